@@ -1,0 +1,43 @@
+# pandorim and tresorin: the two commands of the README and a few more.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build
+TEST_DIR := build-test
+BENCH_DIR := build-bench
+FORMAT_FILES = $(shell git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 2>/dev/null | while read f; do [ -f "$$f" ] && echo "$$f"; done)
+
+.PHONY: deps build run test format check-format bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build
+	./$(RELEASE_DIR)/bin/pandorim
+
+check-format: deps
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
+	@echo "formatação ok"
+
+format:
+	clang-format -i $(FORMAT_FILES)
+
+test: deps check-format
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DPANDORIM_SANITIZE=ON -DPANDORIM_TESTS=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF -DPANDORIM_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	cd $(BENCH_DIR) && for b in bin/bench_*; do QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
+
+clean:
+	rm -rf $(RELEASE_DIR) $(TEST_DIR) $(BENCH_DIR)

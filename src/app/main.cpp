@@ -1,0 +1,11 @@
+#include "platform/locale.h"
+#include "shell/app.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quintavor"));
+    platform::useBrazilianLocale(app);
+    return shell::runMainProgram(app);
+}

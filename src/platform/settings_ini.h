@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/services.h"
+
+namespace platform {
+
+// The real settings store: one INI file per application, $XDG_CONFIG_HOME/<app>/<app>.ini
+// (~/.config when the variable is unset). The file is read on every get and written on
+// every set, so two windows or two programs never see stale values.
+class IniSettingsStore : public SettingsStore {
+public:
+    QString get(const QString& app, const QString& section, const QString& key,
+                const QString& defaultValue = QString()) override;
+    void set(const QString& app, const QString& section, const QString& key,
+             const QString& value) override;
+
+    static QString configHome();
+    static QString fileFor(const QString& app);
+};
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// What every test stands on: the fakes installed in place of the desktop services, a
+// temporary program folder holding a fresh data file and the background picture, a
+// temporary XDG_CONFIG_HOME, and a fixed clock.
+
+#include "fakes.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing_support {
+
+class TestEnvironment {
+public:
+    // withDataFile: copy the freshly built dados.mdb into the program folder.
+    explicit TestEnvironment(bool withDataFile = true);
+    ~TestEnvironment();
+    TestEnvironment(const TestEnvironment&) = delete;
+    TestEnvironment& operator=(const TestEnvironment&) = delete;
+
+    QString programFolder() const { return folder.folder; }
+    QString dataFile() const; // <program folder>/dados.mdb
+    QString configHome() const;
+    // A path inside a scratch folder of this test (not the program folder).
+    QString scratch(const QString& name) const;
+    // Copies the built data file to the given path (a fresh, empty database).
+    static bool copyFreshDataFile(const QString& to);
+    static QString builtProgramFolder();
+
+    FakeSettings settings;
+    FakeMessageBox messages;
+    FakeFileDialog files;
+    FakeShellOpen shell;
+    FakeLauncher launcher;
+    FakeClock clock;
+    FakeDisplayInfo display;
+    FakeProgramFolder folder;
+
+private:
+    QTemporaryDir root;
+    QByteArray oldConfigHome;
+    bool hadConfigHome = false;
+};
+
+} // namespace testing_support
+
+// A QtTest main that runs under the C locale, offscreen, with the programs' Brazilian
+// default locale, as the programs themselves set it at start.
+int pandorimTestMain(int argc, char** argv, QObject* test);
+
+#define PANDORIM_TEST_MAIN(TestObject)                                                         \
+    int main(int argc, char** argv) {                                                          \
+        TestObject tc;                                                                         \
+        return pandorimTestMain(argc, argv, &tc);                                              \
+    }
