@@ -37,7 +37,7 @@ test: deps check-format
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF -DPANDORIM_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	cd $(BENCH_DIR) && for b in bin/bench_*; do QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
+	cd $(BENCH_DIR) && for b in bench/bench_*; do QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
 
 clean:
 	rm -rf $(RELEASE_DIR) $(TEST_DIR) $(BENCH_DIR)

@@ -11,7 +11,7 @@ packages=(
     libbenchmark-dev
     fonts-liberation2
     lame
-    xvfb xauth
+    xvfb xauth x11-utils
     poppler-utils
     clang-format
 )

@@ -138,22 +138,54 @@ Slot<ProgramFolder, ApplicationFolder> gFolder;
 
 } // namespace
 
-SettingsStore& settings() { return gSettings.get(); }
-MessageBox& messageBox() { return gMessages.get(); }
-FileDialog& fileDialog() { return gFiles.get(); }
-ShellOpen& shellOpen() { return gShell.get(); }
-Launcher& launcher() { return gLauncher.get(); }
-Clock& clock() { return gClock.get(); }
-DisplayInfo& displayInfo() { return gDisplay.get(); }
-ProgramFolder& programFolder() { return gFolder.get(); }
+SettingsStore& settings() {
+    return gSettings.get();
+}
+MessageBox& messageBox() {
+    return gMessages.get();
+}
+FileDialog& fileDialog() {
+    return gFiles.get();
+}
+ShellOpen& shellOpen() {
+    return gShell.get();
+}
+Launcher& launcher() {
+    return gLauncher.get();
+}
+Clock& clock() {
+    return gClock.get();
+}
+DisplayInfo& displayInfo() {
+    return gDisplay.get();
+}
+ProgramFolder& programFolder() {
+    return gFolder.get();
+}
 
-void install(SettingsStore* s) { gSettings.installed = s; }
-void install(MessageBox* s) { gMessages.installed = s; }
-void install(FileDialog* s) { gFiles.installed = s; }
-void install(ShellOpen* s) { gShell.installed = s; }
-void install(Launcher* s) { gLauncher.installed = s; }
-void install(Clock* s) { gClock.installed = s; }
-void install(DisplayInfo* s) { gDisplay.installed = s; }
-void install(ProgramFolder* s) { gFolder.installed = s; }
+void install(SettingsStore* s) {
+    gSettings.installed = s;
+}
+void install(MessageBox* s) {
+    gMessages.installed = s;
+}
+void install(FileDialog* s) {
+    gFiles.installed = s;
+}
+void install(ShellOpen* s) {
+    gShell.installed = s;
+}
+void install(Launcher* s) {
+    gLauncher.installed = s;
+}
+void install(Clock* s) {
+    gClock.installed = s;
+}
+void install(DisplayInfo* s) {
+    gDisplay.installed = s;
+}
+void install(ProgramFolder* s) {
+    gFolder.installed = s;
+}
 
 } // namespace platform

@@ -87,8 +87,9 @@ bool sameName(const QString& a, const QString& b) {
 } // namespace
 
 QString IniSettingsStore::configHome() {
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
     QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (home.isEmpty())
+    if (home.isEmpty() || QDir::isRelativePath(home))
         home = QDir::homePath() + QLatin1String("/.config");
     return home;
 }

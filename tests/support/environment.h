@@ -49,8 +49,8 @@ private:
 // default locale, as the programs themselves set it at start.
 int pandorimTestMain(int argc, char** argv, QObject* test);
 
-#define PANDORIM_TEST_MAIN(TestObject)                                                         \
-    int main(int argc, char** argv) {                                                          \
-        TestObject tc;                                                                         \
-        return pandorimTestMain(argc, argv, &tc);                                              \
+#define PANDORIM_TEST_MAIN(TestObject)                                                             \
+    int main(int argc, char** argv) {                                                              \
+        TestObject tc;                                                                             \
+        return pandorimTestMain(argc, argv, &tc);                                                  \
     }

@@ -17,8 +17,7 @@ void FakeSettings::set(const QString& app, const QString& section, const QString
     values.insert(keyOf(app, section, key), value);
 }
 
-bool FakeSettings::contains(const QString& app, const QString& section,
-                            const QString& key) const {
+bool FakeSettings::contains(const QString& app, const QString& section, const QString& key) const {
     return values.contains(keyOf(app, section, key));
 }
 

@@ -1,0 +1,286 @@
+// The contacts panel on 10,000 contacts, with the main window shown:
+//   - carregarContatos (connection, query in name order, the list rebuilt) against a bare
+//     prepared statement reading the same rows, in the same order, into QStrings on an open
+//     connection. Target: within 5 x.
+//   - one keystroke of the search (the search box's change handler: connection, query,
+//     list). Target: well under 50 ms. For reference, the part of it that comes before the
+//     list: a new connection and the scan of the table.
+// The ratio is printed at the end.
+
+#include "platform/kit/recordlist.h"
+#include "platform/services.h"
+#include "records/contatos.h"
+#include "shell/conexao.h"
+#include "shell/frmprincipal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kContatos = 10000;
+
+class MemorySettings : public platform::SettingsStore {
+public:
+    QString get(const QString& app, const QString& section, const QString& key,
+                const QString& defaultValue) override {
+        return values.value(id(app, section, key), defaultValue);
+    }
+    void set(const QString& app, const QString& section, const QString& key,
+             const QString& value) override {
+        values.insert(id(app, section, key), value);
+    }
+
+private:
+    static QString id(const QString& a, const QString& s, const QString& k) {
+        return (a + QLatin1Char('\n') + s + QLatin1Char('\n') + k).toLower();
+    }
+    QHash<QString, QString> values;
+};
+
+class Folder : public platform::ProgramFolder {
+public:
+    QString path() override { return folder; }
+    QString folder;
+};
+
+class Display : public platform::DisplayInfo {
+public:
+    QSize primaryScreenSize() override { return QSize(1280, 1024); }
+};
+
+class SilentMessages : public platform::MessageBox {
+public:
+    platform::MsgAnswer show(platform::MsgIcon, const QString& title, const QString& text,
+                             platform::MsgButtons, QWidget*) override {
+        std::fprintf(stderr, "mensagem inesperada: %s: %s\n", qPrintable(title), qPrintable(text));
+        std::abort();
+    }
+};
+
+[[noreturn]] void die(const char* what, const QString& why = QString()) {
+    std::fprintf(stderr, "preparação falhou: %s %s\n", what, qPrintable(why));
+    std::abort();
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    MemorySettings settings;
+    Folder folder;
+    Display display;
+    SilentMessages messages;
+    frmprincipal* w = nullptr;
+
+    Fixture() {
+        folder.folder = dir.path();
+        const QString arquivo = dir.path() + QStringLiteral("/dados.mdb");
+        if (!QFile::copy(QStringLiteral(PANDORIM_BIN_DIR "/dados.mdb"), arquivo))
+            die("cópia de dados.mdb");
+        platform::install(&settings);
+        platform::install(&folder);
+        platform::install(&display);
+        platform::install(&messages);
+        settings.set(platform::kAppMain, QStringLiteral("configurações"),
+                     QStringLiteral("TelaInicio"), QStringLiteral("Ferramentas"));
+        semear(arquivo);
+        w = kit::showForm<frmprincipal>();
+        w->clicar(QStringLiteral("cmdagenda")); // the contacts panel, listed
+        if (w->lstcontato->rowCount() != kContatos)
+            die("a lista não tem todos os contatos");
+    }
+    ~Fixture() {
+        kit::unloadForm(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fecharConexao();
+        platform::install(static_cast<platform::SettingsStore*>(nullptr));
+        platform::install(static_cast<platform::ProgramFolder*>(nullptr));
+        platform::install(static_cast<platform::DisplayInfo*>(nullptr));
+        platform::install(static_cast<platform::MessageBox*>(nullptr));
+    }
+
+    // 10,000 contacts with every column filled as the entry window writes them.
+    static void semear(const QString& arquivo) {
+        db::Connection c;
+        if (!c.open(arquivo, chaveBanco()))
+            die("abrir", c.lastError());
+        const char* nomes[] = {
+            "Ana",     "Álvaro", "Bruno",  "Beatriz",  "Carlos", "Célia",   "Davi",   "Débora",
+            "Eduardo", "Érica",  "Fábio",  "Fernanda", "Gisele", "Gustavo", "Hélio",  "Helena",
+            "Igor",    "Íris",   "João",   "Júlia",    "Lucas",  "Lúcia",   "Márcio", "Maria",
+            "Mariana", "Nélson", "Otávio", "Patrícia", "Rafael", "Sônia",   "Tiago",  "Vânia"};
+        const char* sobrenomes[] = {"Silva", "Souza",   "Conceição", "Araújo",    "Gonçalves",
+                                    "Lima",  "Pereira", "Ferreira",  "Rodrigues", "Almeida"};
+        const char* cidades[] = {"São Paulo ", "Rio de Janeiro ", "Belo Horizonte ", "Curitiba ",
+                                 "Recife ",    "Porto Alegre ",   "Salvador ",       "Goiânia "};
+        const char* estados[] = {"SP ", "RJ ", "MG ", "PR ", "PE ", "RS ", "BA ", "GO "};
+        QRandomGenerator sorte(7);
+        db::Transaction tx(c);
+        for (int i = 0; i < kContatos; ++i) {
+            const QString nome = QString::fromUtf8(nomes[sorte.bounded(32)]) + QLatin1Char(' ') +
+                                 QString::fromUtf8(sobrenomes[sorte.bounded(10)]) +
+                                 QLatin1Char(' ') +
+                                 QString::fromUtf8(sobrenomes[sorte.bounded(10)]);
+            const int lugar = int(sorte.bounded(8));
+            const QString nascimento = QStringLiteral("%1/%2/%3")
+                                           .arg(1940 + sorte.bounded(70))
+                                           .arg(1 + sorte.bounded(12), 2, 10, QLatin1Char('0'))
+                                           .arg(1 + sorte.bounded(28), 2, 10, QLatin1Char('0'));
+            const QString email = nome.toLower().replace(QLatin1Char(' '), QLatin1Char('.')) +
+                                  QStringLiteral("@exemplo.com.br ");
+            if (!c.execute(QStringLiteral("INSERT INTO agenda (nome, tipo, cpf, nascimento, "
+                                          "grupo, pais, estado, cidade, bairro, endereco, tel, "
+                                          "tel2, cel, email, site, \"local\", adicionais) VALUES "
+                                          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {nome, i % 5 ? QStringLiteral("f") : QStringLiteral("j"),
+                            QStringLiteral("%1 ").arg(10000000000LL + i), nascimento,
+                            i % 3 ? QStringLiteral("Amigos ") : QStringLiteral("Trabalho "),
+                            QStringLiteral("Brasil "), QString::fromUtf8(estados[lugar]),
+                            QString::fromUtf8(cidades[lugar]), QStringLiteral("Centro "),
+                            QStringLiteral("Rua das Flores, %1 ").arg(i),
+                            QStringLiteral("01000-000 "), QStringLiteral("(11) 5555-%1 ").arg(i),
+                            QStringLiteral("(11) 99999-%1 ").arg(i), email,
+                            QStringLiteral("www.exemplo.com.br "), QStringLiteral("Label3"),
+                            QStringLiteral("Conhecido de longa data. ")}))
+                die("inserir", c.lastError());
+        }
+        if (!tx.commit())
+            die("commit", c.lastError());
+    }
+};
+
+Fixture* fixture = nullptr;
+
+void BM_carregarContatos(benchmark::State& state) {
+    for (auto _ : state)
+        carregarContatos();
+    if (fixture->w->lstcontato->rowCount() != kContatos)
+        state.SkipWithError("lista incompleta");
+    state.counters["linhas"] = double(fixture->w->lstcontato->rowCount());
+}
+BENCHMARK(BM_carregarContatos)->Unit(benchmark::kMillisecond);
+
+// The same SELECT as carregarContatos (same rows, same order), read into QStrings through
+// a bare prepared statement on an open connection.
+void BM_LeituraPreparada(benchmark::State& state) {
+    abrirConexao();
+    const QByteArray sql = (QString::fromUtf8(contatos::kSelecionarLista) +
+                            QStringLiteral(" ORDER BY [nome] COLLATE PTBR, rowid"))
+                               .toUtf8();
+    qsizetype linhas = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(conexao->handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError("prepare falhou");
+            return;
+        }
+        const int colunas = sqlite3_column_count(st);
+        qsizetype n = 0;
+        linhas = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++linhas;
+            for (int i = 0; i < colunas; ++i) {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+                n += s.size();
+            }
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(n);
+    }
+    if (linhas != kContatos)
+        state.SkipWithError("leitura incompleta");
+}
+BENCHMARK(BM_LeituraPreparada)->Unit(benchmark::kMillisecond);
+
+// One keystroke each: typing "maria" and clearing it again, one change at a time. The
+// empty box reloads the full list, so that step is left out of the keystrokes measured.
+void BM_BuscaUmaTecla(benchmark::State& state) {
+    const QStringList passos = {QStringLiteral("m"),     QStringLiteral("ma"),
+                                QStringLiteral("mar"),   QStringLiteral("mari"),
+                                QStringLiteral("maria"), QStringLiteral("mari"),
+                                QStringLiteral("mar"),   QStringLiteral("ma")};
+    QLineEdit* busca = fixture->w->txtbuscacontato;
+    int i = 0;
+    for (auto _ : state)
+        busca->setText(passos[i++ % passos.size()]);
+    state.counters["linhas"] = double(fixture->w->lstcontato->rowCount());
+    busca->clear();
+}
+BENCHMARK(BM_BuscaUmaTecla)->Unit(benchmark::kMillisecond);
+
+// The broadest keystroke: a letter that begins a quarter of the names.
+void BM_BuscaUmaLetraFrequente(benchmark::State& state) {
+    QLineEdit* busca = fixture->w->txtbuscacontato;
+    int i = 0;
+    for (auto _ : state)
+        busca->setText(i++ % 2 ? QStringLiteral("f") : QStringLiteral("m"));
+    state.counters["linhas"] = double(fixture->w->lstcontato->rowCount());
+    busca->clear();
+}
+BENCHMARK(BM_BuscaUmaLetraFrequente)->Unit(benchmark::kMillisecond);
+
+// What any keystroke costs before the list: a new connection (its page cache empty, so every
+// page of agenda is read and decrypted again) and the scan with like() of the same search.
+void BM_ConexaoNovaEVarredura(benchmark::State& state) {
+    qlonglong n = 0;
+    for (auto _ : state) {
+        abrirConexao();
+        n = conexao
+                ->scalar(QStringLiteral("SELECT count(*) FROM agenda WHERE nome LIKE ?"),
+                         {QStringLiteral("mar%")})
+                .toLongLong();
+    }
+    state.counters["linhas"] = double(n);
+}
+BENCHMARK(BM_ConexaoNovaEVarredura)->Unit(benchmark::kMillisecond);
+
+// Keeps every run's time so that the ratio can be printed at the end.
+class Relator : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            // With repetitions, the median stands for the benchmark.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> tempos;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Fixture f;
+    fixture = &f;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Relator relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    const auto carga = relator.tempos.find("BM_carregarContatos");
+    const auto base = relator.tempos.find("BM_LeituraPreparada");
+    if (carga != relator.tempos.end() && base != relator.tempos.end() && base->second > 0)
+        std::printf("carregarContatos / leitura preparada: %.2f x (meta: até 5 x)\n",
+                    carga->second / base->second);
+    benchmark::Shutdown();
+    fixture = nullptr;
+    return 0;
+}

@@ -1,0 +1,354 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/functions.h"
+#include "platform/db/keycache.h"
+#include "platform/db/statement.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db {
+namespace {
+
+constexpr int kMaxCachedStatements = 64;
+
+QString sqliteMessage(sqlite3* h) {
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
+}
+
+} // namespace
+
+Connection::~Connection() {
+    close();
+}
+
+bool Connection::fail(const QString& message) {
+    error_ = message;
+    return false;
+}
+
+bool Connection::failSql(const QString& context) {
+    const QString msg = sqliteMessage(handle_);
+    error_ = context.isEmpty() ? msg : context + QStringLiteral(": ") + msg;
+    return false;
+}
+
+// Opens the file with one form of the key and runs the check query; the SQLite code of the
+// first failure (SQLITE_OK on success, handle_ then set).
+int Connection::tryOpen(const QByteArray& file, const QByteArray& key, QString* message) {
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    auto failWith = [&](int code) {
+        *message = sqliteMessage(h);
+        sqlite3_close_v2(h);
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    };
+    if (rc != SQLITE_OK)
+        return failWith(rc);
+    if (!key.isEmpty()) {
+        rc = sqlite3_key(h, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK)
+            return failWith(rc);
+    }
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    rc = registerFunctions(h);
+    if (rc != SQLITE_OK)
+        return failWith(rc);
+    rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return failWith(rc);
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(h, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        const bool isDelete =
+            rc == SQLITE_ROW &&
+            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "delete";
+        rc = (rc == SQLITE_ROW && isDelete) ? SQLITE_OK : (rc == SQLITE_ROW ? SQLITE_ERROR : rc);
+    }
+    if (rc != SQLITE_OK) {
+        if (st && rc == SQLITE_ERROR)
+            *message = QStringLiteral("não foi possível usar o modo de diário DELETE");
+        else
+            *message = sqliteMessage(h);
+        sqlite3_finalize(st);
+        sqlite3_close_v2(h);
+        return rc;
+    }
+    sqlite3_finalize(st);
+    handle_ = h;
+    return SQLITE_OK;
+}
+
+bool Connection::open(const QString& path, const QString& keyText) {
+    close();
+    error_.clear();
+    if (path.isEmpty())
+        return fail(QStringLiteral("O caminho do banco de dados está vazio."));
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QByteArray file = absolute.toUtf8();
+
+    // One look at the file through one descriptor: it exists, it is a regular file (not a
+    // folder, not a pipe that would block), and its first bytes are the key's salt.
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR)
+            return fail(QStringLiteral("O arquivo do banco de dados não existe: %1").arg(path));
+        return fail(QStringLiteral("Não foi possível ler o arquivo do banco de dados: %1 (%2)")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(e))));
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    QByteArray salt(kSaltSize, '\0');
+    const ssize_t got = regular ? ::pread(fd, salt.data(), size_t(kSaltSize), 0) : -1;
+    ::close(fd);
+    if (!regular)
+        return fail(QStringLiteral("O caminho do banco de dados não é um arquivo: %1").arg(path));
+    if (got <= 0)
+        return fail(QStringLiteral("O arquivo está vazio e não é um banco de dados: %1").arg(path));
+    salt.truncate(got);
+
+    QString message;
+    int rc;
+    const QByteArray raw = keyText.isEmpty() ? QByteArray() : rawKeyFor(salt, keyText);
+    if (!raw.isEmpty()) {
+        rc = tryOpen(file, raw, &message);
+        if (rc == SQLITE_NOTADB) {
+            // The derived key did not open the file: either the key text is wrong or this
+            // SQLCipher derives keys another way. The key text itself tells which.
+            QString second;
+            if (tryOpen(file, keyText.toUtf8(), &second) == SQLITE_OK) {
+                markRawKeyUnusable(salt, keyText);
+                rc = SQLITE_OK;
+            }
+        }
+    } else {
+        rc = tryOpen(file, keyText.toUtf8(), &message);
+    }
+    if (rc != SQLITE_OK) {
+        if (rc == SQLITE_NOTADB)
+            return fail(QStringLiteral("O arquivo não é um banco de dados ou a chave do banco "
+                                       "está errada: %1")
+                            .arg(path));
+        return fail(
+            QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, message));
+    }
+    path_ = absolute;
+    return true;
+}
+
+void Connection::finalizeAll() {
+    for (sqlite3_stmt* st : std::as_const(statements_))
+        sqlite3_finalize(st);
+    statements_.clear();
+}
+
+void Connection::close() {
+    if (!handle_)
+        return;
+    finalizeAll();
+    sqlite3_close_v2(handle_); // an open transaction is rolled back
+    handle_ = nullptr;
+    path_.clear();
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql) {
+    if (!handle_) {
+        fail(QStringLiteral("A conexão com o banco de dados está fechada."));
+        return nullptr;
+    }
+    auto it = statements_.constFind(sql);
+    if (it != statements_.constEnd())
+        return *it;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(handle_, text.constData(), int(text.size()) + 1, &st, &tail) !=
+        SQLITE_OK) {
+        failSql();
+        return nullptr;
+    }
+    if (!st) {
+        fail(QStringLiteral("O texto SQL não tem comando."));
+        return nullptr;
+    }
+    if (tail && *tail) {
+        // Only blanks and comments may follow the one statement.
+        sqlite3_stmt* rest = nullptr;
+        const int rc = sqlite3_prepare_v2(handle_, tail, -1, &rest, nullptr);
+        sqlite3_finalize(rest);
+        if (rc != SQLITE_OK || rest) {
+            sqlite3_finalize(st);
+            fail(QStringLiteral("O texto SQL tem mais de um comando."));
+            return nullptr;
+        }
+    }
+    if (statements_.size() >= kMaxCachedStatements)
+        finalizeAll();
+    statements_.insert(sql, st);
+    return st;
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
+    if (!v.isValid())
+        return sqlite3_bind_null(stmt, index);
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(stmt, index, qint64(v.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate: {
+        const QByteArray t = v.toDate().toString(QStringLiteral("yyyy/MM/dd")).toUtf8();
+        return sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int index) {
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, index));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, index)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, index));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, index)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+bool Connection::bind(sqlite3_stmt* stmt, const QVariantList& params) {
+    const int wanted = sqlite3_bind_parameter_count(stmt);
+    if (wanted != params.size())
+        return fail(QStringLiteral("O comando espera %1 valor(es) e recebeu %2.")
+                        .arg(wanted)
+                        .arg(params.size()));
+    for (int i = 0; i < wanted; ++i) {
+        if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK)
+            return failSql();
+    }
+    return true;
+}
+
+bool Connection::execute(const QString& sql, const QVariantList& params) {
+    error_.clear();
+    StatementUse use(*this, sql, params);
+    if (!use.ok())
+        return false;
+    int rc;
+    while ((rc = use.step()) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params, bool* ok) {
+    error_.clear();
+    if (ok)
+        *ok = false;
+    StatementUse use(*this, sql, params);
+    if (!use.ok())
+        return QVariant();
+    const int rc = use.step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return QVariant();
+    if (ok)
+        *ok = true;
+    return rc == SQLITE_ROW && sqlite3_column_count(use.get()) > 0 ? columnValue(use.get(), 0)
+                                                                   : QVariant();
+}
+
+bool Connection::begin() {
+    return execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool Connection::commit() {
+    return execute(QStringLiteral("COMMIT"));
+}
+
+bool Connection::rollback() {
+    return execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::inTransaction() const {
+    return handle_ && sqlite3_get_autocommit(handle_) == 0;
+}
+
+qint64 Connection::lastInsertRowId() const {
+    return handle_ ? sqlite3_last_insert_rowid(handle_) : 0;
+}
+
+int Connection::changes() const {
+    return handle_ ? sqlite3_changes(handle_) : 0;
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+    active_ = connection_.begin();
+}
+
+Transaction::~Transaction() {
+    rollback();
+}
+
+bool Transaction::commit() {
+    if (!active_)
+        return false;
+    if (!connection_.commit()) {
+        rollback();
+        return false;
+    }
+    active_ = false;
+    return true;
+}
+
+void Transaction::rollback() {
+    if (!active_)
+        return;
+    active_ = false;
+    if (connection_.inTransaction()) {
+        const QString keep = connection_.lastError();
+        connection_.rollback();
+        if (!keep.isEmpty())
+            connection_.error_ = keep; // the failure that led here, not the rollback's
+    }
+}
+
+} // namespace db

@@ -1,0 +1,137 @@
+#pragma once
+// The data file's connection: SQLCipher (an encrypted SQLite) through its C API.
+//
+// A Connection is held by std::shared_ptr. Every Recordset opened on it holds the same
+// pointer, so replacing a global connection never breaks a recordset opened earlier: the
+// old connection closes when its last holder lets go (or when close() is called).
+// A connection that is closed, or whose open failed, answers every call with a clean
+// failure and a description in lastError(), never a crash.
+//
+// Opening (open()):
+//   - the path must be non-empty and name an existing regular file (a symbolic link to one
+//     is fine); a missing file is never created and a folder is refused;
+//   - sqlite3_open_v2 with SQLITE_OPEN_READWRITE only (no create, no URI names);
+//   - the key text goes to sqlite3_key, never into an SQL text. An empty key text opens an
+//     unencrypted file. The page key is derived once per file and key text and reused
+//     (see keycache.h), so an open costs a few milliseconds;
+//   - a check query runs inside the open, so a wrong key or a file that is not a database
+//     fails at once;
+//   - journal_mode=DELETE (the file may lie on a network share and is copied by the backup
+//     program) and a busy timeout of kBusyTimeoutMs;
+//   - like() and the collation PTBR are registered (functions.h).
+//
+// Statements: every SQL text is prepared (and kept prepared for reuse) and takes its values
+// through "?" placeholders, bound in order from a QVariantList. The number of values must
+// equal the number of placeholders. No text typed or stored by a user ever becomes part of
+// an SQL text; table and column names come from the code.
+//
+// Values in: an invalid QVariant (QVariant()) is NULL; bool and the integer types are
+// INTEGER; double and float are REAL; QByteArray is a BLOB; QDate is the text "yyyy/MM/dd";
+// QString (a null QString too) and anything else is TEXT through QVariant::toString().
+// Values out (Recordset, scalar()): INTEGER is qlonglong, REAL double, TEXT QString, BLOB
+// QByteArray, NULL an invalid QVariant.
+//
+// Column names: SQLite compares names in SQL without regard to case for ASCII letters
+// only, so write accented names as the schema spells them: "código", not "CÓDIGO". (A
+// Recordset's field lookup by name ignores case over all of Unicode.)
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+inline constexpr int kBusyTimeoutMs = 5000;
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file (closing this connection first if it was open). False, with the reason
+    // in lastError(), on any failure; the connection then stays closed.
+    bool open(const QString& path, const QString& keyText);
+    bool isOpen() const { return handle_ != nullptr; }
+    // Closes the file; a rolled-back open transaction leaves nothing behind. Idempotent.
+    void close();
+    // The absolute path of the open file ("" when closed).
+    QString path() const { return path_; }
+
+    // Runs one statement (INSERT, UPDATE, DELETE, ...) to its end. Rows it returns are
+    // skipped. True on success; changes() then tells how many rows it touched.
+    bool execute(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row; an invalid QVariant when there is no row, when the
+    // value is NULL or on failure (*ok tells the failure apart).
+    QVariant scalar(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr);
+
+    // Transactions (BEGIN IMMEDIATE / COMMIT / ROLLBACK). Prefer db::Transaction below.
+    bool begin();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const;
+
+    qint64 lastInsertRowId() const;
+    int changes() const; // rows touched by the last INSERT, UPDATE or DELETE
+
+    // The reason of the last failure, "" after a success. SQLite's own text for failed
+    // statements ("no such table: x"), Portuguese for the layer's own checks.
+    QString lastError() const { return error_; }
+
+    sqlite3* handle() const { return handle_; }
+
+private:
+    friend class Recordset;
+    friend class StatementUse;
+    friend class Transaction;
+
+    bool fail(const QString& message);
+    bool failSql(const QString& context = QString());
+    int tryOpen(const QByteArray& file, const QByteArray& key, QString* message);
+    // A prepared statement for the text, from the cache or prepared now; nullptr on failure
+    // (lastError() set). The caller resets it after use (StatementUse does).
+    sqlite3_stmt* prepare(const QString& sql);
+    bool bind(sqlite3_stmt* stmt, const QVariantList& params);
+    void finalizeAll();
+
+    sqlite3* handle_ = nullptr;
+    QString path_;
+    QString error_;
+    QHash<QString, sqlite3_stmt*> statements_;
+};
+
+// A transaction for the length of a scope: rolled back on leaving the scope unless
+// commit() succeeded. Writes of several rows run in one, so a failure stores nothing.
+//
+//     db::Transaction tx(*conexao);
+//     if (!tx.isActive()) ... conexao->lastError()
+//     ... writes; on a failure just return ...
+//     if (!tx.commit()) ... conexao->lastError()
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool isActive() const { return active_; }
+    bool commit();
+    void rollback();
+
+private:
+    Connection& connection_;
+    bool active_ = false;
+};
+
+// Binds one value to a placeholder (1-based), by the rules above; an SQLite code.
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// Reads one column of the current row, by the rules above.
+QVariant columnValue(sqlite3_stmt* stmt, int index);
+
+} // namespace db

@@ -1,0 +1,38 @@
+#pragma once
+// The background picture fundo.gif of the program folder, painted behind windows and panels.
+
+#include <QPixmap>
+#include <QString>
+
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace kit {
+
+// The file name of the background picture inside the program folder.
+inline const QString kBackgroundFile = QStringLiteral("fundo.gif");
+
+// A picture drawn scaled to a rectangle; the scaled copy is kept until the size changes.
+class BackgroundPicture {
+public:
+    // Loads fundo.gif of the program folder. A missing or unreadable file leaves no picture.
+    bool load();
+    void clear();
+    bool isNull() const { return original.isNull(); }
+    void paint(QPainter& painter, const QRect& target);
+
+private:
+    QPixmap original;
+    QPixmap scaled;
+};
+
+// For widgets that are not Forms (panels): paints fundo.gif behind the widget, scaled to it,
+// before the widget paints itself. A missing or unreadable file leaves (or makes) the widget
+// without background. Calling it again reloads the picture. Returns whether it loaded.
+bool paintBackground(QWidget* w);
+
+// Whether paintBackground gave the widget a picture.
+bool hasPaintedBackground(const QWidget* w);
+
+} // namespace kit

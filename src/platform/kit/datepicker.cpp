@@ -1,0 +1,153 @@
+#include "platform/kit/datepicker.h"
+
+#include "platform/services.h"
+
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kit {
+namespace {
+
+const QString kShownFormat = QStringLiteral("dd/MM/yyyy");
+
+} // namespace
+
+DatePicker::DatePicker(QWidget* parent) : QWidget(parent) {
+    edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("datepicker_text"));
+    edit->setClearButtonEnabled(true);
+    edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    edit->setAccessibleName(QStringLiteral("Data"));
+    // Digits and slashes in the shape of a date, while it is being typed.
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(R"(\d{0,2}(/\d{0,2}(/\d{0,4})?)?)")), edit));
+
+    button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("datepicker_calendar"));
+    button->setArrowType(Qt::DownArrow);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(QStringLiteral("Abrir calendário"));
+    button->setToolTip(QStringLiteral("Abrir calendário"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(edit, 1);
+    layout->addWidget(button);
+
+    setFocusProxy(edit);
+    setFocusPolicy(edit->focusPolicy());
+    setSizePolicy(edit->sizePolicy());
+
+    popup = new QFrame(this, Qt::Popup);
+    popup->setFrameShape(QFrame::StyledPanel);
+    calendarWidget = new QCalendarWidget(popup);
+    calendarWidget->setObjectName(QStringLiteral("datepicker_month"));
+    calendarWidget->setGridVisible(true);
+    auto* popupLayout = new QVBoxLayout(popup);
+    popupLayout->setContentsMargins(1, 1, 1, 1);
+    popupLayout->addWidget(calendarWidget);
+
+    connect(edit, &QLineEdit::textChanged, this, &DatePicker::typed);
+    connect(edit, &QLineEdit::editingFinished, this, &DatePicker::finishTyping);
+    connect(button, &QToolButton::clicked, this, &DatePicker::showCalendar);
+    connect(calendarWidget, &QCalendarWidget::clicked, this, &DatePicker::picked);
+    connect(calendarWidget, &QCalendarWidget::activated, this, &DatePicker::picked);
+}
+
+QDate DatePicker::parse(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)"));
+    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    if (!m.hasMatch())
+        return QDate();
+    const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return date.isValid() ? date : QDate();
+}
+
+void DatePicker::setDate(const QDate& date) {
+    const QDate value = date.isValid() ? date : QDate();
+    const QString shown = value.isValid() ? value.toString(kShownFormat) : QString();
+    if (edit->text() != shown) {
+        const QSignalBlocker blocker(edit);
+        edit->setText(shown);
+    }
+    hold(value);
+}
+
+QString DatePicker::text() const {
+    return held.isValid() ? held.toString(kShownFormat) : QString();
+}
+
+void DatePicker::setText(const QString& text) {
+    setDate(parse(text));
+}
+
+void DatePicker::setBackgroundColor(const QColor& color) {
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, color);
+    edit->setPalette(p);
+}
+
+QColor DatePicker::backgroundColor() const {
+    return edit->palette().color(QPalette::Base);
+}
+
+bool DatePicker::isCalendarShown() const {
+    return popup->isVisible();
+}
+
+void DatePicker::showCalendar() {
+    calendarWidget->setSelectedDate(held.isValid() ? held : platform::clock().today());
+    popup->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        if (at.x() + popup->width() > area.right())
+            at.setX(std::max(area.left(), area.right() - popup->width()));
+        if (at.y() + popup->height() > area.bottom())
+            at.setY(std::max(area.top(), mapToGlobal(QPoint(0, 0)).y() - popup->height()));
+    }
+    popup->move(at);
+    popup->show();
+    calendarWidget->setFocus(Qt::PopupFocusReason);
+}
+
+void DatePicker::hold(const QDate& date) {
+    if (date == held)
+        return;
+    held = date;
+    emit dateChanged();
+}
+
+// While the user types, a complete date is taken at once and an emptied field holds no date;
+// a date still being typed keeps the previous one until editing ends.
+void DatePicker::typed(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        hold(QDate());
+        return;
+    }
+    const QDate date = parse(text);
+    if (date.isValid())
+        hold(date);
+}
+
+// Editing ended: the field shows the held date in full, or is emptied when there is none.
+void DatePicker::finishTyping() {
+    setDate(held);
+}
+
+void DatePicker::picked(const QDate& date) {
+    popup->hide();
+    setDate(date);
+    edit->setFocus(Qt::PopupFocusReason);
+}
+
+} // namespace kit

@@ -1,0 +1,66 @@
+#pragma once
+// A date field that can also hold no date: typed as "dd/mm/yyyy" or picked from a calendar
+// that drops down from its button. Emptying the text (or the clear button) leaves it without
+// a date.
+
+#include <QDate>
+#include <QWidget>
+
+class QCalendarWidget;
+class QFrame;
+class QLineEdit;
+class QToolButton;
+
+namespace kit {
+
+class DatePicker : public QWidget {
+    Q_OBJECT
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+
+    bool hasDate() const { return held.isValid(); }
+    QDate date() const { return held; } // null when there is no date
+    // A null or invalid date clears the picker.
+    void setDate(const QDate& date);
+
+    // "dd/mm/yyyy", or "" when there is no date.
+    QString text() const;
+    // "dd/mm/yyyy" (one-digit day and month are taken too) sets that date; "" or any text that
+    // is no valid date leaves the picker without a date.
+    void setText(const QString& text);
+    void clear() { setDate(QDate()); }
+
+    void setBackgroundColor(const QColor& color);
+    QColor backgroundColor() const;
+
+    // The typed field (the focus goes there) and the calendar of the drop-down.
+    QLineEdit* lineEdit() const { return edit; }
+    QToolButton* calendarButton() const { return button; }
+    QCalendarWidget* calendar() const { return calendarWidget; }
+    bool isCalendarShown() const;
+
+    // The date the text stands for: "d/m/yyyy" with a four-digit year; null when none.
+    static QDate parse(const QString& text);
+
+public slots:
+    // Drops the calendar down, on the held date or on today when there is none.
+    void showCalendar();
+
+signals:
+    // The held date changed (to another date, or to or from no date), by code or by the user.
+    void dateChanged();
+
+private:
+    void hold(const QDate& date);
+    void typed(const QString& text);
+    void finishTyping();
+    void picked(const QDate& date);
+
+    QLineEdit* edit;
+    QToolButton* button;
+    QFrame* popup;
+    QCalendarWidget* calendarWidget;
+    QDate held;
+};
+
+} // namespace kit

@@ -1,0 +1,188 @@
+#include "platform/kit/recordlist.h"
+
+#include <QCollator>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+} // namespace
+
+RecordList::RecordList(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    connect(header(), &QHeaderView::sectionClicked, this, &RecordList::headerClicked);
+}
+
+int RecordList::twipsToPixels(int twips) {
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+int RecordList::hundredthsMmToPixels(int hundredthsMm) {
+    // 2540 hundredths of a millimetre to the inch, 96 pixels to the inch (1440 twips / 15).
+    return static_cast<int>(std::lround(hundredthsMm * 96.0 / 2540.0));
+}
+
+void RecordList::applyColumns(const QStringList& headers, const QList<int>& widths) {
+    setColumnCount(static_cast<int>(headers.size()));
+    setHeaderLabels(headers);
+    for (int i = 0; i < widths.size(); ++i)
+        setColumnWidth(i, widths[i]);
+}
+
+void RecordList::setColumns(const QList<QPair<QString, int>>& headersAndTwips) {
+    QStringList headers;
+    QList<int> widths;
+    for (const auto& [header, twips] : headersAndTwips) {
+        headers << header;
+        widths << twipsToPixels(twips);
+    }
+    applyColumns(headers, widths);
+}
+
+void RecordList::setColumnsMm(const QList<QPair<QString, int>>& headersAndHundredthsMm) {
+    QStringList headers;
+    QList<int> widths;
+    for (const auto& [header, mm] : headersAndHundredthsMm) {
+        headers << header;
+        widths << hundredthsMmToPixels(mm);
+    }
+    applyColumns(headers, widths);
+}
+
+QTreeWidgetItem* RecordList::rowItem(int row) const {
+    return row >= 0 && row < topLevelItemCount() ? topLevelItem(row) : nullptr;
+}
+
+int RecordList::addRow(const QString& text) {
+    auto* item = new QTreeWidgetItem;
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+    item->setText(0, text);
+    addTopLevelItem(item);
+    if (!currentItem())
+        setCurrentItem(item);
+    return topLevelItemCount() - 1;
+}
+
+void RecordList::setCell(int row, int column, const QString& text) {
+    if (QTreeWidgetItem* item = rowItem(row); item && column >= 0)
+        item->setText(column, text);
+}
+
+QString RecordList::cell(int row, int column) const {
+    const QTreeWidgetItem* item = rowItem(row);
+    return item && column >= 0 ? item->text(column) : QString();
+}
+
+void RecordList::clearRows() {
+    clear();
+}
+
+void RecordList::setRowKey(int row, const QVariant& key) {
+    if (QTreeWidgetItem* item = rowItem(row))
+        item->setData(0, kKeyRole, key);
+}
+
+QVariant RecordList::rowKey(int row) const {
+    const QTreeWidgetItem* item = rowItem(row);
+    return item ? item->data(0, kKeyRole) : QVariant();
+}
+
+void RecordList::setRowBackground(int row, const QColor& color) {
+    QTreeWidgetItem* item = rowItem(row);
+    if (!item)
+        return;
+    const QBrush brush = color.isValid() ? QBrush(color) : QBrush();
+    for (int c = 0; c < std::max(1, columnCount()); ++c)
+        item->setBackground(c, brush);
+}
+
+QColor RecordList::rowBackground(int row) const {
+    const QTreeWidgetItem* item = rowItem(row);
+    if (!item)
+        return QColor();
+    const QBrush brush = item->background(0);
+    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+}
+
+int RecordList::currentRow() const {
+    QTreeWidgetItem* item = currentItem();
+    return item ? indexOfTopLevelItem(item) : -1;
+}
+
+void RecordList::setCurrentRow(int row) {
+    if (QTreeWidgetItem* item = rowItem(row)) {
+        setCurrentItem(item);
+        scrollToItem(item);
+    } else {
+        setCurrentItem(nullptr);
+        clearSelection();
+    }
+}
+
+void RecordList::sortRows(int column, Qt::SortOrder order,
+                          const std::function<bool(const QString&, const QString&)>& less) {
+    const int n = topLevelItemCount();
+    if (n < 2 || column < 0)
+        return;
+    QTreeWidgetItem* current = currentItem();
+    QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
+
+    std::function<bool(const QString&, const QString&)> before = less;
+    if (!before) {
+        QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        before = [collator](const QString& a, const QString& b) {
+            return collator.compare(a, b) < 0;
+        };
+    }
+    std::stable_sort(
+        items.begin(), items.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+            return order == Qt::AscendingOrder ? before(a->text(column), b->text(column))
+                                               : before(b->text(column), a->text(column));
+        });
+    addTopLevelItems(items);
+    if (current)
+        setCurrentItem(current);
+}
+
+void RecordList::setSortArrow(int column, Qt::SortOrder order) {
+    header()->setSortIndicatorShown(column >= 0);
+    header()->setSortIndicator(column, order);
+}
+
+int RecordList::rowAt(const QPoint& viewportPos) const {
+    QTreeWidgetItem* item = itemAt(viewportPos);
+    return item ? indexOfTopLevelItem(item) : -1;
+}
+
+void RecordList::mousePressEvent(QMouseEvent* event) {
+    QTreeWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit rightClicked(rowAt(event->position().toPoint()), event->globalPosition().toPoint());
+}
+
+void RecordList::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit rowDoubleClicked(rowAt(event->position().toPoint()));
+}
+
+} // namespace kit

@@ -1,0 +1,145 @@
+#include "records/contatos.h"
+
+#include "platform/kit/form.h"
+#include "platform/kit/recordlist.h"
+#include "platform/values.h"
+#include "records/frmcadcontato.h"
+#include "records/registro.h"
+#include "shell/conexao.h"
+#include "shell/frmprincipal.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace contatos {
+
+const char* const kSelecionarLista =
+    "SELECT \"código\", nome, tipo, grupo, cpf, nascimento, pais, estado, cidade, bairro, "
+    "endereco, tel, tel2, cel, email, site FROM agenda";
+
+namespace {
+
+const QString kTodos = QStringLiteral("Exibindo todos os contatos");
+
+// The fields of kSelecionarLista with cells of their own form; the others but código show
+// free text (trimmed, one blank added).
+constexpr int kCampoTipo = 2;
+constexpr int kCampoNascimento = 5;
+
+void celulas(const db::Recordset& rs, QStringList& c) {
+    c.reserve(kColunas);
+    c << rs.value(0).toString(); // código, as it is
+    for (int i = 1; i < kColunas; ++i) {
+        const QVariant v = rs.value(i);
+        if (i == kCampoTipo)
+            c << (v.toString() == QLatin1String("f") ? QStringLiteral("Pessoa Física")
+                                                     : QStringLiteral("Pessoa Jurídica"));
+        else if (i == kCampoNascimento)
+            c << registro::celulaData(v);
+        else
+            c << registro::celulaTexto(v);
+    }
+}
+
+QString ordem(const frmprincipal* w) {
+    return registro::ordenarPor({{w->optnome, "nome"},
+                                 {w->opttipo, "tipo"},
+                                 {w->optpais, "pais"},
+                                 {w->optestado, "estado"},
+                                 {w->optcidade, "cidade"},
+                                 {nullptr, "bairro"}});
+}
+
+// The column of the search criterion, by the combo's text without regard to case; "" when
+// the text names none.
+QString criterio(const QString& texto) {
+    static const std::pair<const char*, const char*> tabela[] = {
+        {"Nome do contato", "nome"},   {"Data de nascimento", "nascimento"},
+        {"Grupo do contato", "grupo"}, {"País", "pais"},
+        {"Estado", "estado"},          {"Cidade", "cidade"},
+        {"Bairro", "bairro"}};
+    const QString t = texto.toLower();
+    for (const auto& [nome, coluna] : tabela) {
+        if (QString::fromUtf8(nome).toLower() == t)
+            return QString::fromLatin1(coluna);
+    }
+    return QString();
+}
+
+} // namespace
+} // namespace contatos
+
+using namespace contatos;
+
+void carregarContatos() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    registro::carregarLista(w->lstcontato, rsAgenda,
+                            QString::fromUtf8(kSelecionarLista) + QStringLiteral(" ORDER BY ") +
+                                ordem(w),
+                            {}, 0, celulas);
+    w->lblcontato->setText(kTodos);
+}
+
+void filtrarContatos() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const QString coluna = criterio(w->cbotipocontato->currentText());
+    const QString texto = w->txtbuscacontato->text();
+    if (coluna.isEmpty()) {
+        // No such criterion: nothing can match.
+        w->lstcontato->clearRows();
+    } else {
+        // The column comes from the table above; the text is a bound value, so the user's
+        // "%" and "_" still act as wildcards but nothing else of it reaches the SQL.
+        registro::carregarLista(w->lstcontato, rsAgenda,
+                                QString::fromUtf8(kSelecionarLista) + QStringLiteral(" WHERE ") +
+                                    coluna + QStringLiteral(" LIKE ? ORDER BY ") + ordem(w),
+                                {values::trimSpaces(texto) + QLatin1Char('%')}, 0, celulas);
+    }
+    w->lblcontato->setText(QStringLiteral("Filtrando dados por ") +
+                           w->cbotipocontato->currentText() + QStringLiteral(" - ") + texto);
+}
+
+void removerContato() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    registro::Remocao r;
+    r.lista = w->lstcontato;
+    r.tabela = QStringLiteral("agenda");
+    r.colunaChave = QStringLiteral("código");
+    r.sucesso = QStringLiteral("Contato removido com sucesso do banco de dados!");
+    r.recarregar = carregarContatos;
+    registro::remover(r);
+}
+
+void adicionarContato() {
+    auto* f = kit::showForm<frmcadcontato>();
+    f->setWindowTitle(QStringLiteral("Cadastrar novo contato"));
+    f->cmdok->setText(frmcadcontato::kAdicionar);
+    f->carregar();
+}
+
+void editarContato() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const QVariant chave = registro::chaveSelecionada(w->lstcontato);
+    if (!chave.isValid())
+        return;
+    // The connection the last loader left open.
+    rsAgenda = std::make_shared<db::Recordset>();
+    rsAgenda->open(conexao, QStringLiteral("SELECT * FROM agenda WHERE [código] = ?"), {chave});
+    auto* f = kit::showForm<frmcadcontato>();
+    f->setWindowTitle(QStringLiteral("Editar contato"));
+    f->cmdok->setText(frmcadcontato::kEditar);
+    if (!rsAgenda->eof())
+        f->mostrar(*rsAgenda);
+    f->carregar();
+}

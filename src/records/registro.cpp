@@ -1,0 +1,324 @@
+#include "records/registro.h"
+
+#include "platform/kit/datepicker.h"
+#include "platform/kit/lineedit.h"
+#include "platform/kit/recordlist.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "shell/conexao.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace registro {
+namespace {
+
+// A table or column name of the code in brackets: unlike double quotes, a bracketed name that
+// names no column is an error, never read as a text value.
+QString identificador(const QString& nome) {
+    QString n = nome;
+    n.remove(QLatin1Char(']'));
+    return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
+} // namespace
+
+void mostrarErro(const QString& texto, const QString& descricao) {
+    platform::messageBox().show(MsgIcon::Critical, kTituloErro, texto + descricao);
+}
+
+void mostrarInfo(const QString& texto) {
+    platform::messageBox().show(MsgIcon::Information, kTituloInfo, texto);
+}
+
+QString ordenarPor(const QList<Ordem>& opcoes) {
+    for (const Ordem& o : opcoes) {
+        if (o.opcao && !o.opcao->isChecked())
+            continue;
+        QString texto = identificador(QString::fromUtf8(o.coluna));
+        if (o.texto)
+            texto += QStringLiteral(" COLLATE PTBR");
+        return texto + QStringLiteral(", rowid");
+    }
+    return QStringLiteral("rowid");
+}
+
+bool carregarLista(kit::RecordList* lista, std::shared_ptr<db::Recordset>& global,
+                   const QString& select, const QVariantList& params, int campoChave,
+                   const Celulas& celulas) {
+    if (!lista)
+        return false;
+    const bool pintava = lista->updatesEnabled();
+    lista->setUpdatesEnabled(false);
+    lista->clearRows();
+    abrirConexao();
+    auto rs = std::make_shared<db::Recordset>();
+    global = rs;
+    const bool ok = rs->open(conexao, select, params);
+    if (ok) {
+        // The items are built apart and handed to the list at once: one insertion for the
+        // whole list instead of one per row.
+        QList<QTreeWidgetItem*> itens;
+        QVariantList chaves;
+        itens.reserve(rs->recordCount());
+        chaves.reserve(rs->recordCount());
+        QStringList linha;
+        for (; !rs->eof(); rs->moveNext()) {
+            linha.clear();
+            celulas(*rs, linha);
+            auto* item = new QTreeWidgetItem(linha);
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+            itens.append(item);
+            chaves.append(rs->value(campoChave));
+        }
+        lista->addTopLevelItems(itens);
+        for (int i = 0; i < chaves.size(); ++i)
+            lista->setRowKey(i, chaves[i]);
+        if (!itens.isEmpty() && lista->currentRow() < 0)
+            lista->setCurrentItem(itens.first());
+    }
+    lista->setUpdatesEnabled(pintava);
+    return ok;
+}
+
+QString celulaTexto(const QVariant& valor) {
+    // Stored free text is trimmed with one blank added: exactly the shown form.
+    if (valor.typeId() == QMetaType::QString) {
+        const QString s = valor.toString();
+        const qsizetype n = s.size();
+        if (n == 1 && s[0] == u' ')
+            return s;
+        if (n >= 2 && s[n - 1] == u' ' && s[n - 2] != u' ' && s[0] != u' ')
+            return s;
+    }
+    return values::shownText(valor);
+}
+
+QString celulaData(const QVariant& valor) {
+    // "yyyy/mm/dd" of a real date turns straight into "dd/mm/yyyy".
+    const QString s = valor.toString();
+    if (s.size() == 10 && s[4] == u'/' && s[7] == u'/') {
+        int n[10] = {};
+        bool digitos = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            digitos = digitos && s[i] >= u'0' && s[i] <= u'9';
+            n[i] = s[i].unicode() - u'0';
+        }
+        const int ano = n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3];
+        if (digitos && QDate::isValid(ano, n[5] * 10 + n[6], n[8] * 10 + n[9])) {
+            QString c(10, Qt::Uninitialized);
+            QChar* d = c.data();
+            const QChar* o = s.constData();
+            d[0] = o[8], d[1] = o[9], d[2] = u'/', d[3] = o[5], d[4] = o[6], d[5] = u'/';
+            d[6] = o[0], d[7] = o[1], d[8] = o[2], d[9] = o[3];
+            return c;
+        }
+    }
+    return values::shownDate(values::readText(valor));
+}
+
+QVariant chaveSelecionada(const kit::RecordList* lista) {
+    if (!lista || lista->rowCount() == 0)
+        return QVariant();
+    const int linha = lista->currentRow();
+    if (linha < 0)
+        return QVariant();
+    return lista->rowKey(linha);
+}
+
+bool preencherCombo(QComboBox* caixa, const QString& tabela, const QString& coluna) {
+    if (!caixa)
+        return false;
+    db::Recordset rs;
+    if (!rs.open(conexao, QStringLiteral("SELECT DISTINCT ") + identificador(coluna) +
+                              QStringLiteral(" FROM ") + identificador(tabela)))
+        return false;
+    QStringList novos;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant v = rs.value(0);
+        if (v.isValid())
+            novos << v.toString();
+    }
+    // Adding the first items to an empty box would put the first one in its text.
+    const QString texto = caixa->currentText();
+    caixa->addItems(novos);
+    if (caixa->isEditable())
+        caixa->setEditText(texto);
+    return true;
+}
+
+bool modoAdicionar(const QString& legenda, const QString& textoAdicionar) {
+    return legenda.toLower() == textoAdicionar.toLower();
+}
+
+namespace {
+
+bool atribuir(db::Recordset& rs, const Campos& campos, QString* erro) {
+    for (const auto& [coluna, valor] : campos) {
+        if (!rs.setValue(coluna, valor)) {
+            if (erro)
+                *erro = rs.lastError();
+            rs.cancelUpdate();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+qint64 inserir(std::shared_ptr<db::Recordset>& global, const QString& tabela, const Campos& campos,
+               QString* erro) {
+    auto rs = std::make_shared<db::Recordset>();
+    global = rs;
+    if (!rs->openTable(conexao, tabela, db::Access::Updatable) || !rs->addNew() ||
+        !atribuir(*rs, campos, erro)) {
+        if (erro && erro->isEmpty())
+            *erro = rs->lastError();
+        return -1;
+    }
+    if (!rs->update()) {
+        if (erro)
+            *erro = rs->lastError();
+        return -1;
+    }
+    const qint64 chave = rs->rowId();
+    rs->close();
+    global.reset();
+    return chave;
+}
+
+bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
+             const QString& colunaChave, const QVariant& chave, const Campos& campos,
+             QString* erro) {
+    auto rs = std::make_shared<db::Recordset>();
+    global = rs;
+    const QString sql =
+        QStringLiteral("SELECT * FROM ") + identificador(tabela) + QStringLiteral(" WHERE ") +
+        (colunaChave == QLatin1String("rowid") ? colunaChave : identificador(colunaChave)) +
+        QStringLiteral(" = ?");
+    if (!rs->open(conexao, sql, {chave}, db::Access::Updatable)) {
+        if (erro)
+            *erro = rs->lastError();
+        return false;
+    }
+    if (rs->eof()) {
+        if (erro)
+            *erro = QStringLiteral("O registro não existe mais no banco de dados.");
+        return false;
+    }
+    if (!atribuir(*rs, campos, erro))
+        return false;
+    if (!rs->update()) {
+        if (erro)
+            *erro = rs->lastError();
+        return false;
+    }
+    rs->close();
+    global.reset();
+    return true;
+}
+
+void remover(const Remocao& r) {
+    if (r.abrirConexaoAntes)
+        abrirConexao();
+    const QVariant chave = chaveSelecionada(r.lista);
+    if (!chave.isValid()) {
+        if (r.abrirConexaoAntes)
+            mostrarErro(kErro, QStringLiteral("Nenhum item está selecionado na lista."));
+        return;
+    }
+    if (platform::messageBox().show(MsgIcon::Question, r.tituloPergunta, r.pergunta,
+                                    MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    const QString coluna =
+        r.colunaChave == QLatin1String("rowid") ? r.colunaChave : identificador(r.colunaChave);
+    const QString sql = QStringLiteral("DELETE FROM ") + identificador(r.tabela) +
+                        QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?");
+    if (!conexao) {
+        mostrarErro(kErro, QStringLiteral("A conexão com o banco de dados está fechada."));
+        return;
+    }
+    if (!conexao->execute(sql, {chave})) {
+        mostrarErro(kErro, conexao->lastError());
+        return;
+    }
+    if (conexao->changes() == 0) {
+        mostrarErro(kErro, QStringLiteral("O registro não existe mais no banco de dados."));
+        return;
+    }
+    conexao->close();
+    mostrarInfo(r.sucesso);
+    if (r.recarregar)
+        r.recarregar();
+}
+
+JanelaCadastro::JanelaCadastro(QWidget* parent) : kit::Form(parent) {}
+
+void JanelaCadastro::loadEvent() {
+    loadBackground();
+}
+
+kit::LineEdit* novaCaixa(QWidget* pai, const char* nome, int limite) {
+    auto* c = new kit::LineEdit(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setTypingLimit(limite);
+    return c;
+}
+
+QComboBox* novaCombo(QWidget* pai, const char* nome) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+kit::DatePicker* novaData(QWidget* pai, const char* nome) {
+    auto* d = new kit::DatePicker(pai);
+    d->setObjectName(QString::fromLatin1(nome));
+    return d;
+}
+
+QPlainTextEdit* novoTextoLongo(QWidget* pai, const char* nome) {
+    auto* t = new QPlainTextEdit(pai);
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setTabChangesFocus(false);
+    return t;
+}
+
+QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* rotular(QBoxLayout* layout, const QString& texto, QWidget* campo) {
+    auto* rotulo = new QLabel(texto, campo->parentWidget());
+    rotulo->setBuddy(campo);
+    layout->addWidget(rotulo);
+    layout->addWidget(campo);
+    return rotulo;
+}
+
+QString textoLongo(const QPlainTextEdit* caixa) {
+    // toPlainText() would turn no-break spaces into plain ones.
+    QString texto = caixa->document()->toRawText();
+    texto.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    texto.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return texto;
+}
+
+} // namespace registro

@@ -1,0 +1,197 @@
+#pragma once
+// What the seven record kinds share: the list loader, the order chosen by a panel's option
+// buttons, the combo fillers, the add/edit mode carried by a caption, the writers of one row,
+// the remover and the base of the entry windows.
+//
+// Every kind has one table, one global recordset (conexao.h), one list of the main window and
+// one entry window. A kind's unit is then mostly its texts and its columns:
+//
+//     void carregarLivros() {
+//         auto* w = kit::loadedForm<frmprincipal>();
+//         if (!w) return;
+//         const QString ordem = registro::ordenarPor({{w->optdataliv, "Data"}, ...,
+//                                                     {nullptr, "genero"}});
+//         registro::carregarLista(w->lstlivros, rsLivros,
+//                                 "SELECT \"código\", Data, ... FROM livros ORDER BY " + ordem,
+//                                 {}, 0, [](const db::Recordset& rs, QStringList& c) { ... });
+//     }
+//
+// Stored and shown values follow values.h: free text is written values::storedText (trimmed
+// of spaces, one blank added), read values::readText and listed values::shownText; dates are
+// written values::storedFromDate ("yyyy/mm/dd", "" for no date) and listed values::shownDate.
+//
+// Keys: every list row carries its record's key (código, or rowid for the tables without
+// one) through RecordList::setRowKey. Edits and removals act on that one row, found with
+// "= ?", never on every row whose title matches, and never with a value spliced into SQL.
+
+#include "platform/db/recordset.h"
+#include "platform/kit/form.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kit {
+class DatePicker;
+class LineEdit;
+class RecordList;
+} // namespace kit
+
+namespace registro {
+
+inline const QString kTituloErro = QStringLiteral("Erro");
+inline const QString kTituloInfo = QStringLiteral("Info");
+inline const QString kTituloRemover = QStringLiteral("Remover");
+inline const QString kTituloConfirmar = QStringLiteral("Confirmar?");
+inline const QString kPerguntaRemover =
+    QStringLiteral("Tem certeza que deseja remover o item selecionado do banco de dados?");
+inline const QString kErro = QStringLiteral("Ocorreu o seguinte erro: ");
+inline const QString kErroCadastrar =
+    QStringLiteral("Ocorreu o seguinte erro ao tentar cadastrar os dados: ");
+// The text a window without a photo keeps in its hidden path label, and stores.
+inline const QString kSemValor = QStringLiteral("Label3");
+
+// The critical "Erro" message: `texto` (kErro or a kind's variant) followed by `descricao`.
+void mostrarErro(const QString& texto, const QString& descricao);
+// The information "Info" message.
+void mostrarInfo(const QString& texto);
+
+// ---- Order of a list
+
+// One option button of a panel and the column it orders by. The entry without a button is
+// the default column, used when none of the buttons before it is selected.
+struct Ordem {
+    const QAbstractButton* opcao;
+    const char* coluna;
+    bool texto = true; // text columns sort in Brazilian order without regard to case
+};
+
+// The ORDER BY text of the first selected option (tested in the given order), else of the
+// entry without a button: the column in brackets, COLLATE PTBR for text, then rowid so that equal
+// values keep a fixed order. The column names come from the code, never from the user.
+QString ordenarPor(const QList<Ordem>& opcoes);
+
+// ---- List loader
+
+// Puts the cells of the recordset's current row into `celulas` (column 0 first; the list is
+// empty on entry). Read the fields by index: the loader's SELECT names them in order.
+using Celulas = std::function<void(const db::Recordset& rs, QStringList& celulas)>;
+
+// The list loader of every kind: clears the list, runs abrirConexao, replaces `global` with a
+// new recordset, opens `select` (bound to `params`) on conexao, read-only, and adds one row
+// per record, in order, with the cells from `celulas` and the key from the field
+// `campoChave`. The list is filled in one pass, without repainting for every row; its first
+// row becomes the current one. The recordset is left open after its last row and the
+// connection open. False when the query could not run: the list then stays empty, and
+// global->lastError() tells why.
+bool carregarLista(kit::RecordList* lista, std::shared_ptr<db::Recordset>& global,
+                   const QString& select, const QVariantList& params, int campoChave,
+                   const Celulas& celulas);
+
+// List cells, the same texts as values::shownText and values::shownDate give, made without a
+// copy where the stored value already has the shown form (the loaders make 160,000 of them for
+// 10,000 contacts).
+QString celulaTexto(const QVariant& valor);
+QString celulaData(const QVariant& valor);
+
+// The key the selected row of the list carries; an invalid QVariant when there is no list,
+// no row, no selected row or no key.
+QVariant chaveSelecionada(const kit::RecordList* lista);
+
+// ---- Combo fillers
+
+// Adds to the end of the box's list every value of "SELECT DISTINCT <coluna> FROM <tabela>"
+// on `conexao`, as stored (with its blank), in the order the database gives; NULLs are left
+// out. The list is not emptied first and the box's text stays as it was. False when the query
+// could not run (the list is then unchanged).
+bool preencherCombo(QComboBox* caixa, const QString& tabela, const QString& coluna);
+
+// ---- Add or edit mode
+
+// Whether a mode caption (the OK button's, or a window's) names the add mode: equal to the
+// kind's add text without regard to case.
+bool modoAdicionar(const QString& legenda, const QString& textoAdicionar);
+
+// ---- Writers of one row
+
+// Column name and value, in the order they are written.
+using Campos = QList<QPair<QString, QVariant>>;
+
+// Adds one row: replaces `global` with a new recordset, opens the table on conexao
+// (updatable), adds a row, assigns the columns and updates. On success the recordset is
+// closed and released and the new row's key (código or rowid) is returned; on a failure
+// -1, with the description in *erro, and the recordset as the failure left it.
+qint64 inserir(std::shared_ptr<db::Recordset>& global, const QString& tabela, const Campos& campos,
+               QString* erro);
+
+// Rewrites the row whose `colunaChave` ("código" or "rowid") equals `chave`, the same way.
+// A row that is gone is a failure ("O registro não existe mais no banco de dados.") and
+// nothing is written.
+bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
+             const QString& colunaChave, const QVariant& chave, const Campos& campos,
+             QString* erro);
+
+// ---- Remover
+
+struct Remocao {
+    kit::RecordList* lista = nullptr;
+    QString tabela;      // "agenda"
+    QString colunaChave; // "código", or "rowid" for a table without a key
+    QString pergunta = kPerguntaRemover;
+    QString tituloPergunta = kTituloRemover;
+    QString sucesso;                  // the kind's success message
+    std::function<void()> recarregar; // the kind's loader
+    // The kinds that run abrirConexao before anything else, and report a missing selection
+    // with the "Erro" message instead of doing nothing.
+    bool abrirConexaoAntes = false;
+};
+
+// The remover of every kind. With no selected row nothing is asked. Otherwise it asks the
+// question (Yes/No, question icon); on Yes it deletes the one row whose key the selected row
+// carries, on the connection open at that moment, closes the connection, shows the success
+// message ("Info") and runs the loader. A delete that fails or finds no row shows the "Erro"
+// message (kErro and the description) instead, and nothing more runs.
+void remover(const Remocao& r);
+
+// ---- Entry windows
+
+// The base of the entry windows: its load steps paint fundo.gif behind it (a missing file
+// leaves no background). A subclass that has load steps of its own calls these first.
+class JanelaCadastro : public kit::Form {
+    Q_OBJECT
+public:
+    explicit JanelaCadastro(QWidget* parent = nullptr);
+
+protected:
+    void loadEvent() override;
+};
+
+// Controls of the entry windows, each with its name as objectName.
+// A one-line text box; `limite` holds back typing only (0 = none), never a stored text.
+kit::LineEdit* novaCaixa(QWidget* pai, const char* nome, int limite = 0);
+// A combo box that also accepts typing; a typed value is not added to its list.
+QComboBox* novaCombo(QWidget* pai, const char* nome);
+kit::DatePicker* novaData(QWidget* pai, const char* nome);
+// A multi-line text box with a vertical scroll bar, no length limit.
+QPlainTextEdit* novoTextoLongo(QWidget* pai, const char* nome);
+QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto);
+// A caption label above `campo` in the layout (the label is the control's buddy, so screen
+// readers announce it); returns the label.
+QLabel* rotular(QBoxLayout* layout, const QString& texto, QWidget* campo);
+
+// The text of a multi-line box exactly as typed (no-break spaces kept; lines end with "\n").
+QString textoLongo(const QPlainTextEdit* caixa);
+
+} // namespace registro

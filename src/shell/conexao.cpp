@@ -1,0 +1,58 @@
+#include "shell/conexao.h"
+
+#include "platform/services.h"
+
+std::shared_ptr<db::Connection> conexao;
+std::shared_ptr<db::Recordset> rsAgenda;
+std::shared_ptr<db::Recordset> rsCompromisso;
+std::shared_ptr<db::Recordset> rsAnotacoes;
+std::shared_ptr<db::Recordset> rsCadcd;
+std::shared_ptr<db::Recordset> rsSenhas;
+std::shared_ptr<db::Recordset> rsLivros;
+std::shared_ptr<db::Recordset> rsLucrodesp;
+
+using namespace conexao_config;
+
+QString chaveBanco() {
+    return platform::settings().get(platform::kAppMain, kSecao, kChaveBanco, kChavePadrao);
+}
+
+QString arquivoBanco() {
+    const QString rede = platform::settings().get(platform::kAppMain, kSecao, kRedeLocal, kSemRede);
+    if (rede == kSemRede)
+        return platform::programFolder().file(kArquivo);
+    return rede;
+}
+
+void abrirConexao() {
+    // The previous connection is released, not closed: recordsets opened on it keep it.
+    conexao = std::make_shared<db::Connection>();
+    if (conexao->open(arquivoBanco(), chaveBanco()))
+        return;
+    platform::settings().set(platform::kAppMain, kSecao, kRedeLocal, kSemRede);
+    platform::messageBox().show(
+        platform::MsgIcon::Critical, QStringLiteral("Erro Fatal"),
+        QStringLiteral("Ocorreu um erro fatal ao tentar abrir o banco de dados, o software irá "
+                       "tentar utilizar o banco de dados local! (reinicie o software, se "
+                       "continuar a ter problemas entre em contato conosco pelo e-mail "
+                       "suporte@quintavo.example)"));
+}
+
+void fecharConexao() {
+    std::shared_ptr<db::Recordset>* recordsets[] = {
+        &rsAgenda, &rsCompromisso, &rsAnotacoes, &rsCadcd, &rsSenhas, &rsLivros, &rsLucrodesp};
+    for (auto* rs : recordsets) {
+        if (*rs)
+            (*rs)->close();
+    }
+    for (auto* rs : recordsets)
+        rs->reset();
+    if (conexao)
+        conexao->close();
+    conexao.reset();
+}
+
+bool testarBanco(const QString& path) {
+    db::Connection teste;
+    return teste.open(path, chaveBanco());
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The main program's connection to its data file, and the per-table recordsets.
+//
+// conexao is the connection the next data operation uses; abrirConexao() replaces it with
+// a newly opened one before nearly every data operation. Each record table has one global
+// recordset, created afresh (std::make_shared<db::Recordset>()) by whichever procedure
+// uses it. A recordset holds the connection it was opened on, so it keeps working after
+// conexao has been replaced.
+//
+// The data file is the program folder's dados.mdb when the setting RedeLocal (section
+// "Configurações" of Quintavor) is absent or holds exactly "SemRede"; otherwise RedeLocal is
+// the file's path, unchanged. The key is the setting ChaveBanco of the same section.
+
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+#include <QString>
+
+#include <memory>
+
+extern std::shared_ptr<db::Connection> conexao;
+extern std::shared_ptr<db::Recordset> rsAgenda;
+extern std::shared_ptr<db::Recordset> rsCompromisso;
+extern std::shared_ptr<db::Recordset> rsAnotacoes;
+extern std::shared_ptr<db::Recordset> rsCadcd;
+extern std::shared_ptr<db::Recordset> rsSenhas;
+extern std::shared_ptr<db::Recordset> rsLivros;
+extern std::shared_ptr<db::Recordset> rsLucrodesp;
+
+// Replaces conexao with a new connection and opens it on the data file. On a failure
+// conexao is that new, closed connection, RedeLocal becomes "SemRede" and the critical
+// "Erro Fatal" message is shown; the caller is not told and goes on.
+void abrirConexao();
+// Closes and releases the seven recordsets, then closes and releases conexao. Reports
+// nothing.
+void fecharConexao();
+
+// Whether the file at `path` opens as the data file (the same rules and key as
+// abrirConexao). Changes no setting, shows nothing, leaves conexao alone.
+bool testarBanco(const QString& path);
+
+// The path abrirConexao would open now.
+QString arquivoBanco();
+// The database key: the setting ChaveBanco, by default the key the shipped file was made
+// with.
+QString chaveBanco();
+
+namespace conexao_config {
+inline const QString kSecao = QStringLiteral("Configurações");
+inline const QString kRedeLocal = QStringLiteral("RedeLocal");
+inline const QString kSemRede = QStringLiteral("SemRede");
+inline const QString kChaveBanco = QStringLiteral("ChaveBanco");
+inline const QString kChavePadrao = QStringLiteral("tbkrm8hz2qv7!&*+6");
+inline const QString kArquivo = QStringLiteral("dados.mdb");
+} // namespace conexao_config

@@ -1,0 +1,21 @@
+#include "shell/frmcalendario.h"
+
+#include "platform/services.h"
+
+#include <QCalendarWidget>
+#include <QVBoxLayout>
+
+frmcalendario::frmcalendario(QWidget* parent) : kit::Form(parent) {
+    setObjectName(QStringLiteral("frmcalendario"));
+    setWindowTitle(QStringLiteral("Calendário"));
+    auto* v = new QVBoxLayout(this);
+    Calendar1 = new QCalendarWidget(this);
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Calendar1->setGridVisible(true);
+    v->addWidget(Calendar1);
+}
+
+void frmcalendario::loadEvent() {
+    Calendar1->setSelectedDate(platform::clock().today());
+}

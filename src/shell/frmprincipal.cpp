@@ -1,0 +1,313 @@
+#include "shell/frmprincipal.h"
+
+#include "platform/kit/recordlist.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "platform/weblinks.h"
+#include "shell/conexao.h"
+#include "shell/configuracoes.h"
+#include "shell/controlresizer.h"
+#include "shell/ordenacao.h"
+#include "shell/procedimentos.h"
+#include "shell/tabelas.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QUrl>
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace {
+const QString& kSecao = configuracoes::kSecao;
+} // namespace
+
+frmprincipal::frmprincipal(QWidget* parent) : kit::Form(parent) {
+    setObjectName(QStringLiteral("frmprincipal"));
+    setWindowTitle(QStringLiteral("123 - Quintavo"));
+    resize(800, 600);
+    auto* grade = new QGridLayout(this);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->setSpacing(0);
+    montarMenu(grade);
+    montarPaineis(grade);
+    cbotipocontato->installEventFilter(this);
+    connect(txtbuscacontato, &QLineEdit::textChanged, this, [this] { txtbuscacontato_Change(); });
+    connect(lstsenhas, &kit::RecordList::headerClicked, this,
+            [this](int coluna) { ordenarLista(9, 10, lstsenhas, coluna + 1); });
+    // The options selected when the window opens; no list loads for them now.
+    for (QRadioButton* o : {optnome, optdatacomp, optdataliv, opdatacd, optdataconta}) {
+        const QSignalBlocker bloqueio(o);
+        o->setChecked(true);
+    }
+}
+
+frmprincipal::~frmprincipal() = default;
+
+void frmprincipal::loadEvent() {
+    Form_Load();
+}
+
+void frmprincipal::Form_Load() {
+    loadBackground();
+    verificartela();
+    carregarInicio();
+}
+
+void frmprincipal::verificartela() {
+    const QSize tela = platform::displayInfo().primaryScreenSize();
+    const QString chave = QStringLiteral("%1%2")
+                              .arg(tela.width(), 4, 10, QLatin1Char(' '))
+                              .arg(tela.height(), 4, 10, QLatin1Char(' '))
+                              .trimmed();
+    if (chave == QLatin1String("800 600")) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        if (!resizer)
+            resizer = std::make_unique<ControlResizer>();
+        resizer->InitResizer(this);
+    } else {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    }
+}
+
+void frmprincipal::carregarInicio() {
+    abrirConexao();
+    lbldata->setText(values::longDate(platform::clock().today()));
+    cbotipocontato->addItems({QStringLiteral("Nome do contato"), QStringLiteral("Grupo do contato"),
+                              QStringLiteral("País"), QStringLiteral("Estado"),
+                              QStringLiteral("Cidade"), QStringLiteral("Bairro"),
+                              QStringLiteral("Data de nascimento")});
+    cbotipocontato->setCurrentIndex(0);
+    const QString tela = platform::settings().get(
+        platform::kAppMain, kSecao, QStringLiteral("TelaInicio"), QStringLiteral("Tela Inicial"));
+    for (const auto& t : shell::telasInicio()) {
+        if (t.valor == tela) {
+            clicar(t.botao);
+            return;
+        }
+    }
+}
+
+QWidget* frmprincipal::painelVisivel() const {
+    QWidget* visivel = nullptr;
+    for (const auto& s : shell::secoes()) {
+        QWidget* p = findChild<QWidget*>(s.painel);
+        if (p && !p->isHidden()) {
+            if (visivel)
+                return nullptr; // more than one: the design state
+            visivel = p;
+        }
+    }
+    return visivel;
+}
+
+void frmprincipal::mostrarSecao(const QString& botao) {
+    const shell::Secao* secao = nullptr;
+    for (const auto& s : shell::secoes())
+        if (s.botao == botao)
+            secao = &s;
+    if (!secao)
+        return;
+    for (const auto& s : shell::secoes())
+        if (QWidget* p = findChild<QWidget*>(s.painel))
+            p->setVisible(s.painel == secao->painel);
+    for (const QString& b : shell::ordemBotoesSecao())
+        if (QPushButton* w = botoes.value(b))
+            w->setEnabled(b != botao);
+    if (!secao->carregador.isEmpty())
+        shell::chamar(secao->carregador);
+}
+
+void frmprincipal::clicar(const QString& botao) {
+    for (const auto& s : shell::secoes())
+        if (s.botao == botao) {
+            mostrarSecao(botao);
+            return;
+        }
+    for (const auto& u : shell::utilitarios())
+        if (u.botao == botao) {
+            iniciarUtilitario(botao);
+            return;
+        }
+    static const QHash<QString, QString> abridores = {
+        {"cmdmidia", "abrir:frmcontrolemidia"},
+        {"cmdrelatorio", "abrir:frmrelatorios"},
+        {"cmdconfig", "abrir:frmconfig"},
+        {"cmdcal", "abrir:frmcalendario"},
+        {"cmdcapas", "abrir:frmcapa"},
+        {"cmdimagens", "abrir:frmimagem"},
+        {"cmdmp3", "abrir:frmmp3enc"},
+        {"cmdtudocomp", "carregarCompromissos"},
+        {"cmdverificarcomp", "filtrarCompromissos"},
+    };
+    if (abridores.contains(botao)) {
+        shell::chamar(abridores.value(botao));
+    } else if (botao == QLatin1String("cmdfinalizar")) {
+        kit::unloadForm(this);
+    } else if (botao == QLatin1String("cmdbackup")) {
+        cmdbackup_Click();
+    } else if (botao == QLatin1String("cmdcomprar") || botao == QLatin1String("cmdcomprar2")) {
+        abrirSite(QStringLiteral("/"));
+    } else if (botao == QLatin1String("cmdmanual")) {
+        abrirSite(QStringLiteral("/produtos/tolvane/manual.aspx"));
+    } else if (botao == QLatin1String("cmdsobre")) {
+        abrirSite(QStringLiteral("/produtos/tolvane"));
+    } else if (botao == QLatin1String("imgsite")) {
+        abrirSite(QString());
+    }
+}
+
+void frmprincipal::abrirSite(const QString& caminho) {
+    platform::shellOpen().open(QUrl(shell::kSiteFornecedor + caminho));
+}
+
+void frmprincipal::iniciarUtilitario(const QString& botao) {
+    for (const auto& u : shell::utilitarios()) {
+        if (u.botao != botao)
+            continue;
+        const QString programa = platform::launcher().findProgram(u.programas);
+        if (!programa.isEmpty())
+            platform::launcher().start(programa);
+        return;
+    }
+}
+
+void frmprincipal::cmdbackup_Click() {
+    const auto resposta = platform::messageBox().show(
+        MsgIcon::Question, QStringLiteral("Manutenção do banco de dados"),
+        QStringLiteral("Para utilizar o gerenciador de backup é necessário que o software "
+                       "Quintavo esteja fechado, deseja fechar o software e executar está "
+                       "tarefa?"),
+        MsgButtons::YesNo, this);
+    if (resposta != MsgAnswer::Yes)
+        return;
+    const QString programa = platform::programFolder().file(QStringLiteral("tresorin"));
+    if (!QFileInfo(programa).isExecutable() || !platform::launcher().start(programa)) {
+        // Nothing took over: closing now would leave the user with neither program.
+        platform::messageBox().show(MsgIcon::Critical, QStringLiteral("Erro"),
+                                    QStringLiteral("Ocorreu o seguinte erro: não foi possível "
+                                                   "iniciar o gerenciador de backup (") +
+                                        QDir::toNativeSeparators(programa) + QStringLiteral(")."),
+                                    MsgButtons::Ok, this);
+        return;
+    }
+    kit::unloadForm(this);
+}
+
+void frmprincipal::toolbarClicked(const QString& toolbar, const QString& key) {
+    const auto* lista = shell::listaPorToolbar(toolbar);
+    if (!lista)
+        return;
+    for (const auto& [chave, procedimento] : lista->acoes) {
+        if (chave == key) {
+            shell::chamar(procedimento);
+            return;
+        }
+    }
+}
+
+void frmprincipal::ligarLista(kit::RecordList* lista, const QString& editar, const QString& menu) {
+    connect(lista, &kit::RecordList::rowDoubleClicked, this,
+            [editar](int) { shell::chamar(editar); });
+    connect(lista, &kit::RecordList::rightClicked, this,
+            [menu](int, const QPoint&) { shell::chamar(QStringLiteral("menu:") + menu); });
+}
+
+bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
+    // Typed keys are discarded: the criterion is picked from the list only.
+    if (objeto == cbotipocontato && evento->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(evento)->text().isEmpty())
+        return true;
+    if (objeto == imgsite && evento->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        clicar(QStringLiteral("imgsite"));
+        return true;
+    }
+    return kit::Form::eventFilter(objeto, evento);
+}
+
+void frmprincipal::emailcontato() {
+    const int linha = lstcontato->currentRow();
+    if (linha < 0)
+        return;
+    platform::shellOpen().open(platform::mailtoUrl(lstcontato->cell(linha, 14)));
+}
+
+void frmprincipal::sitecontato() {
+    const int linha = lstcontato->currentRow();
+    if (linha < 0)
+        return;
+    // Only web addresses: a stored text must never start a local program.
+    const QUrl url = platform::webUrlFromText(lstcontato->cell(linha, 15));
+    if (url.isValid())
+        platform::shellOpen().open(url);
+}
+
+void frmprincipal::txtbuscacontato_Change() {
+    if (txtbuscacontato->text().trimmed().isEmpty())
+        shell::chamar(QStringLiteral("carregarContatos"));
+    else
+        shell::chamar(QStringLiteral("filtrarContatos"));
+}
+
+void frmprincipal::unloadEvent() {
+    fecharConexao();
+    copiaDeSaida();
+    resizer.reset();
+    // Every other window goes too, the most recently loaded first; entry windows are
+    // closed without saving.
+    kit::unloadAllForms();
+}
+
+void frmprincipal::copiaDeSaida() {
+    auto& s = platform::settings();
+    if (s.get(platform::kAppMain, kSecao, QStringLiteral("BackupAoSair"), QStringLiteral("nao")) !=
+        QLatin1String("sim"))
+        return;
+    const QString destino = s.get(platform::kAppMain, kSecao, QStringLiteral("BLocal"),
+                                  QDir::homePath() + QStringLiteral("/dados.mdb"));
+    const QString origem = platform::programFolder().file(QStringLiteral("dados.mdb"));
+    const QFileInfo infoDestino(destino);
+    // The data file itself named as the backup: copying it over itself would destroy it.
+    if (infoDestino.exists() &&
+        infoDestino.canonicalFilePath() == QFileInfo(origem).canonicalFilePath())
+        return;
+    // Written beside the old backup and renamed over it: a failed copy keeps the old one.
+    QString erro;
+    QFile entrada(origem);
+    QSaveFile saida(destino);
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        erro = QStringLiteral("não foi possível ler \"%1\".").arg(origem);
+    } else if (!saida.open(QIODevice::WriteOnly)) {
+        erro = QStringLiteral("não foi possível gravar \"%1\".").arg(destino);
+    } else {
+        while (!entrada.atEnd() && erro.isEmpty()) {
+            const QByteArray bloco = entrada.read(1 << 20);
+            if (bloco.isEmpty() && entrada.error() != QFileDevice::NoError)
+                erro = QStringLiteral("não foi possível ler \"%1\".").arg(origem);
+            else if (saida.write(bloco) != bloco.size())
+                erro = QStringLiteral("não foi possível gravar \"%1\".").arg(destino);
+        }
+        if (erro.isEmpty() && !saida.commit())
+            erro = QStringLiteral("não foi possível gravar \"%1\".").arg(destino);
+    }
+    if (!erro.isEmpty()) {
+        platform::messageBox().show(MsgIcon::Critical, QStringLiteral("Erro"),
+                                    QStringLiteral("Ocorreu o seguinte erro: ") + erro,
+                                    MsgButtons::Ok, this);
+    }
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The main window: the menu column on the left, the nine section panels on one area to the
+// right. Loading it is the program's start; unloading it is the program's end.
+
+#include "platform/kit/form.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class ControlResizer;
+
+namespace kit {
+class DatePicker;
+class RecordList;
+} // namespace kit
+
+class frmprincipal : public kit::Form {
+    Q_OBJECT
+public:
+    explicit frmprincipal(QWidget* parent = nullptr);
+    ~frmprincipal() override;
+
+    // Start-up steps, in order; run once when the window loads.
+    void Form_Load();
+    void verificartela();
+    void carregarInicio();
+
+    // The click action of a section button or of the other buttons of the menu column and
+    // the tools panel, by the button's name ("cmdagenda" and so on).
+    void clicar(const QString& botao);
+
+    // Contact actions of the contacts popup menu.
+    void emailcontato();
+    void sitecontato();
+    void txtbuscacontato_Change();
+
+    // The toolbar of a list: its button with the given key was pressed.
+    void toolbarClicked(const QString& toolbar, const QString& key);
+
+    QWidget* painelVisivel() const; // the one visible panel, or nullptr
+
+    // Menu column.
+    QLabel* Label1 = nullptr;
+    QPushButton *cmdinicial = nullptr, *cmdagenda = nullptr, *cmdcompromissos = nullptr,
+                *cmdanotacoes = nullptr, *cmdsenhas = nullptr, *cmdmidia = nullptr,
+                *cmdlivros = nullptr, *cmdcd = nullptr, *cmdcontas = nullptr,
+                *cmdrelatorio = nullptr, *cmdferramentas = nullptr, *cmdconfig = nullptr,
+                *cmdcomprar = nullptr, *cmdmanual = nullptr, *cmdsobre = nullptr,
+                *cmdfinalizar = nullptr;
+    QLabel* lbldata = nullptr;
+
+    // Panels.
+    QWidget *picprincipal = nullptr, *picagenda = nullptr, *piccompromissos = nullptr,
+            *picanotacoes = nullptr, *picsenha = nullptr, *piclivros = nullptr, *piccds = nullptr,
+            *piccontas = nullptr, *picferramentas = nullptr;
+    QWidget* picBg = nullptr;
+
+    // Start panel.
+    kit::RecordList *lstcompmes = nullptr, *lstnivermes = nullptr;
+    QLabel* lblregistro = nullptr;
+    QPushButton* cmdcomprar2 = nullptr;
+    QLabel* imgsite = nullptr;
+
+    // Contacts.
+    QToolBar* tbrcontato = nullptr;
+    kit::RecordList* lstcontato = nullptr;
+    QComboBox* cbotipocontato = nullptr;
+    QLineEdit* txtbuscacontato = nullptr;
+    QRadioButton *optnome = nullptr, *opttipo = nullptr, *optpais = nullptr, *optestado = nullptr,
+                 *optcidade = nullptr, *optbairro = nullptr;
+    QLabel* lblcontato = nullptr;
+    QProgressBar* barracontato = nullptr;
+
+    // Appointments.
+    QToolBar* tbrcompromissos = nullptr;
+    kit::RecordList* lstcompromisso = nullptr;
+    kit::DatePicker *cbodata1comp = nullptr, *cbodata2comp = nullptr;
+    QPushButton *cmdverificarcomp = nullptr, *cmdtudocomp = nullptr;
+    QRadioButton *optdatacomp = nullptr, *optlocalcomp = nullptr, *opttitulocomp = nullptr;
+    QLabel* lblcompromissos = nullptr;
+    QProgressBar* barracompromissos = nullptr;
+
+    // Notes.
+    QToolBar* tbranotacao = nullptr;
+    kit::RecordList* lstanotacoes = nullptr;
+    QProgressBar* barraanotacoes = nullptr;
+
+    // Passwords and serials.
+    QToolBar* tbrsenhas = nullptr;
+    kit::RecordList* lstsenhas = nullptr;
+
+    // Books.
+    QToolBar* tbrlivros = nullptr;
+    kit::RecordList* lstlivros = nullptr;
+    QRadioButton *optdataliv = nullptr, *opttituloliv = nullptr, *optisbn = nullptr,
+                 *optautorliv = nullptr, *opteditora = nullptr, *optgenero = nullptr;
+    QProgressBar* barralivros = nullptr;
+
+    // CDs, DVDs and VHS tapes.
+    QToolBar* tbrcds = nullptr;
+    kit::RecordList* lstcds = nullptr;
+    QRadioButton *opdatacd = nullptr, *opttitulocd = nullptr, *optartistacd = nullptr,
+                 *opttipocd = nullptr, *optconteudocd = nullptr, *optgenerocd = nullptr;
+    QProgressBar* barracds = nullptr;
+
+    // Income and expenses.
+    QToolBar* tbrlucrodesp = nullptr;
+    kit::RecordList* lstlucrodesp = nullptr;
+    QRadioButton *optdataconta = nullptr, *opttipoconta = nullptr, *optcliforn = nullptr,
+                 *optvenc = nullptr, *optestatusconta = nullptr;
+    QLabel* lblestatuslc = nullptr;
+    QProgressBar* barralucrodesp = nullptr;
+
+    // Tools.
+    QPushButton *cmdimagens = nullptr, *cmdcapas = nullptr, *cmdcal = nullptr, *cmdmp3 = nullptr,
+                *cmdbackup = nullptr;
+    QPushButton *cmdcalc = nullptr, *cmdnotepad = nullptr, *cmdnetmeeting = nullptr,
+                *cmddos = nullptr, *cmdpaint = nullptr, *cmdvolume = nullptr,
+                *cmdregistro = nullptr, *cmdmsconfig = nullptr, *cmdtask = nullptr,
+                *cmdservices = nullptr, *cmdareatrab = nullptr;
+
+    std::unique_ptr<ControlResizer> resizer;
+
+protected:
+    void loadEvent() override;
+    void unloadEvent() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void montarMenu(QGridLayout* grade);
+    void montarPaineis(QGridLayout* area);
+    QWidget* novoPainel(const char* nome);
+    void montarTelaInicial();
+    void montarContatos();
+    void montarCompromissos();
+    void montarAnotacoes();
+    void montarSenhas();
+    void montarLivros();
+    void montarCds();
+    void montarContas();
+    void montarFerramentas();
+    QToolBar* novaToolbar(QWidget* painel, const char* nome);
+    kit::RecordList* novaLista(QWidget* painel, const char* nome);
+    QRadioButton* novaOpcao(QWidget* painel, const char* nome, const QString& texto,
+                            const QString& carregador);
+    QProgressBar* novaBarra(QWidget* painel, const char* nome);
+    QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto);
+    void ligarLista(kit::RecordList* lista, const QString& editar, const QString& menu);
+
+    void mostrarSecao(const QString& botao);
+    void cmdbackup_Click();
+    void iniciarUtilitario(const QString& botao);
+    void abrirSite(const QString& caminho);
+    void copiaDeSaida();
+
+    QHash<QString, QPushButton*> botoes;
+};
+
+// The main window's name in the procedure table's window openers.
+namespace shell {
+// The vendor's web address, without a trailing "/".
+inline const QString kSiteFornecedor = QStringLiteral("https://quintavo.example");
+} // namespace shell

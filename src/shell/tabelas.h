@@ -1,0 +1,57 @@
+#pragma once
+// Fixed tables of the main window: the section buttons with their panels and loaders, the
+// record lists with their columns, toolbars and actions, and the tools panel's programs.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace shell {
+
+struct Secao {
+    QString botao;      // "cmdagenda"
+    QString painel;     // "picagenda"
+    QString carregador; // procedure run after the panel shows; "" for none
+};
+// In the order in which the panels' visibility is set.
+const std::vector<Secao>& secoes();
+// The section buttons in the order in which their enabled state is set.
+const QStringList& ordemBotoesSecao();
+
+// The start panel value of the settings, and the button whose click it runs.
+struct TelaInicio {
+    QString valor;
+    QString botao;
+};
+const std::vector<TelaInicio>& telasInicio();
+
+struct BotaoToolbar {
+    QString chave; // "novo"
+    QString texto; // caption
+    QString dica;  // tool tip
+};
+
+struct ListaRegistro {
+    QString lista;       // "lstcontato"
+    QString toolbar;     // "tbrcontato"
+    QString menu;        // popup menu shown by the right button: "mnucontato"
+    QString editar;      // procedure run by a double click
+    QStringList colunas; // column headers, first over the item text
+    std::vector<BotaoToolbar> botoes;
+    // Procedures by key, in the order in which the pressed key is compared.
+    std::vector<std::pair<QString, QString>> acoes;
+};
+const std::vector<ListaRegistro>& listasRegistro();
+const ListaRegistro* listaPorToolbar(const QString& toolbar);
+const ListaRegistro* listaPorNome(const QString& lista);
+
+// Programs of the tools panel's right-hand column, tried in order; the first on PATH starts.
+struct Utilitario {
+    QString botao;
+    QString texto;
+    QStringList programas;
+};
+const std::vector<Utilitario>& utilitarios();
+
+} // namespace shell

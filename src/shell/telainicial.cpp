@@ -1,0 +1,133 @@
+#include "shell/telainicial.h"
+
+#include "platform/kit/form.h"
+#include "platform/kit/recordlist.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "shell/conexao.h"
+#include "shell/frmprincipal.h"
+
+#include <QColor>
+#include <QTreeWidgetItem>
+
+namespace {
+
+// Column headers with their widths in twips.
+const QList<QPair<QString, int>>& colunasCompromissos() {
+    static const QList<QPair<QString, int>> c = {
+        {QStringLiteral("Data"), 1440},
+        {QStringLiteral("Hora"), 1440},
+        {QStringLiteral("Título do compromisso"), 2640},
+        {QStringLiteral("Local"), 1440},
+        {QStringLiteral("Estatus"), 1440},
+    };
+    return c;
+}
+
+const QList<QPair<QString, int>>& colunasAniversarios() {
+    static const QList<QPair<QString, int>> c = {
+        {QStringLiteral("Nome do contato"), 3240},
+        {QStringLiteral("Telefone"), 1540},
+        {QStringLiteral("E-mail"), 2040},
+        {QStringLiteral("Data nasc"), 1440},
+    };
+    return c;
+}
+
+// Sets the headers once, so that widths the user changed stay while the window is open.
+void prepararColunas(kit::RecordList& lista, const QList<QPair<QString, int>>& colunas) {
+    bool iguais = lista.columnCount() == colunas.size();
+    for (int i = 0; iguais && i < colunas.size(); ++i)
+        iguais = lista.headerItem()->text(i) == colunas[i].first;
+    if (!iguais)
+        lista.setColumns(colunas);
+}
+
+// A date written "yyyy/mm/dd" (as the tables keep it) or "dd/mm/yyyy" (as lists show it).
+QDate lerData(const QString& texto) {
+    const QDate d = values::dateFromStored(texto);
+    return d.isValid() ? d : values::dateFromShown(texto);
+}
+
+// The LIKE pattern of the dates of one month of any year: "%/05/%".
+QString padraoDoMes(const QDate& hoje) {
+    return QStringLiteral("%/") + QStringLiteral("%1").arg(hoje.month(), 2, 10, QLatin1Char('0')) +
+           QStringLiteral("/%");
+}
+
+void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje) {
+    lista.clearRows();
+    rsCompromisso = std::make_shared<db::Recordset>();
+    if (rsCompromisso->open(conexao,
+                            QStringLiteral("SELECT rowid AS linha, * FROM compromisso "
+                                           "WHERE Data LIKE ? ORDER BY Data ASC"),
+                            {padraoDoMes(hoje)})) {
+        for (; !rsCompromisso->eof(); rsCompromisso->moveNext()) {
+            const QDate data = lerData(rsCompromisso->text(QStringLiteral("Data")));
+            const int i = lista.addRow(values::shownFromDate(data));
+            lista.setRowKey(i, rsCompromisso->value(QStringLiteral("linha")));
+            lista.setCell(i, 1, values::shownText(rsCompromisso->value(QStringLiteral("hora"))));
+            lista.setCell(i, 2, values::shownText(rsCompromisso->value(QStringLiteral("titulo"))));
+            lista.setCell(i, 3, values::shownText(rsCompromisso->value(QStringLiteral("local"))));
+            if (data.isValid())
+                lista.setCell(i, 4, QString::number(hoje.daysTo(data)) + QStringLiteral(" dias"));
+        }
+    }
+    rsCompromisso->close();
+    rsCompromisso.reset();
+}
+
+void carregarAniversariosDoMes(kit::RecordList& lista, const QDate& hoje) {
+    lista.clearRows();
+    rsAgenda = std::make_shared<db::Recordset>();
+    if (rsAgenda->open(conexao,
+                       QStringLiteral("SELECT * FROM agenda WHERE nascimento LIKE ? "
+                                      "ORDER BY nascimento"),
+                       {padraoDoMes(hoje)})) {
+        for (; !rsAgenda->eof(); rsAgenda->moveNext()) {
+            const int i = lista.addRow(rsAgenda->text(QStringLiteral("nome")));
+            lista.setRowKey(i, rsAgenda->value(QStringLiteral("código")));
+            lista.setCell(i, 1, values::shownText(rsAgenda->value(QStringLiteral("tel2"))));
+            lista.setCell(i, 2, values::shownText(rsAgenda->value(QStringLiteral("email"))));
+            lista.setCell(
+                i, 3, values::shownFromDate(lerData(rsAgenda->text(QStringLiteral("nascimento")))));
+        }
+    }
+    rsAgenda->close();
+    rsAgenda.reset();
+}
+
+} // namespace
+
+void carregarTelaInicial() {
+    frmprincipal* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    abrirConexao();
+    const QDate hoje = platform::clock().today();
+    prepararColunas(*w->lstcompmes, colunasCompromissos());
+    carregarCompromissosDoMes(*w->lstcompmes, hoje);
+    MudarCor(*w->lstcompmes, QStringLiteral("0"));
+    prepararColunas(*w->lstnivermes, colunasAniversarios());
+    carregarAniversariosDoMes(*w->lstnivermes, hoje);
+    MudarCor(*w->lstnivermes, QStringLiteral("3"));
+}
+
+void MudarCor(kit::RecordList& lista, const QString& coluna) {
+    const int linhas = lista.rowCount();
+    if (linhas == 0)
+        return;
+    bool numero = false;
+    const int c = coluna.trimmed().toInt(&numero);
+    if (!numero || c < 0 || c >= lista.columnCount()) {
+        for (int i = 0; i < linhas; ++i)
+            lista.setRowBackground(i, QColor());
+        return;
+    }
+    const QDate hoje = platform::clock().today();
+    const QColor vermelho(255, 0, 0);
+    const QColor branco(255, 255, 255);
+    for (int i = 0; i < linhas; ++i)
+        lista.setRowBackground(i, lerData(lista.cell(i, c)) == hoje ? vermelho : branco);
+    lista.setCurrentRow(linhas - 1);
+}

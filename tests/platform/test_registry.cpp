@@ -1,0 +1,161 @@
+#include "environment.h"
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace testing_support;
+namespace reg = platform::registry;
+
+namespace {
+
+QString conteudo(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<ausente>");
+    return QString::fromUtf8(f.readAll());
+}
+
+const QString kRun = QStringLiteral("SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\RUN");
+
+} // namespace
+
+class RegistryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void execLine_data();
+    void execLine();
+    void openKey_data();
+    void openKey();
+    void entryOnOffOn();
+    void refusedNamesAndValues_data();
+    void refusedNamesAndValues();
+    void unwritableFolder();
+};
+
+void RegistryTest::execLine_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("plain") << "/opt/pandorim/pandorim"
+                           << R"("/opt/pandorim/pandorim")";
+    QTest::newRow("blank") << "/home/ana/Meus Programas/pandorim"
+                           << R"("/home/ana/Meus Programas/pandorim")";
+    QTest::newRow("shell characters") << "/tmp/a;rm -rf ~ &|<>*?'(x)/p"
+                                      << R"("/tmp/a;rm -rf ~ &|<>*?'(x)/p")";
+    // Inside quotes: \" \` \$ \\ ; then each backslash is doubled once more as a string value.
+    QTest::newRow("dollar") << "/tmp/$HOME/p"
+                            << R"("/tmp/\\$HOME/p")";
+    QTest::newRow("quote") << "/tmp/a\"b/p"
+                           << R"("/tmp/a\\"b/p")";
+    QTest::newRow("backtick") << "/tmp/`id`/p"
+                              << R"("/tmp/\\`id\\`/p")";
+    QTest::newRow("backslash") << "/tmp/a\\b/p"
+                               << R"("/tmp/a\\\\b/p")";
+    QTest::newRow("percent") << "/tmp/100%f/p"
+                             << R"("/tmp/100%%f/p")";
+    QTest::newRow("line feed and tab") << "/tmp/a\nb\tc"
+                                       << R"("/tmp/a\nb\tc")";
+}
+
+void RegistryTest::execLine() {
+    QFETCH(QString, program);
+    QFETCH(QString, exec);
+    QCOMPARE(reg::execLine(program), exec);
+}
+
+void RegistryTest::openKey_data() {
+    QTest::addColumn<quint32>("root");
+    QTest::addColumn<QString>("subKey");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("machine Run") << quint32(reg::kLocalMachine) << kRun << true;
+    QTest::newRow("user Run, mixed case")
+        << quint32(reg::kCurrentUser) << "Software\\microsoft\\Windows\\CurrentVersion\\Run"
+        << true;
+    QTest::newRow("other root") << quint32(reg::kClassesRoot) << kRun << false;
+    QTest::newRow("users root") << quint32(reg::kUsers) << kRun << false;
+    QTest::newRow("unknown root") << quint32(0) << kRun << false;
+    QTest::newRow("RunOnce") << quint32(reg::kLocalMachine) << kRun + "ONCE" << false;
+    QTest::newRow("root itself") << quint32(reg::kCurrentUser) << "" << false;
+    QTest::newRow("other key") << quint32(reg::kLocalMachine) << "SOFTWARE\\Quintavor" << false;
+}
+
+// Only the Run key exists; opening any other key fails and writes nothing.
+void RegistryTest::openKey() {
+    QFETCH(quint32, root);
+    QFETCH(QString, subKey);
+    QFETCH(bool, opens);
+    TestEnvironment env;
+    reg::Key key = 99;
+    const long status = reg::openKey(root, subKey, key);
+    QCOMPARE(status == reg::kOk, opens);
+    QCOMPARE(key != 0, opens);
+    if (!opens)
+        QCOMPARE(reg::setTextValue(key, "Pandorim1", "/opt/p"), reg::kInvalidHandle);
+    QCOMPARE(reg::closeKey(key), opens ? reg::kOk : reg::kInvalidHandle);
+    QVERIFY(!QDir(env.configHome() + "/autostart").exists() || opens);
+}
+
+// The entry lives in the user's autostart folder; switching off keeps it, hidden and without
+// a program; switching on again brings the program back and drops Hidden.
+void RegistryTest::entryOnOffOn() {
+    TestEnvironment env;
+    const QString arquivo = env.configHome() + "/autostart/Pandorim1.desktop";
+    QCOMPARE(reg::autostartFile("Pandorim1"), arquivo);
+    reg::Key key = 0;
+    QCOMPARE(reg::openKey(reg::kLocalMachine, kRun, key), reg::kOk);
+
+    QCOMPARE(reg::setTextValue(key, "Pandorim1", "/home/ana/Meus Programas/pandorim"), reg::kOk);
+    const QString ligado = "[Desktop Entry]\nType=Application\nName=Pandorim1\n"
+                           "Exec=\"/home/ana/Meus Programas/pandorim\"\nTerminal=false\n";
+    QCOMPARE(conteudo(arquivo), ligado);
+
+    QCOMPARE(reg::setTextValue(key, "Pandorim1", ""), reg::kOk);
+    QCOMPARE(conteudo(arquivo), QString("[Desktop Entry]\nType=Application\nName=Pandorim1\n"
+                                        "Hidden=true\n"));
+
+    QCOMPARE(reg::setTextValue(key, "Pandorim1", "/home/ana/Meus Programas/pandorim"), reg::kOk);
+    QCOMPARE(conteudo(arquivo), ligado);
+    QCOMPARE(QDir(env.configHome() + "/autostart").entryList(QDir::Files),
+             QStringList{"Pandorim1.desktop"});
+}
+
+void RegistryTest::refusedNamesAndValues_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("empty name") << ""
+                                << "/opt/p";
+    QTest::newRow("dot dot") << ".."
+                             << "/opt/p";
+    QTest::newRow("slash in name") << "../../bin/p"
+                                   << "/opt/p";
+    QTest::newRow("line feed in name") << "P\nExec=x"
+                                       << "/opt/p";
+    QTest::newRow("control character in value") << "Pandorim1" << QString("/opt/p\x01q");
+}
+
+// A name that would leave the autostart folder or break the entry's lines writes nothing.
+void RegistryTest::refusedNamesAndValues() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    TestEnvironment env;
+    reg::Key key = 0;
+    QCOMPARE(reg::openKey(reg::kCurrentUser, kRun, key), reg::kOk);
+    QCOMPARE(reg::setTextValue(key, name, value), reg::kInvalidParameter);
+    QVERIFY(!QDir(env.configHome() + "/autostart").exists());
+    QCOMPARE(QDir(env.configHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void RegistryTest::unwritableFolder() {
+    TestEnvironment env;
+    QFile bloqueio(env.configHome() + "/autostart");
+    QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    reg::Key key = 0;
+    QCOMPARE(reg::openKey(reg::kLocalMachine, kRun, key), reg::kOk);
+    QCOMPARE(reg::setTextValue(key, "Pandorim1", "/opt/p"), reg::kWriteFault);
+}
+
+PANDORIM_TEST_MAIN(RegistryTest)
+#include "test_registry.moc"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Starts the real program under a virtual display with a temporary home and program folder,
+# waits for its main window, asks it to close, and checks that it ended cleanly.
+set -u
+bin="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/bin"
+cp "$bin/pandorim" "$bin/dados.mdb" "$bin/fundo.gif" "$work/bin/"
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+unset QT_QPA_PLATFORM
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$1/bin/pandorim" > "$1/saida.txt" 2>&1 &
+    pid=$!
+    shown=0
+    for i in $(seq 1 100); do
+        if xwininfo -root -tree 2>/dev/null | grep -q "123 - Quintavo"; then shown=1; break; fi
+        if ! kill -0 $pid 2>/dev/null; then break; fi
+        sleep 0.2
+    done
+    if [ $shown -ne 1 ]; then
+        echo "a janela principal não apareceu"; cat "$1/saida.txt"; kill $pid 2>/dev/null; exit 1
+    fi
+    kill -TERM $pid
+    for i in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+    if kill -0 $pid 2>/dev/null; then echo "o programa não terminou"; kill -9 $pid; exit 1; fi
+    wait $pid; rc=$?
+    if [ $rc -ne 0 ]; then echo "saída com código $rc"; cat "$1/saida.txt"; exit 1; fi
+    if grep -q "ERROR: AddressSanitizer\|runtime error:" "$1/saida.txt"; then cat "$1/saida.txt"; exit 1; fi
+    echo "ok: janela mostrada e programa encerrado"
+' _ "$work"

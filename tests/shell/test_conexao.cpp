@@ -1,0 +1,235 @@
+#include "environment.h"
+#include "shell/conexao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sqlcipher/sqlite3.h>
+
+using namespace testing_support;
+
+namespace {
+
+const QString kFatalText = QStringLiteral(
+    "Ocorreu um erro fatal ao tentar abrir o banco de dados, o software irá tentar utilizar o "
+    "banco de dados local! (reinicie o software, se continuar a ter problemas entre em contato "
+    "conosco pelo e-mail suporte@quintavo.example)");
+
+QString storedRedeLocal(TestEnvironment& env) {
+    return env.settings.get("Quintavor", "Configurações", "RedeLocal", "<ausente>");
+}
+
+bool hasAgenda(const std::shared_ptr<db::Connection>& c) {
+    return c && c->isOpen() &&
+           c->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'agenda'").toInt() == 1;
+}
+
+} // namespace
+
+class ConexaoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void redeLocal_data();
+    void redeLocal();
+    void networkFileIsOpened();
+    void keyWithQuotesIsNeverSql();
+    void recordsetOutlivesTheNextConnection();
+    void fecharConexao_();
+    void testarBanco_();
+};
+
+void ConexaoTest::cleanup() {
+    fecharConexao();
+}
+
+void ConexaoTest::redeLocal_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("absent") << "absent" << true;
+    QTest::newRow("SemRede") << "SemRede" << true;
+    QTest::newRow("missing file") << "missing" << false;
+    QTest::newRow("empty text") << "empty" << false;
+    QTest::newRow("semrede in other case is a path") << "semrede" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("wrong key") << "wrongkey" << false;
+    QTest::newRow("not a database") << "text" << false;
+}
+
+// Every failure: a new closed connection, exactly one "Erro Fatal", RedeLocal reads
+// "SemRede", nothing created; the next call opens the program folder's file.
+void ConexaoTest::redeLocal() {
+    QFETCH(QString, kind);
+    QFETCH(bool, opens);
+    TestEnvironment env;
+    const QString missing = env.scratch("rede/dados.mdb");
+    if (kind == "SemRede")
+        env.settings.set("Quintavor", "configurações", "RedeLocal", "SemRede");
+    else if (kind == "missing")
+        env.settings.set("Quintavor", "Configurações", "RedeLocal", missing);
+    else if (kind == "empty")
+        env.settings.set("Quintavor", "Configurações", "RedeLocal", "");
+    else if (kind == "semrede")
+        env.settings.set("Quintavor", "Configurações", "RedeLocal", "semrede");
+    else if (kind == "folder")
+        env.settings.set("Quintavor", "Configurações", "RedeLocal", env.programFolder());
+    else if (kind == "wrongkey")
+        env.settings.set("Quintavor", "Configurações", "ChaveBanco", "outra chave");
+    else if (kind == "text") {
+        QFile f(env.scratch("texto.mdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nada de banco de dados aqui, apenas um texto comprido o bastante\n");
+        f.close();
+        env.settings.set("Quintavor", "Configurações", "RedeLocal", env.scratch("texto.mdb"));
+    }
+    const QStringList scratchBefore = QDir(env.scratch("")).entryList(QDir::NoDotAndDotDot);
+    const QStringList folderBefore = QDir(env.programFolder()).entryList(QDir::NoDotAndDotDot);
+
+    const auto previous = std::make_shared<db::Connection>();
+    conexao = previous;
+    abrirConexao();
+    QVERIFY(conexao);
+    QVERIFY(conexao != previous); // a new object either way
+    QCOMPARE(conexao->isOpen(), opens);
+    QCOMPARE(QDir(env.scratch("")).entryList(QDir::NoDotAndDotDot), scratchBefore);
+    QCOMPARE(QDir(env.programFolder()).entryList(QDir::NoDotAndDotDot), folderBefore);
+    QVERIFY(!QFile::exists(missing));
+    if (opens) {
+        QVERIFY(env.messages.shown.isEmpty());
+        QCOMPARE(conexao->path(), QFileInfo(env.dataFile()).absoluteFilePath());
+        QVERIFY(hasAgenda(conexao));
+        // Nothing is written on success.
+        QCOMPARE(storedRedeLocal(env),
+                 kind == "absent" ? QString("<ausente>") : QString("SemRede"));
+        return;
+    }
+    QCOMPARE(env.messages.shown.size(), 1);
+    const ShownMessage& m = env.messages.shown.first();
+    QCOMPARE(m.title, QString("Erro Fatal"));
+    QCOMPARE(m.text, kFatalText);
+    QVERIFY(m.icon == platform::MsgIcon::Critical);
+    QVERIFY(m.buttons == platform::MsgButtons::Ok);
+    QCOMPARE(storedRedeLocal(env), QString("SemRede"));
+    QVERIFY(!conexao->execute("SELECT 1")); // the caller's query fails its own way
+
+    // The next call uses the local file.
+    env.messages.clear();
+    if (kind == "wrongkey") {
+        // The key is still wrong: every call says so again.
+        abrirConexao();
+        QCOMPARE(env.messages.count("Erro Fatal"), 1);
+        QVERIFY(!conexao->isOpen());
+        return;
+    }
+    abrirConexao();
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(hasAgenda(conexao));
+}
+
+void ConexaoTest::networkFileIsOpened() {
+    TestEnvironment env;
+    const QString rede = env.scratch("servidor dados/dados.mdb");
+    QDir().mkpath(env.scratch("servidor dados"));
+    QVERIFY(TestEnvironment::copyFreshDataFile(rede));
+    env.settings.set("Quintavor", "Configurações", "RedeLocal", rede);
+    abrirConexao();
+    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(conexao->path(), rede);
+    QCOMPARE(arquivoBanco(), rede);
+    QVERIFY(conexao->execute("INSERT INTO senhas (descricao) VALUES ('rede')"));
+    // The local file was not touched.
+    env.settings.set("Quintavor", "Configurações", "RedeLocal", "SemRede");
+    abrirConexao();
+    QCOMPARE(conexao->scalar("SELECT count(*) FROM senhas").toInt(), 0);
+}
+
+// The key goes to SQLCipher as a key, never into an SQL text: quotes and semicolons in it
+// are just characters of the key.
+void ConexaoTest::keyWithQuotesIsNeverSql() {
+    TestEnvironment env;
+    const QString path = env.scratch("outro.mdb");
+    const QByteArray key = "a'b\"; PRAGMA key='x";
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &h,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_key(h, key.constData(), int(key.size())), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(h, "CREATE TABLE agenda(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(h);
+
+    env.settings.set("Quintavor", "Configurações", "RedeLocal", path);
+    env.settings.set("Quintavor", "Configurações", "ChaveBanco", QString::fromUtf8(key));
+    abrirConexao();
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(hasAgenda(conexao));
+    QVERIFY(testarBanco(path));
+    QVERIFY(!testarBanco(env.dataFile())); // that one has the default key
+}
+
+// A list filled from a recordset of the first connection keeps its recordset usable after
+// the second call replaced conexao.
+void ConexaoTest::recordsetOutlivesTheNextConnection() {
+    TestEnvironment env;
+    abrirConexao();
+    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"));
+    rsAgenda = std::make_shared<db::Recordset>();
+    QVERIFY(
+        rsAgenda->open(conexao, "select * from agenda order by nome", {}, db::Access::Updatable));
+    const auto first = conexao;
+    abrirConexao();
+    QVERIFY(conexao != first);
+    QVERIFY(first->isOpen());
+    QCOMPARE(rsAgenda->text("nome"), QString("Ana"));
+    QVERIFY(rsAgenda->moveNext());
+    QCOMPARE(rsAgenda->text("nome"), QString("Bia"));
+    QVERIFY(rsAgenda->setValue("nome", "Beatriz"));
+    QVERIFY(rsAgenda->update());
+    QCOMPARE(conexao->scalar("SELECT nome FROM agenda WHERE código = 2").toString(),
+             QString("Beatriz"));
+}
+
+void ConexaoTest::fecharConexao_() {
+    TestEnvironment env;
+    // Nothing created at all (only the tools panel was used).
+    fecharConexao();
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(!conexao);
+
+    abrirConexao();
+    const std::weak_ptr<db::Connection> weak = conexao;
+    rsSenhas = std::make_shared<db::Recordset>();
+    QVERIFY(rsSenhas->openTable(conexao, "senhas"));
+    rsLivros = std::make_shared<db::Recordset>(); // created, never opened
+    rsCadcd = std::make_shared<db::Recordset>();
+    QVERIFY(rsCadcd->open(conexao, "SELECT * FROM cadcd"));
+    rsCadcd->close(); // already closed
+    fecharConexao();
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(!conexao);
+    for (const auto* rs :
+         {&rsAgenda, &rsCompromisso, &rsAnotacoes, &rsCadcd, &rsSenhas, &rsLivros, &rsLucrodesp})
+        QVERIFY(!*rs);
+    QVERIFY(weak.expired()); // closed and released
+}
+
+void ConexaoTest::testarBanco_() {
+    TestEnvironment env;
+    env.settings.set("Quintavor", "Configurações", "RedeLocal", "SemRede");
+    const auto settingsBefore = env.settings.values;
+    abrirConexao();
+    const auto current = conexao;
+    QVERIFY(testarBanco(env.dataFile()));
+    QVERIFY(!testarBanco(env.scratch("naoexiste.mdb")));
+    QVERIFY(!testarBanco(""));
+    QVERIFY(!testarBanco(env.programFolder()));
+    QVERIFY(!testarBanco(env.programFolder() + "/fundo.gif"));
+    QVERIFY(!QFile::exists(env.scratch("naoexiste.mdb")));
+    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(env.settings.values, settingsBefore);
+    QCOMPARE(conexao, current);
+    QVERIFY(conexao->isOpen());
+}
+
+PANDORIM_TEST_MAIN(ConexaoTest)
+#include "test_conexao.moc"

@@ -1,0 +1,290 @@
+#include "environment.h"
+#include "platform/kit/form.h"
+#include "shell/conexao.h"
+#include "shell/controlresizer.h"
+#include "shell/frmprincipal.h"
+#include "shell/procedimentos.h"
+#include "shell/tabelas.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+QStringList ran;
+
+// Every loader and opener of the main window records that it ran instead of working.
+void gravarChamadas() {
+    ran.clear();
+    const QStringList nomes = {
+        "carregarTelaInicial",    "carregarContatos", "carregarCompromissos", "carregarAnotacoes",
+        "carregarSenhas",         "carregarLivros",   "carregarCds",          "carregarContas",
+        "abrir:frmcontrolemidia", "abrir:frmconfig",  "abrir:frmrelatorios"};
+    for (const QString& n : nomes)
+        shell::definir(n, [n] { ran << n; });
+}
+
+QByteArray conteudo(const QString& caminho) {
+    QFile f(caminho);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void fecharTudo() {
+    if (auto* w = kit::loadedForm<frmprincipal>())
+        kit::unloadForm(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class FrmPrincipalTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        fecharTudo();
+        shell::restaurarProcedimentos();
+    }
+    void startPanel_data();
+    void startPanel();
+    void sectionButtonSwitchesPanelAndReloads();
+    void displayMode_data();
+    void displayMode();
+    void unopenableDataFileGivesOneFatalError();
+    void exitCopy_data();
+    void exitCopy();
+    void backupHandOver();
+    void toolsAndWebLinks();
+};
+
+void FrmPrincipalTest::startPanel_data() {
+    QTest::addColumn<QString>("valor"); // "<absent>" stores nothing
+    QTest::addColumn<QString>("painel");
+    QTest::addColumn<QString>("desativado");
+    QTest::addColumn<QStringList>("chamadas");
+    QTest::newRow("ausente") << "<absent>"
+                             << "picprincipal"
+                             << "cmdinicial" << QStringList{"carregarTelaInicial"};
+    QTest::newRow("Senhas") << "Senhas"
+                            << "picsenha"
+                            << "cmdsenhas" << QStringList{"carregarSenhas"};
+    QTest::newRow("outra caixa") << "tela inicial"
+                                 << ""
+                                 << "" << QStringList{};
+    QTest::newRow("desconhecido") << "xyz"
+                                  << ""
+                                  << "" << QStringList{};
+    QTest::newRow("midia") << "Controle de Mídia"
+                           << ""
+                           << "" << QStringList{"abrir:frmcontrolemidia"};
+    QTest::newRow("ferramentas") << "Ferramentas"
+                                 << "picferramentas"
+                                 << "cmdferramentas" << QStringList{};
+    QTest::newRow("contas") << "Lucros e Despesas"
+                            << "piccontas"
+                            << "cmdcontas" << QStringList{"carregarContas"};
+}
+
+void FrmPrincipalTest::startPanel() {
+    QFETCH(QString, valor);
+    QFETCH(QString, painel);
+    QFETCH(QString, desativado);
+    QFETCH(QStringList, chamadas);
+    TestEnvironment env;
+    if (valor != "<absent>")
+        env.settings.set("Quintavor", "configurações", "TelaInicio", valor);
+    gravarChamadas();
+    auto* w = kit::form<frmprincipal>();
+    QCOMPARE(ran, chamadas);
+    if (painel.isEmpty()) {
+        QCOMPARE(w->painelVisivel(), nullptr);
+        for (const auto& s : shell::secoes())
+            QVERIFY2(!w->findChild<QWidget*>(s.painel)->isHidden(), qPrintable(s.painel));
+    } else {
+        QVERIFY(w->painelVisivel());
+        QCOMPARE(w->painelVisivel()->objectName(), painel);
+    }
+    for (const QString& b : shell::ordemBotoesSecao())
+        QCOMPARE(w->findChild<QPushButton*>(b)->isEnabled(), b != desativado);
+    QCOMPARE(w->lbldata->text(), QString("segunda-feira, 14 de dezembro de 2026"));
+    QCOMPARE(w->cbotipocontato->count(), 7);
+    QCOMPARE(w->cbotipocontato->currentText(), QString("Nome do contato"));
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void FrmPrincipalTest::sectionButtonSwitchesPanelAndReloads() {
+    TestEnvironment env;
+    env.settings.set("Quintavor", "configurações", "TelaInicio", "Agenda de Contato");
+    gravarChamadas();
+    auto* w = kit::form<frmprincipal>();
+    ran.clear();
+    QTest::mouseClick(w->cmdlivros, Qt::LeftButton);
+    QCOMPARE(w->painelVisivel()->objectName(), QString("piclivros"));
+    QVERIFY(!w->cmdlivros->isEnabled());
+    QVERIFY(w->cmdagenda->isEnabled());
+    QCOMPARE(ran, QStringList{"carregarLivros"});
+    ran.clear();
+    w->clicar("cmdferramentas");
+    QCOMPARE(w->painelVisivel()->objectName(), QString("picferramentas"));
+    QVERIFY(ran.isEmpty());
+    w->clicar("cmdconfig");
+    QCOMPARE(ran, QStringList{"abrir:frmconfig"});
+    QCOMPARE(w->painelVisivel()->objectName(), QString("picferramentas"));
+}
+
+void FrmPrincipalTest::displayMode_data() {
+    QTest::addColumn<QSize>("tela");
+    QTest::addColumn<bool>("maximizada");
+    QTest::newRow("800x600") << QSize(800, 600) << true;
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << false;
+}
+
+void FrmPrincipalTest::displayMode() {
+    QFETCH(QSize, tela);
+    QFETCH(bool, maximizada);
+    TestEnvironment env;
+    env.display.size = tela;
+    gravarChamadas();
+    auto* w = kit::form<frmprincipal>();
+    QCOMPARE(w->windowState().testFlag(Qt::WindowMaximized), maximizada);
+    QCOMPARE(bool(w->resizer), maximizada);
+    if (maximizada)
+        QVERIFY(w->resizer->initialized);
+}
+
+void FrmPrincipalTest::unopenableDataFileGivesOneFatalError() {
+    TestEnvironment env;
+    env.settings.set("Quintavor", "Configurações", "RedeLocal", env.scratch("nao-existe.mdb"));
+    auto* w = kit::form<frmprincipal>();
+    QVERIFY(w);
+    QCOMPARE(env.messages.count("Erro Fatal"), 1);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.settings.get("Quintavor", "configurações", "RedeLocal"), QString("SemRede"));
+    QVERIFY(!QFile::exists(env.scratch("nao-existe.mdb")));
+}
+
+void FrmPrincipalTest::exitCopy_data() {
+    QTest::addColumn<QString>("backupAoSair");
+    QTest::addColumn<QString>("destino"); // "scratch", "missing", "self"
+    QTest::addColumn<bool>("copiado");
+    QTest::addColumn<int>("erros");
+    QTest::newRow("sim") << "sim"
+                         << "scratch" << true << 0;
+    QTest::newRow("Sim") << "Sim"
+                         << "scratch" << false << 0;
+    QTest::newRow("SIM") << "SIM"
+                         << "scratch" << false << 0;
+    QTest::newRow("pasta ausente") << "sim"
+                                   << "missing" << false << 1;
+    QTest::newRow("o proprio arquivo") << "sim"
+                                       << "self" << false << 0;
+}
+
+void FrmPrincipalTest::exitCopy() {
+    QFETCH(QString, backupAoSair);
+    QFETCH(QString, destino);
+    QFETCH(bool, copiado);
+    QFETCH(int, erros);
+    TestEnvironment env;
+    gravarChamadas();
+    // The data file in use lies elsewhere; the exit copy still takes the program folder's.
+    const QString rede = env.scratch("rede.mdb");
+    QVERIFY(TestEnvironment::copyFreshDataFile(rede));
+    {
+        QFile f(env.dataFile());
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(QByteArray(4096, 'x')); // marks the local file apart from the network one
+    }
+    const QByteArray local = conteudo(env.dataFile());
+    env.settings.set("Quintavor", "Configurações", "RedeLocal", rede);
+    env.settings.set("Quintavor", "configurações", "BackupAoSair", backupAoSair);
+    QString alvo = env.scratch("copia.mdb");
+    if (destino == "missing")
+        alvo = env.scratch("nao/existe/copia.mdb");
+    else if (destino == "self")
+        alvo = env.dataFile();
+    env.settings.set("Quintavor", "configurações", "BLocal", alvo);
+
+    QPointer<frmprincipal> w = kit::form<frmprincipal>();
+    QTest::mouseClick(w->cmdfinalizar, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+    QVERIFY(!kit::loadedForm<frmprincipal>());
+    QCOMPARE(env.messages.count("Erro"), erros);
+    if (destino == "self")
+        QCOMPARE(conteudo(env.dataFile()), local);
+    else
+        QCOMPARE(QFile::exists(alvo), copiado);
+    if (copiado)
+        QCOMPARE(conteudo(alvo), local);
+    QVERIFY(!conexao || !conexao->isOpen());
+}
+
+void FrmPrincipalTest::backupHandOver() {
+    TestEnvironment env;
+    gravarChamadas();
+    QPointer<frmprincipal> w = kit::form<frmprincipal>();
+    using platform::MsgAnswer;
+
+    // No: nothing changes.
+    env.messages.answers = {MsgAnswer::No};
+    w->clicar("cmdbackup");
+    QCOMPARE(env.messages.count("Manutenção do banco de dados"), 1);
+    QVERIFY(env.launcher.started.isEmpty());
+    QVERIFY(kit::loadedForm<frmprincipal>());
+
+    // Yes, but the backup manager is missing: the main window stays.
+    env.messages.answers = {MsgAnswer::Yes};
+    w->clicar("cmdbackup");
+    QCOMPARE(env.messages.count("Erro"), 1);
+    QVERIFY(kit::loadedForm<frmprincipal>());
+
+    // Yes with the backup manager in the program folder: it starts and the window goes.
+    QFile prog(env.programFolder() + "/tresorin");
+    QVERIFY(prog.open(QIODevice::WriteOnly));
+    prog.write("#!/bin/sh\n");
+    prog.close();
+    prog.setPermissions(prog.permissions() | QFileDevice::ExeOwner);
+    env.messages.answers = {MsgAnswer::Yes};
+    w->clicar("cmdbackup");
+    QCOMPARE(env.launcher.started.size(), 1);
+    QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/tresorin");
+    QVERIFY(env.launcher.started[0].arguments.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+}
+
+void FrmPrincipalTest::toolsAndWebLinks() {
+    TestEnvironment env;
+    gravarChamadas();
+    auto* w = kit::form<frmprincipal>();
+    env.launcher.onPath = {"xcalc", "galculator", "xterm"};
+    w->clicar("cmdcalc");
+    w->clicar("cmdnetmeeting"); // nothing on Linux stands for it
+    w->clicar("cmdpaint");      // none of its programs is installed
+    w->clicar("cmddos");
+    QCOMPARE(env.launcher.started.size(), 2);
+    QCOMPARE(env.launcher.started[0].program, QString("/usr/bin/galculator"));
+    QCOMPARE(env.launcher.started[1].program, QString("/usr/bin/xterm"));
+
+    w->clicar("cmdcomprar");
+    w->clicar("cmdmanual");
+    w->clicar("cmdsobre");
+    w->clicar("cmdcomprar2");
+    QTest::mouseClick(w->imgsite, Qt::LeftButton);
+    const QList<QUrl> esperado = {QUrl("https://quintavo.example/"),
+                                  QUrl("https://quintavo.example/produtos/tolvane/manual.aspx"),
+                                  QUrl("https://quintavo.example/produtos/tolvane"),
+                                  QUrl("https://quintavo.example/"),
+                                  QUrl("https://quintavo.example")};
+    QCOMPARE(env.shell.opened, esperado);
+}
+
+PANDORIM_TEST_MAIN(FrmPrincipalTest)
+#include "test_frmprincipal.moc"

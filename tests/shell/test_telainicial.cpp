@@ -1,0 +1,278 @@
+#include "environment.h"
+#include "platform/db/connection.h"
+#include "platform/kit/form.h"
+#include "platform/kit/recordlist.h"
+#include "shell/conexao.h"
+#include "shell/frmprincipal.h"
+#include "shell/telainicial.h"
+
+#include <QTest>
+#include <QTreeWidgetItem>
+
+using namespace testing_support;
+
+namespace {
+
+const QColor kVermelho(255, 0, 0);
+const QColor kBranco(255, 255, 255);
+
+struct Compromisso {
+    const char* data;
+    const char* titulo;
+};
+
+struct Contato {
+    const char* nome;
+    const char* nascimento; // nullptr: NULL
+};
+
+void semear(TestEnvironment& env, const QList<Compromisso>& compromissos,
+            const QList<Contato>& contatos) {
+    db::Connection c;
+    QVERIFY2(c.open(env.dataFile(), chaveBanco()), qPrintable(c.lastError()));
+    for (const auto& k : compromissos)
+        QVERIFY2(c.execute("INSERT INTO compromisso (Data, hora, titulo, local, descricao) "
+                           "VALUES (?, ?, ?, ?, ?)",
+                           {QString::fromUtf8(k.data), " 10:30 ", QString::fromUtf8(k.titulo),
+                            "Escritório ", "x "}),
+                 qPrintable(c.lastError()));
+    for (const auto& p : contatos)
+        QVERIFY2(c.execute("INSERT INTO agenda (nome, nascimento, tel2, email) VALUES (?, ?, ?, ?)",
+                           {QString::fromUtf8(p.nome),
+                            p.nascimento ? QVariant(QString::fromUtf8(p.nascimento)) : QVariant(),
+                            "(11) 5555-0000", " a@b.example "}),
+                 qPrintable(c.lastError()));
+}
+
+QStringList coluna(const kit::RecordList* l, int c) {
+    QStringList t;
+    for (int i = 0; i < l->rowCount(); ++i)
+        t << l->cell(i, c);
+    return t;
+}
+
+QList<bool> marcadas(const kit::RecordList* l) {
+    QList<bool> m;
+    for (int i = 0; i < l->rowCount(); ++i)
+        m << (l->rowBackground(i) == kVermelho);
+    return m;
+}
+
+QStringList cabecalhos(const kit::RecordList* l) {
+    QStringList t;
+    for (int i = 0; i < l->columnCount(); ++i)
+        t << l->headerItem()->text(i);
+    return t;
+}
+
+} // namespace
+
+class TelaInicialTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    void cleanup() {
+        if (auto* f = kit::loadedForm<frmprincipal>())
+            kit::unloadForm(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fecharConexao();
+        env.reset();
+    }
+    void appointmentsOfTheMonth();
+    void birthdaysOfTheMonth();
+    void emptyMonth();
+    void failedQueryLeavesListsEmpty();
+    void mudarCorCells_data();
+    void mudarCorCells();
+    void mudarCorColumnText_data();
+    void mudarCorColumnText();
+    void mudarCorManyRows();
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+};
+
+// The start at the default panel lists December's appointments of every year, in date order.
+void TelaInicialTest::appointmentsOfTheMonth() {
+    semear(*env,
+           {{"2026/12/15", "amanhã"},
+            {"2027/01/14", "mês que vem"},
+            {"2026/12/14", "hoje"},
+            {"2026/11/12", "novembro, dia 12"},
+            {"2020/12/14", "outro ano"},
+            {"2026/12/01", "início do mês"},
+            {"2026/12/xx", "sem data"}},
+           {});
+    if (QTest::currentTestFailed())
+        return;
+    auto* w = kit::form<frmprincipal>();
+    QVERIFY(!w->picprincipal->isHidden());
+    const kit::RecordList* l = w->lstcompmes;
+    QCOMPARE(cabecalhos(l),
+             QStringList({"Data", "Hora", "Título do compromisso", "Local", "Estatus"}));
+    QCOMPARE(l->columnWidth(2), kit::RecordList::twipsToPixels(2640));
+    QCOMPARE(coluna(l, 2),
+             QStringList({"outro ano ", "início do mês ", "hoje ", "amanhã ", "sem data "}));
+    QCOMPARE(coluna(l, 0),
+             QStringList({"14/12/2020", "01/12/2026", "14/12/2026", "15/12/2026", ""}));
+    QCOMPARE(coluna(l, 4), QStringList({"-2191 dias", "-13 dias", "0 dias", "1 dias", ""}));
+    QCOMPARE(l->cell(0, 1), QString("10:30 "));
+    QCOMPARE(l->cell(0, 3), QString("Escritório "));
+    // Only today's own date is red, not the same day of another year; the others are white.
+    QCOMPARE(marcadas(l), QList<bool>({false, false, true, false, false}));
+    QCOMPARE(l->rowBackground(0), kBranco);
+    QCOMPARE(l->currentRow(), 4);
+    // The rows carry their rowid; the recordsets are released, the connection stays open.
+    QVERIFY(l->rowKey(0).isValid());
+    QVERIFY(l->rowKey(0) != l->rowKey(1));
+    QVERIFY(!rsCompromisso);
+    QVERIFY(!rsAgenda);
+    QVERIFY(conexao && conexao->isOpen());
+    QVERIFY(env->messages.shown.isEmpty());
+
+    // A second run rebuilds the lists instead of adding to them.
+    carregarTelaInicial();
+    QCOMPARE(l->rowCount(), 5);
+}
+
+void TelaInicialTest::birthdaysOfTheMonth() {
+    semear(*env, {},
+           {{"Bruno", "1980/12/20"},
+            {"  Carla  ", "2026/12/14"},
+            {"Davi", "1990/12/14"},
+            {"Ana", "1975/12/30"},
+            {"Eva", "1985/11/12"},
+            {"Sem data", nullptr},
+            {"Fábio", "2001/12/01"}});
+    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
+    auto* w = kit::form<frmprincipal>();
+    QCOMPARE(w->lstnivermes->rowCount(), 0);
+    carregarTelaInicial();
+    const kit::RecordList* l = w->lstnivermes;
+    QCOMPARE(cabecalhos(l), QStringList({"Nome do contato", "Telefone", "E-mail", "Data nasc"}));
+    QCOMPARE(l->columnWidth(0), kit::RecordList::twipsToPixels(3240));
+    // By the whole birth date: the older contact first, whatever the day.
+    QCOMPARE(coluna(l, 0), QStringList({"Ana", "Bruno", "Davi", "Fábio", "  Carla  "}));
+    QCOMPARE(coluna(l, 3),
+             QStringList({"30/12/1975", "20/12/1980", "14/12/1990", "01/12/2001", "14/12/2026"}));
+    QCOMPARE(l->cell(0, 1), QString("(11) 5555-0000 "));
+    QCOMPARE(l->cell(0, 2), QString("a@b.example "));
+    // Davi's birthday is today, but only Carla was born today.
+    QCOMPARE(marcadas(l), QList<bool>({false, false, false, false, true}));
+    QCOMPARE(l->currentRow(), 4);
+    QVERIFY(l->rowKey(4).toLongLong() > 0);
+    QVERIFY(!rsAgenda);
+}
+
+void TelaInicialTest::emptyMonth() {
+    semear(*env, {{"2026/11/30", "novembro"}}, {{"Eva", "1985/11/12"}});
+    auto* w = kit::form<frmprincipal>();
+    for (const kit::RecordList* l : {w->lstcompmes, w->lstnivermes}) {
+        QCOMPARE(l->rowCount(), 0);
+        QCOMPARE(l->currentRow(), -1);
+    }
+    QCOMPARE(w->lstcompmes->columnCount(), 5);
+    QCOMPARE(w->lstnivermes->columnCount(), 4);
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+// A data file that cannot be opened: the connection routine's own message only, and the
+// rows of the last load are gone.
+void TelaInicialTest::failedQueryLeavesListsEmpty() {
+    semear(*env, {{"2026/12/14", "hoje"}}, {{"Carla", "2026/12/14"}});
+    auto* w = kit::form<frmprincipal>();
+    QCOMPARE(w->lstcompmes->rowCount(), 1);
+    QCOMPARE(w->lstnivermes->rowCount(), 1);
+    env->settings.set("Quintavor", "Configurações", "ChaveBanco", "outra chave");
+    env->messages.clear();
+    carregarTelaInicial();
+    QCOMPARE(w->lstcompmes->rowCount(), 0);
+    QCOMPARE(w->lstnivermes->rowCount(), 0);
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].title, QString("Erro Fatal"));
+    QVERIFY(!rsCompromisso);
+    QVERIFY(!rsAgenda);
+}
+
+void TelaInicialTest::mudarCorCells_data() {
+    QTest::addColumn<QString>("celula");
+    QTest::addColumn<bool>("vermelha");
+    QTest::newRow("shown today") << "14/12/2026" << true;
+    QTest::newRow("stored today") << "2026/12/14" << true;
+    QTest::newRow("blanks around") << " 14/12/2026 " << true;
+    QTest::newRow("stored, blank after") << "2026/12/14 " << true;
+    QTest::newRow("another year") << "14/12/2025" << false;
+    QTest::newRow("tomorrow") << "15/12/2026" << false;
+    QTest::newRow("not a date") << "hoje" << false;
+    QTest::newRow("impossible date") << "31/02/2026" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TelaInicialTest::mudarCorCells() {
+    QFETCH(QString, celula);
+    QFETCH(bool, vermelha);
+    kit::RecordList l;
+    l.setColumns({{"Data", 1440}, {"Descrição", 1440}, {"Vencimento", 1440}});
+    for (int i = 0; i < 3; ++i) {
+        l.addRow(QStringLiteral("01/12/2026"));
+        l.setCell(i, 2, i == 1 ? celula : QStringLiteral("01/12/2026"));
+    }
+    MudarCor(l, QStringLiteral("2"));
+    QCOMPARE(l.rowBackground(1), vermelha ? kVermelho : kBranco);
+    QCOMPARE(l.rowBackground(0), kBranco);
+    QCOMPARE(l.currentRow(), 2);
+}
+
+void TelaInicialTest::mudarCorColumnText_data() {
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<int>("vermelha"); // the red row; -1: none, and no colours at all
+    QTest::newRow("item text") << "0" << 0;
+    QTest::newRow("sub-item") << "1" << 1;
+    QTest::newRow("not a number") << "x" << -1;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("past the columns") << "2" << -1;
+}
+
+// Rows coloured by an earlier marking lose their colours when the column text is wrong.
+void TelaInicialTest::mudarCorColumnText() {
+    QFETCH(QString, coluna);
+    QFETCH(int, vermelha);
+    kit::RecordList l;
+    l.setColumns({{"A", 1440}, {"B", 1440}});
+    l.addRow(QStringLiteral("14/12/2026"));
+    l.setCell(0, 1, QStringLiteral("01/12/2026"));
+    l.addRow(QStringLiteral("01/12/2026"));
+    l.setCell(1, 1, QStringLiteral("14/12/2026"));
+    l.setRowBackground(0, Qt::blue);
+    l.setRowBackground(1, Qt::blue);
+    MudarCor(l, coluna);
+    for (int i = 0; i < 2; ++i) {
+        const QColor esperada = vermelha < 0 ? QColor() : i == vermelha ? kVermelho : kBranco;
+        QCOMPARE(l.rowBackground(i), esperada);
+    }
+}
+
+// Well past 32,767 rows: every row is marked and the last one is selected.
+void TelaInicialTest::mudarCorManyRows() {
+    kit::RecordList l;
+    l.setColumns({{"Data", 1440}});
+    const int n = 40000;
+    for (int i = 0; i < n; ++i)
+        l.addRow(i == n - 1 || i == 32767 ? QStringLiteral("14/12/2026")
+                                          : QStringLiteral("13/12/2026"));
+    MudarCor(l, QStringLiteral("0"));
+    QCOMPARE(l.rowBackground(0), kBranco);
+    QCOMPARE(l.rowBackground(32766), kBranco);
+    QCOMPARE(l.rowBackground(32767), kVermelho);
+    QCOMPARE(l.rowBackground(32768), kBranco);
+    QCOMPARE(l.rowBackground(n - 1), kVermelho);
+    QCOMPARE(l.currentRow(), n - 1);
+
+    // An empty list is left as it is.
+    kit::RecordList vazia;
+    MudarCor(vazia, QStringLiteral("0"));
+    QCOMPARE(vazia.currentRow(), -1);
+}
+
+PANDORIM_TEST_MAIN(TelaInicialTest)
+#include "test_telainicial.moc"
