@@ -66,26 +66,18 @@ bool carregarLista(kit::RecordList* lista, std::shared_ptr<db::Recordset>& globa
     global = rs;
     const bool ok = rs->open(conexao, select, params);
     if (ok) {
-        // The items are built apart and handed to the list at once: one insertion for the
-        // whole list instead of one per row.
-        QList<QTreeWidgetItem*> itens;
+        // The rows are built apart and handed to the list at once.
+        QList<QStringList> linhas;
         QVariantList chaves;
-        itens.reserve(rs->recordCount());
+        linhas.reserve(rs->recordCount());
         chaves.reserve(rs->recordCount());
-        QStringList linha;
         for (; !rs->eof(); rs->moveNext()) {
-            linha.clear();
+            QStringList linha;
             celulas(*rs, linha);
-            auto* item = new QTreeWidgetItem(linha);
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
-            itens.append(item);
+            linhas.append(std::move(linha));
             chaves.append(rs->value(campoChave));
         }
-        lista->addTopLevelItems(itens);
-        for (int i = 0; i < chaves.size(); ++i)
-            lista->setRowKey(i, chaves[i]);
-        if (!itens.isEmpty() && lista->currentRow() < 0)
-            lista->setCurrentItem(itens.first());
+        lista->addRows(linhas, chaves);
     }
     lista->setUpdatesEnabled(pintava);
     return ok;

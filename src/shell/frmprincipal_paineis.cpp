@@ -239,7 +239,7 @@ void frmprincipal::montarContatos() {
     opcoes->addWidget(optestado = novaOpcao(picagenda, "optestado", "Estado", c));
     opcoes->addWidget(optcidade = novaOpcao(picagenda, "optcidade", "Cidade", c));
     opcoes->addWidget(optbairro = novaOpcao(picagenda, "optbairro", "Bairro", c));
-    lblcontato = novoRotulo(picagenda, "lblcontato", QString());
+    lblcontato = novoRotulo(picagenda, "lblcontato", QStringLiteral("Exibindo todos os contatos"));
     v->addWidget(lblcontato);
     barracontato = novaBarra(picagenda, "barracontato");
     v->addWidget(barracontato);

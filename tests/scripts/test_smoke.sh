@@ -3,6 +3,9 @@
 # waits for its main window, asks it to close, and checks that it ended cleanly.
 set -u
 bin="$1"
+src="$2"
+# System libraries keep a few allocations for the whole process.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$src/tests/support/lsan.supp:print_suppressions=0}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/bin"

@@ -114,6 +114,7 @@ void FrmPrincipalTest::startPanel() {
     QCOMPARE(w->lbldata->text(), QString("segunda-feira, 14 de dezembro de 2026"));
     QCOMPARE(w->cbotipocontato->count(), 7);
     QCOMPARE(w->cbotipocontato->currentText(), QString("Nome do contato"));
+    QCOMPARE(w->lblcontato->text(), QString("Exibindo todos os contatos"));
     QVERIFY(env.messages.shown.isEmpty());
 }
 

@@ -71,10 +71,30 @@ QTreeWidgetItem* RecordList::rowItem(int row) const {
     return row >= 0 && row < topLevelItemCount() ? topLevelItem(row) : nullptr;
 }
 
-int RecordList::addRow(const QString& text) {
-    auto* item = new QTreeWidgetItem;
+namespace {
+QTreeWidgetItem* newRowItem(const QStringList& cells) {
+    auto* item = new QTreeWidgetItem(cells);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
-    item->setText(0, text);
+    return item;
+}
+} // namespace
+
+void RecordList::addRows(const QList<QStringList>& rows, const QVariantList& keys) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QTreeWidgetItem* item = newRowItem(rows[i]);
+        if (i < keys.size())
+            item->setData(0, kKeyRole, keys[i]);
+        items.append(item);
+    }
+    addTopLevelItems(items);
+    if (!items.isEmpty() && !currentItem())
+        setCurrentItem(items.first());
+}
+
+int RecordList::addRow(const QString& text) {
+    QTreeWidgetItem* item = newRowItem({text});
     addTopLevelItem(item);
     if (!currentItem())
         setCurrentItem(item);

@@ -33,6 +33,9 @@ public:
     // an empty list becomes the current (selected) row, as in the list views the windows were
     // designed on, so a list that holds rows always has a selected one.
     int addRow(const QString& text);
+    // Appends many rows in one insertion (list loaders): the cells of each row and, when
+    // given, each row's key. The first row becomes current when none is.
+    void addRows(const QList<QStringList>& rows, const QVariantList& keys = {});
     void setCell(int row, int column, const QString& text); // ignored for a row out of range
     QString cell(int row, int column) const;                // "" out of range
     int rowCount() const { return topLevelItemCount(); }
