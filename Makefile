@@ -26,7 +26,7 @@ format:
 	clang-format -i $(FORMAT_FILES)
 
 test: deps check-format
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DPANDORIM_SANITIZE=ON -DPANDORIM_TESTS=ON
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DPANDORIM_SANITIZE=ON -DPANDORIM_TESTS=ON -DPANDORIM_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

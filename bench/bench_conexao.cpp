@@ -1,8 +1,8 @@
 // abrirConexao on the shipped (encrypted) data file against a bare SQLite open of an
 // unencrypted copy running the same check query. Target: within 3 x.
 
+#include "bench_support.h"
 #include "platform/db/keycache.h"
-#include "platform/services.h"
 #include "shell/conexao.h"
 
 #include <QCoreApplication>
@@ -18,38 +18,9 @@
 
 namespace {
 
-class MemorySettings : public platform::SettingsStore {
-public:
-    QString get(const QString& app, const QString& section, const QString& key,
-                const QString& defaultValue) override {
-        return values.value(id(app, section, key), defaultValue);
-    }
-    void set(const QString& app, const QString& section, const QString& key,
-             const QString& value) override {
-        values.insert(id(app, section, key), value);
-    }
-
-private:
-    static QString id(const QString& a, const QString& s, const QString& k) {
-        return (a + QLatin1Char('\n') + s + QLatin1Char('\n') + k).toLower();
-    }
-    QHash<QString, QString> values;
-};
-
-class Folder : public platform::ProgramFolder {
-public:
-    QString path() override { return folder; }
-    QString folder;
-};
-
-class SilentMessages : public platform::MessageBox {
-public:
-    platform::MsgAnswer show(platform::MsgIcon, const QString& title, const QString& text,
-                             platform::MsgButtons, QWidget*) override {
-        std::fprintf(stderr, "mensagem inesperada: %s: %s\n", qPrintable(title), qPrintable(text));
-        std::abort();
-    }
-};
+using bench::Folder;
+using bench::MemorySettings;
+using bench::SilentMessages;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -60,9 +31,7 @@ struct Fixture {
 
     Fixture() {
         folder.folder = dir.path();
-        const QString shipped = dir.path() + QStringLiteral("/dados.mdb");
-        if (!QFile::copy(QStringLiteral(PANDORIM_BIN_DIR "/dados.mdb"), shipped))
-            die("cópia de dados.mdb");
+        const QString shipped = bench::copyShippedDataFile(dir.path());
         plainFile = dir.path() + QStringLiteral("/claro.db");
         exportPlain(shipped, plainFile);
         platform::install(&settings);
@@ -75,11 +44,6 @@ struct Fixture {
         platform::install(static_cast<platform::MessageBox*>(nullptr));
     }
 
-    [[noreturn]] static void die(const char* what) {
-        std::fprintf(stderr, "preparação falhou: %s\n", what);
-        std::abort();
-    }
-
     // An unencrypted copy of the same database, through sqlcipher_export.
     static void exportPlain(const QString& from, const QString& to) {
         sqlite3* h = nullptr;
@@ -88,18 +52,18 @@ struct Fixture {
         if (sqlite3_open_v2(from.toUtf8().constData(), &h,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
             sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK)
-            die("abrir o arquivo cifrado");
+            bench::die("abrir o arquivo cifrado");
         sqlite3_stmt* st = nullptr;
         const QByteArray path = to.toUtf8();
         if (sqlite3_prepare_v2(h, "ATTACH DATABASE ? AS claro KEY ''", -1, &st, nullptr) !=
                 SQLITE_OK ||
             sqlite3_bind_text(st, 1, path.constData(), -1, SQLITE_TRANSIENT) != SQLITE_OK ||
             sqlite3_step(st) != SQLITE_DONE)
-            die("ATTACH");
+            bench::die("ATTACH");
         sqlite3_finalize(st);
         if (sqlite3_exec(h, "SELECT sqlcipher_export('claro'); DETACH DATABASE claro", nullptr,
                          nullptr, nullptr) != SQLITE_OK)
-            die("sqlcipher_export");
+            bench::die("sqlcipher_export");
         sqlite3_close_v2(h);
     }
 };

@@ -7,8 +7,8 @@
 //     list: a new connection and the scan of the table.
 // The ratio is printed at the end.
 
+#include "bench_support.h"
 #include "platform/kit/recordlist.h"
-#include "platform/services.h"
 #include "records/contatos.h"
 #include "shell/conexao.h"
 #include "shell/frmprincipal.h"
@@ -30,50 +30,12 @@
 
 namespace {
 
+using bench::Display;
+using bench::Folder;
+using bench::MemorySettings;
+using bench::SilentMessages;
+
 constexpr int kContatos = 10000;
-
-class MemorySettings : public platform::SettingsStore {
-public:
-    QString get(const QString& app, const QString& section, const QString& key,
-                const QString& defaultValue) override {
-        return values.value(id(app, section, key), defaultValue);
-    }
-    void set(const QString& app, const QString& section, const QString& key,
-             const QString& value) override {
-        values.insert(id(app, section, key), value);
-    }
-
-private:
-    static QString id(const QString& a, const QString& s, const QString& k) {
-        return (a + QLatin1Char('\n') + s + QLatin1Char('\n') + k).toLower();
-    }
-    QHash<QString, QString> values;
-};
-
-class Folder : public platform::ProgramFolder {
-public:
-    QString path() override { return folder; }
-    QString folder;
-};
-
-class Display : public platform::DisplayInfo {
-public:
-    QSize primaryScreenSize() override { return QSize(1280, 1024); }
-};
-
-class SilentMessages : public platform::MessageBox {
-public:
-    platform::MsgAnswer show(platform::MsgIcon, const QString& title, const QString& text,
-                             platform::MsgButtons, QWidget*) override {
-        std::fprintf(stderr, "mensagem inesperada: %s: %s\n", qPrintable(title), qPrintable(text));
-        std::abort();
-    }
-};
-
-[[noreturn]] void die(const char* what, const QString& why = QString()) {
-    std::fprintf(stderr, "preparação falhou: %s %s\n", what, qPrintable(why));
-    std::abort();
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -85,9 +47,7 @@ struct Fixture {
 
     Fixture() {
         folder.folder = dir.path();
-        const QString arquivo = dir.path() + QStringLiteral("/dados.mdb");
-        if (!QFile::copy(QStringLiteral(PANDORIM_BIN_DIR "/dados.mdb"), arquivo))
-            die("cópia de dados.mdb");
+        const QString arquivo = bench::copyShippedDataFile(dir.path());
         platform::install(&settings);
         platform::install(&folder);
         platform::install(&display);
@@ -98,7 +58,7 @@ struct Fixture {
         w = kit::showForm<frmprincipal>();
         w->clicar(QStringLiteral("cmdagenda")); // the contacts panel, listed
         if (w->lstcontato->rowCount() != kContatos)
-            die("a lista não tem todos os contatos");
+            bench::die("a lista não tem todos os contatos");
     }
     ~Fixture() {
         kit::unloadForm(w);
@@ -114,7 +74,7 @@ struct Fixture {
     static void semear(const QString& arquivo) {
         db::Connection c;
         if (!c.open(arquivo, chaveBanco()))
-            die("abrir", c.lastError());
+            bench::die("abrir", c.lastError());
         const char* nomes[] = {
             "Ana",     "Álvaro", "Bruno",  "Beatriz",  "Carlos", "Célia",   "Davi",   "Débora",
             "Eduardo", "Érica",  "Fábio",  "Fernanda", "Gisele", "Gustavo", "Hélio",  "Helena",
@@ -153,10 +113,10 @@ struct Fixture {
                             QStringLiteral("(11) 99999-%1 ").arg(i), email,
                             QStringLiteral("www.exemplo.com.br "), QStringLiteral("Label3"),
                             QStringLiteral("Conhecido de longa data. ")}))
-                die("inserir", c.lastError());
+                bench::die("inserir", c.lastError());
         }
         if (!tx.commit())
-            die("commit", c.lastError());
+            bench::die("commit", c.lastError());
     }
 };
 

@@ -1,0 +1,70 @@
+#pragma once
+// What the benchmarks share: quiet stand-ins of the desktop services and the shipped data
+// file copied into a temporary program folder.
+
+#include "platform/services.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSize>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+
+[[noreturn]] inline void die(const char* what, const QString& why = QString()) {
+    std::fprintf(stderr, "preparação falhou: %s %s\n", what, qPrintable(why));
+    std::abort();
+}
+
+// Settings in memory: the benchmarks measure the work, not the reading of an INI file.
+class MemorySettings : public platform::SettingsStore {
+public:
+    QString get(const QString& app, const QString& section, const QString& key,
+                const QString& defaultValue) override {
+        return values.value(id(app, section, key), defaultValue);
+    }
+    void set(const QString& app, const QString& section, const QString& key,
+             const QString& value) override {
+        values.insert(id(app, section, key), value);
+    }
+
+private:
+    static QString id(const QString& a, const QString& s, const QString& k) {
+        return (a + QLatin1Char('\n') + s + QLatin1Char('\n') + k).toLower();
+    }
+    QHash<QString, QString> values;
+};
+
+class Folder : public platform::ProgramFolder {
+public:
+    QString path() override { return folder; }
+    QString folder;
+};
+
+class Display : public platform::DisplayInfo {
+public:
+    QSize primaryScreenSize() override { return QSize(1280, 1024); }
+};
+
+// A message during a benchmark means the set-up is wrong: stop at once.
+class SilentMessages : public platform::MessageBox {
+public:
+    platform::MsgAnswer show(platform::MsgIcon, const QString& title, const QString& text,
+                             platform::MsgButtons, QWidget*) override {
+        std::fprintf(stderr, "mensagem inesperada: %s: %s\n", qPrintable(title), qPrintable(text));
+        std::abort();
+    }
+};
+
+// Copies the built data file into `folder`; returns its path.
+inline QString copyShippedDataFile(const QString& folder) {
+    const QString file = folder + QStringLiteral("/dados.mdb");
+    if (!QFile::copy(QStringLiteral(PANDORIM_BIN_DIR "/dados.mdb"), file))
+        die("cópia de dados.mdb");
+    return file;
+}
+
+} // namespace bench
