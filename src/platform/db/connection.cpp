@@ -198,9 +198,9 @@ sqlite3_stmt* Connection::prepare(const QString& sql) {
     return st;
 }
 
-int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
+QVariant storageValue(const QVariant& v) {
     if (!v.isValid())
-        return sqlite3_bind_null(stmt, index);
+        return QVariant();
     switch (v.metaType().id()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -212,22 +212,35 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return QVariant(qlonglong(v.toLongLong()));
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return sqlite3_bind_int64(stmt, index, qint64(v.toULongLong()));
+        return QVariant(qlonglong(v.toULongLong()));
     case QMetaType::Double:
     case QMetaType::Float:
+        return QVariant(v.toDouble());
+    case QMetaType::QByteArray:
+        return v;
+    case QMetaType::QDate:
+        return QVariant(v.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+    default:
+        return QVariant(v.toString());
+    }
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    const QVariant v = storageValue(value);
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(stmt, index);
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Double:
         return sqlite3_bind_double(stmt, index, v.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         return sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()),
                                    SQLITE_TRANSIENT);
-    }
-    case QMetaType::QDate: {
-        const QByteArray t = v.toDate().toString(QStringLiteral("yyyy/MM/dd")).toUtf8();
-        return sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     default: {
         const QByteArray t = v.toString().toUtf8();

@@ -129,6 +129,9 @@ private:
     bool active_ = false;
 };
 
+// A value as SQLite keeps it: NULL (invalid), qlonglong, double, QByteArray or QString
+// (a QDate as "yyyy/MM/dd").
+QVariant storageValue(const QVariant& value);
 // Binds one value to a placeholder (1-based), by the rules above; an SQLite code.
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
 // Reads one column of the current row, by the rules above.

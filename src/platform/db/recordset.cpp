@@ -362,37 +362,10 @@ bool Recordset::addNew() {
 
 // The value as a later reading of the row would give it.
 QVariant Recordset::stored(int index, const QVariant& v) const {
-    if (!v.isValid())
-        return QVariant();
-    QVariant out;
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        out = QVariant(qlonglong(v.toLongLong()));
-        break;
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        out = QVariant(qlonglong(v.toULongLong()));
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        out = QVariant(v.toDouble());
-        break;
-    case QMetaType::QByteArray:
-        return v;
-    case QMetaType::QDate:
-        return QVariant(v.toDate().toString(QStringLiteral("yyyy/MM/dd")));
-    default:
-        return QVariant(v.toString());
-    }
+    const QVariant out = storageValue(v);
+    if (!out.isValid() || out.typeId() == QMetaType::QByteArray ||
+        out.typeId() == QMetaType::QString)
+        return out;
     if (size_t(index) < textAffinity_.size() && textAffinity_[size_t(index)])
         return QVariant(out.toString());
     return out;
