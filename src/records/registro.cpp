@@ -128,6 +128,20 @@ QVariant chaveSelecionada(const kit::RecordList* lista) {
     return lista->rowKey(linha);
 }
 
+bool linhaConfere(const QString& tabela, const QString& coluna, const QVariant& rowid,
+                  const QString& valor) {
+    if (!conexao || !conexao->isOpen())
+        return true;
+    db::Recordset rs;
+    if (!rs.open(conexao,
+                 QStringLiteral("SELECT 1 FROM ") + identificador(tabela) +
+                     QStringLiteral(" WHERE rowid = ? AND IFNULL(") + identificador(coluna) +
+                     QStringLiteral(", '') = ?"),
+                 {rowid, valor}))
+        return true;
+    return !rs.eof();
+}
+
 bool preencherCombo(QComboBox* caixa, const QString& tabela, const QString& coluna) {
     if (!caixa)
         return false;

@@ -110,6 +110,13 @@ QString celulaData(const QVariant& valor);
 // no row, no selected row or no key.
 QVariant chaveSelecionada(const kit::RecordList* lista);
 
+// Tables without a key: whether the row `rowid` still holds exactly `valor` in `coluna` (NULL
+// counts as ""), read on conexao. SQLite gives the highest rowid, once its row is removed, to
+// the next row added, so a rowid read earlier (by another copy of the program, say) may by
+// now name another record. False only when the check ran and found no such row.
+bool linhaConfere(const QString& tabela, const QString& coluna, const QVariant& rowid,
+                  const QString& valor);
+
 // ---- Combo fillers
 
 // Adds to the end of the box's list every value of "SELECT DISTINCT <coluna> FROM <tabela>"

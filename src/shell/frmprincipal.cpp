@@ -1,5 +1,6 @@
 #include "shell/frmprincipal.h"
 
+#include "platform/filecopy.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -24,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QUrl>
 
@@ -93,7 +92,7 @@ void frmprincipal::carregarInicio() {
                               QStringLiteral("Data de nascimento")});
     cbotipocontato->setCurrentIndex(0);
     const QString tela = platform::settings().get(
-        platform::kAppMain, kSecao, QStringLiteral("TelaInicio"), QStringLiteral("Tela Inicial"));
+        platform::kAppMain, kSecao, configuracoes::kTelaInicio, QStringLiteral("Tela Inicial"));
     for (const auto& t : shell::telasInicio()) {
         if (t.valor == tela) {
             clicar(t.botao);
@@ -275,39 +274,18 @@ void frmprincipal::unloadEvent() {
 
 void frmprincipal::copiaDeSaida() {
     auto& s = platform::settings();
-    if (s.get(platform::kAppMain, kSecao, QStringLiteral("BackupAoSair"), QStringLiteral("nao")) !=
+    if (s.get(platform::kAppMain, kSecao, configuracoes::kBackupAoSair, QStringLiteral("nao")) !=
         QLatin1String("sim"))
         return;
-    const QString destino = s.get(platform::kAppMain, kSecao, QStringLiteral("BLocal"),
-                                  QDir::homePath() + QStringLiteral("/dados.mdb"));
+    const QString destino =
+        s.get(platform::kAppMain, kSecao, configuracoes::kBLocal, configuracoes::bLocalPadrao());
     const QString origem = platform::programFolder().file(QStringLiteral("dados.mdb"));
-    const QFileInfo infoDestino(destino);
-    // The data file itself named as the backup: copying it over itself would destroy it.
-    if (infoDestino.exists() &&
-        infoDestino.canonicalFilePath() == QFileInfo(origem).canonicalFilePath())
-        return;
     // Written beside the old backup and renamed over it: a failed copy keeps the old one.
-    QString erro;
-    QFile entrada(origem);
-    QSaveFile saida(destino);
-    if (!entrada.open(QIODevice::ReadOnly)) {
-        erro = QStringLiteral("não foi possível ler \"%1\".").arg(origem);
-    } else if (!saida.open(QIODevice::WriteOnly)) {
-        erro = QStringLiteral("não foi possível gravar \"%1\".").arg(destino);
-    } else {
-        while (!entrada.atEnd() && erro.isEmpty()) {
-            const QByteArray bloco = entrada.read(1 << 20);
-            if (bloco.isEmpty() && entrada.error() != QFileDevice::NoError)
-                erro = QStringLiteral("não foi possível ler \"%1\".").arg(origem);
-            else if (saida.write(bloco) != bloco.size())
-                erro = QStringLiteral("não foi possível gravar \"%1\".").arg(destino);
-        }
-        if (erro.isEmpty() && !saida.commit())
-            erro = QStringLiteral("não foi possível gravar \"%1\".").arg(destino);
-    }
-    if (!erro.isEmpty()) {
-        platform::messageBox().show(MsgIcon::Critical, QStringLiteral("Erro"),
-                                    QStringLiteral("Ocorreu o seguinte erro: ") + erro,
-                                    MsgButtons::Ok, this);
-    }
+    // The data file itself named as the backup is left alone.
+    if (platform::copyFileSafely(origem, destino) == platform::CopyResult::Failed)
+        platform::messageBox().show(
+            MsgIcon::Critical, QStringLiteral("Erro"),
+            QStringLiteral("Ocorreu o seguinte erro: não foi possível copiar \"%1\" para \"%2\".")
+                .arg(origem, destino),
+            MsgButtons::Ok, this);
 }

@@ -187,11 +187,15 @@ void frmprincipal::montarPaineis(QGridLayout* grade) {
 
 void frmprincipal::montarTelaInicial() {
     auto* v = new QVBoxLayout(picprincipal);
-    v->addWidget(new QLabel(QStringLiteral(" > Compromissos do mês"), picprincipal));
+    auto* tituloComp = new QLabel(QStringLiteral(" > Compromissos do mês"), picprincipal);
     lstcompmes = novaLista(picprincipal, "lstcompmes");
+    tituloComp->setBuddy(lstcompmes);
+    v->addWidget(tituloComp);
     v->addWidget(lstcompmes, 1);
-    v->addWidget(new QLabel(QStringLiteral(" > Aniversariantes do mês"), picprincipal));
+    auto* tituloNiver = new QLabel(QStringLiteral(" > Aniversariantes do mês"), picprincipal);
     lstnivermes = novaLista(picprincipal, "lstnivermes");
+    tituloNiver->setBuddy(lstnivermes);
+    v->addWidget(tituloNiver);
     v->addWidget(lstnivermes, 1);
     auto* rodape = new QHBoxLayout;
     lblregistro = novoRotulo(

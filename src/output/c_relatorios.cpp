@@ -1,0 +1,165 @@
+#include "output/c_relatorios.h"
+
+#include "platform/ansiwriter.h"
+
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The first column of the text table never grows past this many characters.
+constexpr int kLimitePrimeiraColuna = 35;
+
+QString cabecalhoDe(const QTreeWidget* lista, int coluna) {
+    const QTreeWidgetItem* h = lista->headerItem();
+    return h ? h->text(coluna) : QString();
+}
+
+QString celula(const QTreeWidget* lista, int linha, int coluna) {
+    const QTreeWidgetItem* item = lista->topLevelItem(linha);
+    return item ? item->text(coluna) : QString();
+}
+
+// The text in exactly `largura` characters: cut, or padded with blanks.
+QString ajustado(const QString& texto, int largura) {
+    return texto.leftJustified(std::max(largura, 0), QLatin1Char(' '), true);
+}
+
+} // namespace
+
+QString escaparHtml(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case '&':
+            r += QLatin1String("&amp;");
+            break;
+        case '<':
+            r += QLatin1String("&lt;");
+            break;
+        case '>':
+            r += QLatin1String("&gt;");
+            break;
+        case '"':
+            r += QLatin1String("&quot;");
+            break;
+        default:
+            r += c;
+        }
+    }
+    return r;
+}
+
+void c_relatorios::mLetraTXT(const QString& texto) {
+    letraTXT = texto.isEmpty() ? QStringLiteral(" ") : texto.left(1);
+}
+
+void c_relatorios::FieldEncloseCSV(const QString& texto) {
+    delimitadorCSV = texto.left(1);
+}
+
+void c_relatorios::FieldSeparatorCSV(const QString& texto) {
+    separadorCSV = texto.left(1);
+}
+
+bool c_relatorios::ehProgressBar(QObject* objeto) {
+    return qobject_cast<QProgressBar*>(objeto) != nullptr;
+}
+
+void c_relatorios::Progresbar(QObject* objeto) {
+    if (ehProgressBar(objeto)) {
+        barraProgresso = qobject_cast<QProgressBar*>(objeto);
+        temBarraProgresso = true;
+    } else {
+        temBarraProgresso = false;
+    }
+}
+
+void c_relatorios::moverBarra(int linha, int linhas) {
+    if (temBarra())
+        barraProgresso->setValue(int(linha * 100.0 / linhas));
+}
+
+void c_relatorios::zerarBarra() {
+    // The bar is left just above its start (0.001 of 100), which an integer bar shows as 0.
+    if (temBarra())
+        barraProgresso->setValue(0);
+}
+
+int c_relatorios::ajustarLarguraColuna(const QString& texto, int coluna, int limite) {
+    const int comprimento = int(texto.size());
+    int& largura = tamanhoColunas[coluna];
+    if (comprimento >= limite)
+        largura = limite;
+    else if (comprimento > largura)
+        largura = comprimento;
+    return largura;
+}
+
+QString c_relatorios::repetirTexto(const QString& texto, int vezes) {
+    return vezes <= 1 ? texto : texto.repeated(vezes);
+}
+
+bool c_relatorios::Exportar_listaparaTXT(platform::AnsiWriter& saida, const QTreeWidget* lista,
+                                         bool cabecalho) {
+    const int m = lista ? lista->topLevelItemCount() : 0;
+    if (m == 0)
+        return false;
+    const int n = lista->columnCount();
+    const int limite = std::max(maxLetras, 0);
+
+    tamanhoColunas.clear();
+    for (int c = 0; c < n; ++c)
+        tamanhoColunas << int(cabecalhoDe(lista, c).size());
+    for (int i = 0; i < m; ++i)
+        for (int c = 0; c < n; ++c)
+            ajustarLarguraColuna(celula(lista, i, c), c, c == 0 ? kLimitePrimeiraColuna : limite);
+
+    const QString doisBrancos = QStringLiteral("  ");
+    if (cabecalho) {
+        // A header longer than its capped column is cut like the cells.
+        for (int c = 0; c < n; ++c)
+            saida.write(ajustado(cabecalhoDe(lista, c), tamanhoColunas[c]) + doisBrancos);
+        saida.endLine();
+        for (int c = 0; c < n; ++c)
+            saida.write(repetirTexto(letraTXT, tamanhoColunas[c]) + doisBrancos);
+        saida.endLine();
+    }
+    for (int i = 0; i < m; ++i) {
+        for (int c = 0; c < n; ++c)
+            saida.write(ajustado(celula(lista, i, c), tamanhoColunas[c]) + doisBrancos);
+        saida.endLine();
+        moverBarra(i + 1, m);
+    }
+    zerarBarra();
+    return true;
+}
+
+bool c_relatorios::Exportar_listaparaHTML(const QTreeWidget* lista, platform::AnsiWriter& saida) {
+    const int m = lista ? lista->topLevelItemCount() : 0;
+    if (m == 0)
+        return false;
+    const int n = lista->columnCount();
+
+    saida.writeLine(QStringLiteral("<table border='2' align='center'>"));
+    saida.writeLine();
+    saida.writeLine(QStringLiteral("<tr>"));
+    for (int c = 0; c < n; ++c)
+        saida.writeLine(QStringLiteral("<TH nowrap bgcolor='#FFFFCC'>") +
+                        escaparHtml(cabecalhoDe(lista, c)) + QStringLiteral("</th>"));
+    saida.writeLine(QStringLiteral("</tr>"));
+    for (int i = 0; i < m; ++i) {
+        saida.writeLine(QStringLiteral("<tr>"));
+        for (int c = 0; c < n; ++c)
+            saida.writeLine(QStringLiteral("<td nowrap>") + escaparHtml(celula(lista, i, c)) +
+                            QStringLiteral("&nbsp;</td>"));
+        saida.writeLine(QStringLiteral("</tr>"));
+        moverBarra(i + 1, m);
+    }
+    saida.writeLine(QStringLiteral("</table>"));
+    zerarBarra();
+    return true;
+}

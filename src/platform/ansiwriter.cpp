@@ -1,0 +1,97 @@
+#include "platform/ansiwriter.h"
+
+#include <QStringView>
+
+namespace platform {
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; 0 where Windows-1252 has no character.
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The byte of a code point, or -1 when Windows-1252 lacks it.
+int byteOf(char32_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return int(u);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] != 0 && kHigh[i] == u)
+            return 0x80 + i;
+    return -1;
+}
+
+} // namespace
+
+QByteArray AnsiWriter::encode(const QString& text, Mode mode) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (char32_t u : QStringView(text).toUcs4()) {
+        const int b = byteOf(u);
+        if (b >= 0)
+            out.append(char(b));
+        else if (mode == Html)
+            out.append("&#" + QByteArray::number(quint32(u)) + ';');
+        else
+            out.append('?');
+    }
+    return out;
+}
+
+AnsiWriter::AnsiWriter(const QString& path, Mode m) : file(path), mode(m) {
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+        good = false;
+        error = path.isEmpty() ? QStringLiteral("Nome de arquivo vazio") : file.errorString();
+    }
+}
+
+AnsiWriter::~AnsiWriter() {
+    if (!committed && file.isOpen())
+        file.cancelWriting();
+}
+
+void AnsiWriter::put(const QByteArray& bytes) {
+    if (!good)
+        return;
+    if (file.write(bytes) != bytes.size()) {
+        good = false;
+        error = file.errorString();
+    }
+}
+
+void AnsiWriter::write(const QString& text) {
+    // Any line break inside the text ends a line as endLine() does.
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QByteArray bytes = encode(t, mode);
+    bytes.replace("\n", "\r\n");
+    put(bytes);
+}
+
+void AnsiWriter::endLine() {
+    put(QByteArrayLiteral("\r\n"));
+}
+
+void AnsiWriter::writeLine(const QString& text) {
+    write(text);
+    endLine();
+}
+
+bool AnsiWriter::commit() {
+    if (committed)
+        return good;
+    committed = true;
+    if (!good) {
+        if (file.isOpen())
+            file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        good = false;
+        error = file.errorString();
+    }
+    return good;
+}
+
+} // namespace platform

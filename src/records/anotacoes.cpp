@@ -1,0 +1,81 @@
+#include "records/anotacoes.h"
+
+#include "platform/kit/form.h"
+#include "platform/kit/recordlist.h"
+#include "records/frmcadanotacoes.h"
+#include "records/registro.h"
+#include "shell/conexao.h"
+#include "shell/frmprincipal.h"
+
+#include <QPushButton>
+
+namespace {
+
+// The title's column in lstanotacoes (column 0 is the running number).
+constexpr int kColunaTitulo = 1;
+
+} // namespace
+
+void carregarAnotacoes() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    // The numbers are positions in this listing, not keys: every load numbers afresh.
+    int numero = 0;
+    registro::carregarLista(w->lstanotacoes, rsAnotacoes,
+                            QStringLiteral("SELECT rowid, titulo FROM anotacoes ORDER BY rowid"),
+                            {}, 0, [&numero](const db::Recordset& rs, QStringList& c) {
+                                c << QString::number(++numero);
+                                c << rs.value(1).toString(); // the title exactly as stored
+                            });
+}
+
+void adicionarAnotacao() {
+    auto* f = kit::showForm<frmcadanotacoes>();
+    f->setWindowTitle(QStringLiteral("Cadastrar nova anotação"));
+    f->cmdok->setText(frmcadanotacoes::kAdicionar);
+}
+
+void editarAnotacao() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const QVariant chave = registro::chaveSelecionada(w->lstanotacoes);
+    if (!chave.isValid())
+        return;
+    // The connection the last loader left open.
+    rsAnotacoes = std::make_shared<db::Recordset>();
+    rsAnotacoes->open(conexao, QStringLiteral("SELECT rowid, * FROM anotacoes WHERE rowid = ?"),
+                      {chave});
+    auto* f = kit::showForm<frmcadanotacoes>();
+    f->setWindowTitle(QStringLiteral("Editar Anotação"));
+    f->cmdok->setText(frmcadanotacoes::kEditar);
+    f->mostrar(*rsAnotacoes);
+}
+
+void removerAnotacao() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const int linha = w->lstanotacoes->currentRow();
+    const QString lido = w->lstanotacoes->cell(linha, kColunaTitulo);
+    // The row listed, not another one that took its rowid since the list was read.
+    const QVariant chave = registro::chaveSelecionada(w->lstanotacoes);
+    if (chave.isValid() && !registro::linhaConfere(QStringLiteral("anotacoes"),
+                                                   QStringLiteral("titulo"), chave, lido)) {
+        registro::mostrarErro(registro::kErro,
+                              QStringLiteral("O registro não existe mais no banco de dados."));
+        return;
+    }
+    registro::Remocao r;
+    r.lista = w->lstanotacoes;
+    r.tabela = QStringLiteral("anotacoes");
+    r.colunaChave = QStringLiteral("rowid");
+    r.pergunta = QStringLiteral("Tem certeza que deseja remover a anotação de título ") + lido +
+                 QStringLiteral(" do banco de dados?");
+    r.tituloPergunta = registro::kTituloConfirmar;
+    r.sucesso = QStringLiteral("Anotação removida com sucesso do banco de dados!");
+    r.recarregar = carregarAnotacoes;
+    r.abrirConexaoAntes = true;
+    registro::remover(r);
+}

@@ -1,0 +1,134 @@
+#include "records/compromissos.h"
+
+#include "platform/kit/datepicker.h"
+#include "platform/kit/form.h"
+#include "platform/kit/lineedit.h"
+#include "platform/kit/recordlist.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "records/frmcadcompromisso.h"
+#include "records/registro.h"
+#include "shell/conexao.h"
+#include "shell/frmprincipal.h"
+#include "shell/telainicial.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace compromissos {
+
+QString diasRestantes(const QVariant& data, const QDate& hoje) {
+    const QString texto = values::readText(data);
+    QDate d = values::dateFromStored(texto);
+    if (!d.isValid())
+        d = values::dateFromShown(texto); // the picker's own text, as older rows hold it
+    if (!d.isValid())
+        return QString();
+    return QString::number(hoje.daysTo(d)) + QStringLiteral(" dias");
+}
+
+namespace {
+
+// The list's columns, rowid first (the row's key, not shown).
+const QString kSelecionar =
+    QStringLiteral("SELECT rowid, Data, hora, titulo, [local] FROM compromisso");
+
+QString ordem(const frmprincipal* w) {
+    // Dates are "yyyy/mm/dd" texts: their plain order is the calendar's.
+    return registro::ordenarPor(
+        {{w->optdatacomp, "Data", false}, {w->optlocalcomp, "local"}, {nullptr, "titulo"}});
+}
+
+// Fills lstcompromisso from `select` and marks the appointments of today.
+void listar(frmprincipal* w, const QString& select, const QVariantList& params,
+            const QString& rotulo) {
+    const QDate hoje = platform::clock().today();
+    registro::carregarLista(w->lstcompromisso, rsCompromisso, select, params, 0,
+                            [&hoje](const db::Recordset& rs, QStringList& c) {
+                                c.reserve(5);
+                                c << registro::celulaData(rs.value(1));
+                                c << registro::celulaTexto(rs.value(2));
+                                // The title as stored: it names the appointment.
+                                c << rs.value(3).toString();
+                                c << registro::celulaTexto(rs.value(4));
+                                c << diasRestantes(rs.value(1), hoje);
+                            });
+    w->lblcompromissos->setText(rotulo);
+    MudarCor(*w->lstcompromisso, QStringLiteral("0"));
+}
+
+} // namespace
+} // namespace compromissos
+
+using namespace compromissos;
+
+void carregarCompromissos() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    listar(w, kSelecionar + QStringLiteral(" ORDER BY ") + ordem(w), {}, kTodos);
+}
+
+void filtrarCompromissos() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const QString ordenacao = ordem(w);
+    const QDate inicio = w->cbodata1comp->date();
+    const QDate fim = w->cbodata2comp->date();
+    if (!inicio.isValid() || !fim.isValid()) {
+        platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
+                                    QStringLiteral("As datas devem ser preenchidas!"));
+        return;
+    }
+    // Stored dates are "yyyy/mm/dd" texts, so the range compares texts, both ends included.
+    listar(w, kSelecionar + QStringLiteral(" WHERE Data BETWEEN ? AND ? ORDER BY ") + ordenacao,
+           {values::storedFromDate(inicio), values::storedFromDate(fim)},
+           QStringLiteral("Filtrando dados entre as datas de ") + w->cbodata1comp->text() +
+               QStringLiteral(" e ") + w->cbodata2comp->text() + QStringLiteral(" - ") +
+               QString::number(inicio.daysTo(fim)) + QStringLiteral(" dias"));
+}
+
+void adicionarCompromisso() {
+    auto* f = kit::showForm<frmcadcompromisso>();
+    f->setWindowTitle(QStringLiteral("Cadastrar novo compromisso"));
+    f->cmdok->setText(frmcadcompromisso::kAdicionar);
+    f->carregar();
+}
+
+void editarCompromisso() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const QVariant chave = registro::chaveSelecionada(w->lstcompromisso);
+    if (!chave.isValid())
+        return;
+    // The connection the last loader left open.
+    rsCompromisso = std::make_shared<db::Recordset>();
+    rsCompromisso->open(conexao,
+                        QStringLiteral("SELECT rowid AS linha, * FROM compromisso WHERE rowid = ?"),
+                        {chave});
+    auto* f = kit::showForm<frmcadcompromisso>();
+    f->setWindowTitle(frmcadcompromisso::kEditar);
+    f->cmdok->setText(frmcadcompromisso::kEditar);
+    if (!rsCompromisso->eof())
+        f->mostrar(*rsCompromisso);
+    else
+        f->esquecer();
+    f->txttitulo->setEnabled(false);
+    f->carregar();
+}
+
+void removerCompromisso() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    registro::Remocao r;
+    r.lista = w->lstcompromisso;
+    r.tabela = QStringLiteral("compromisso");
+    r.colunaChave = QStringLiteral("rowid");
+    r.sucesso = QStringLiteral("Compromisso removido com sucesso do banco de dados!");
+    r.recarregar = carregarCompromissos;
+    registro::remover(r);
+}

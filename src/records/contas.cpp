@@ -1,0 +1,157 @@
+#include "records/contas.h"
+
+#include "platform/kit/form.h"
+#include "platform/kit/lineedit.h"
+#include "platform/kit/recordlist.h"
+#include "platform/money.h"
+#include "records/frmcadlucrodesp.h"
+#include "records/registro.h"
+#include "shell/conexao.h"
+#include "shell/frmprincipal.h"
+#include "shell/telainicial.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The list's cells in order, after the rowid each row carries as its key.
+const QString kSelecionarLista =
+    QStringLiteral("SELECT rowid, Data, tipo, descricao, cliforn, valor, Vencimento, estatus "
+                   "FROM lucrodesp ORDER BY ");
+enum Campo { kRowid, kData, kTipo, kDescricao, kCliforn, kValor, kVencimento, kEstatus };
+
+// The description's column of the list, and the due date's, for the marking of today's
+// entries.
+constexpr int kColunaDescricao = 2;
+const QString kColunaVencimento = QStringLiteral("5");
+
+struct Totais {
+    money::Sum despesa, pago, despesaRestante;
+    money::Sum receita, recebido, receitaRestante;
+
+    // A row's amount goes to its kind's total and to the paid or outstanding part of it; an
+    // amount that does not read as one goes nowhere.
+    void somar(const QString& tipo, const QString& estatus, const QString& valor) {
+        bool ok = false;
+        const money::Amount v = money::parse(valor, &ok);
+        if (!ok)
+            return;
+        const bool pendente = estatus.toLower() == QLatin1String("pendente");
+        if (tipo.toLower() == QLatin1String("despesa")) {
+            despesa.add(v);
+            (pendente ? despesaRestante : pago).add(v);
+        } else {
+            receita.add(v);
+            (pendente ? receitaRestante : recebido).add(v);
+        }
+    }
+};
+
+// A total as the label shows it; one that overflowed says so instead of a wrong amount.
+QString mostrar(const money::Sum& total) {
+    return total.overflowed() ? contas::kForaDoLimite : money::format(total.value());
+}
+
+QString legenda(const Totais& t) {
+    return QStringLiteral("Total de despesa: ") + mostrar(t.despesa) +
+           QStringLiteral(" - Total pago: ") + mostrar(t.pago) +
+           QStringLiteral(" - Total restante: ") + mostrar(t.despesaRestante) +
+           QStringLiteral("\r\n Total de receita: ") + mostrar(t.receita) +
+           QStringLiteral(" - Total recebido: ") + mostrar(t.recebido) +
+           QStringLiteral(" - Total restante: ") + mostrar(t.receitaRestante);
+}
+
+} // namespace
+
+void carregarContas() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const QString ordem = registro::ordenarPor({{w->optdataconta, "data", false},
+                                                {w->opttipoconta, "tipo"},
+                                                {w->optcliforn, "cliforn"},
+                                                {w->optvenc, "vencimento", false},
+                                                {nullptr, "estatus"}});
+    Totais totais;
+    registro::carregarLista(w->lstlucrodesp, rsLucrodesp, kSelecionarLista + ordem, {}, kRowid,
+                            [&totais](const db::Recordset& rs, QStringList& c) {
+                                const QString tipo = rs.value(kTipo).toString();
+                                const QString estatus = rs.value(kEstatus).toString();
+                                const QVariant valor = rs.value(kValor);
+                                totais.somar(tipo, estatus, valor.toString());
+                                c.reserve(7);
+                                c << registro::celulaData(rs.value(kData)) << tipo
+                                  << rs.value(kDescricao).toString() // as stored: the entry's name
+                                  << registro::celulaTexto(rs.value(kCliforn))
+                                  << (valor.isValid() ? money::reformat(valor.toString())
+                                                      : QString())
+                                  << registro::celulaData(rs.value(kVencimento)) << estatus;
+                            });
+    w->lblestatuslc->setText(legenda(totais));
+    MudarCor(*w->lstlucrodesp, kColunaVencimento);
+}
+
+void adicionarConta() {
+    auto* f = kit::showForm<frmcadlucrodesp>();
+    f->setWindowTitle(frmcadlucrodesp::kAdicionar);
+    f->cmdok->setText(QStringLiteral("Adicionar despesa"));
+    f->optdesp->setChecked(true);
+    // A window left from an edit takes a description of its own again.
+    f->txtdescricao->setEnabled(true);
+    f->chave = -1;
+    f->carregar();
+}
+
+void editarConta() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const QVariant chave = registro::chaveSelecionada(w->lstlucrodesp);
+    if (!chave.isValid())
+        return;
+    // The connection the last loader left open.
+    rsLucrodesp = std::make_shared<db::Recordset>();
+    const bool achou =
+        rsLucrodesp->open(conexao, QStringLiteral("SELECT * FROM lucrodesp WHERE rowid = ?"),
+                          {chave}) &&
+        !rsLucrodesp->eof();
+    auto* f = kit::showForm<frmcadlucrodesp>();
+    f->setWindowTitle(frmcadlucrodesp::kEditar);
+    if (!achou || rsLucrodesp->text(QStringLiteral("tipo")).toLower() == QLatin1String("despesa")) {
+        f->cmdok->setText(QStringLiteral("Editar despesa"));
+        f->optdesp->setChecked(true);
+    } else {
+        f->optrec->setChecked(true);
+        f->cmdok->setText(QStringLiteral("Editar receita"));
+    }
+    if (achou) {
+        f->mostrar(*rsLucrodesp);
+        f->chave = chave.toLongLong();
+    } else {
+        // The entry is gone: a save must not rewrite the one shown before.
+        f->chave = -1;
+    }
+    f->txtdescricao->setEnabled(false);
+    f->carregar();
+}
+
+void removerConta() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const int linha = w->lstlucrodesp->currentRow();
+    registro::Remocao r;
+    r.lista = w->lstlucrodesp;
+    r.tabela = QStringLiteral("lucrodesp");
+    r.colunaChave = QStringLiteral("rowid");
+    r.pergunta = QStringLiteral("Tem certeza que deseja remover a conta ") +
+                 w->lstlucrodesp->cell(linha, kColunaDescricao) +
+                 QStringLiteral(" do banco de dados?");
+    r.tituloPergunta = registro::kTituloConfirmar;
+    r.sucesso = QStringLiteral("Conta removida com sucesso do banco de dados!");
+    r.recarregar = carregarContas;
+    r.abrirConexaoAntes = true;
+    registro::remover(r);
+}

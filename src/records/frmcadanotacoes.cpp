@@ -1,0 +1,114 @@
+#include "records/frmcadanotacoes.h"
+
+#include "platform/db/recordset.h"
+#include "platform/kit/lineedit.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "records/anotacoes.h"
+#include "shell/conexao.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTabela = QStringLiteral("anotacoes");
+const QString kErroIncluir = QStringLiteral("Ocorreu o seguinte erro ao tentar incluír os dados: ");
+const QString kSumiu = QStringLiteral("O registro não existe mais no banco de dados.");
+
+} // namespace
+
+frmcadanotacoes::frmcadanotacoes(QWidget* parent) : registro::JanelaCadastro(parent) {
+    setObjectName(QStringLiteral("frmcadanotacoes"));
+    setWindowTitle(QStringLiteral("Anotações"));
+    resize(480, 400);
+
+    auto* v = new QVBoxLayout(this);
+    txttitulo = registro::novaCaixa(this, "txttitulo");
+    registro::rotular(v, QStringLiteral("Título"), txttitulo);
+    txtanotacoes = registro::novoTextoLongo(this, "txtanotacoes");
+    registro::rotular(v, QStringLiteral("Anotações"), txtanotacoes);
+    v->setStretchFactor(txtanotacoes, 1);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Adicionar anotacoes"));
+    cmdcancelar = registro::novoBotao(this, "cmdcancelar", QStringLiteral("Cancelar"));
+    botoes->addWidget(cmdok);
+    botoes->addWidget(cmdcancelar);
+    v->addLayout(botoes);
+
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdcancelar, &QPushButton::clicked, this, [this] { cmdcancelar_Click(); });
+}
+
+void frmcadanotacoes::mostrar(const db::Recordset& rs) {
+    // The title box is locked whether or not the note was found: the title is not edited.
+    txttitulo->setEnabled(false);
+    if (rs.eof()) {
+        // Nothing to rewrite: a save then reports that the note is gone.
+        chave = QVariant();
+        return;
+    }
+    chave = rs.value(QStringLiteral("rowid"));
+    lido = rs.value(QStringLiteral("titulo")).toString();
+    txttitulo->setText(rs.value(QStringLiteral("titulo")).toString());
+    // As stored, with its blank; the save trims it and adds one again.
+    txtanotacoes->setPlainText(rs.value(QStringLiteral("anotacoes")).toString());
+}
+
+registro::Campos frmcadanotacoes::campos() const {
+    return {
+        {QStringLiteral("titulo"), txttitulo->text()}, // as typed
+        {QStringLiteral("anotacoes"), values::storedText(registro::textoLongo(txtanotacoes))},
+    };
+}
+
+void frmcadanotacoes::cmdok_Click() {
+    if (registro::modoAdicionar(cmdok->text(), kAdicionar))
+        adicionar();
+    else
+        editar();
+}
+
+void frmcadanotacoes::adicionar() {
+    if (values::trimSpaces(txttitulo->text()).isEmpty()) {
+        platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
+                                    QStringLiteral("O título da anotação deve ser digitado!"));
+        return;
+    }
+    abrirConexao();
+    QString erro;
+    if (registro::inserir(rsAnotacoes, kTabela, campos(), &erro) < 0) {
+        registro::mostrarErro(kErroIncluir, erro);
+        return;
+    }
+    conexao->close();
+    carregarAnotacoes();
+    kit::unloadForm(this);
+}
+
+void frmcadanotacoes::editar() {
+    abrirConexao();
+    // A window that no edit opener filled holds no row to rewrite; and the row opened must
+    // still be there, not another one that took its rowid since.
+    if (!chave.isValid() ||
+        !registro::linhaConfere(kTabela, QStringLiteral("titulo"), chave, lido)) {
+        registro::mostrarErro(kErroIncluir, kSumiu);
+        return;
+    }
+    QString erro;
+    if (!registro::alterar(rsAnotacoes, kTabela, QStringLiteral("rowid"), chave, campos(), &erro)) {
+        registro::mostrarErro(kErroIncluir, erro);
+        return;
+    }
+    conexao->close();
+    carregarAnotacoes();
+    kit::unloadForm(this);
+}
+
+void frmcadanotacoes::cmdcancelar_Click() {
+    kit::unloadForm(this);
+}

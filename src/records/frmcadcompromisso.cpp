@@ -1,0 +1,176 @@
+#include "records/frmcadcompromisso.h"
+
+#include "platform/kit/datepicker.h"
+#include "platform/kit/lineedit.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "records/compromissos.h"
+#include "shell/conexao.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTabela = QStringLiteral("compromisso");
+const QString kErroEditar = QStringLiteral("Ocorreu o seguinte erro ao tentar editar os dados: ");
+const QString kNaoExiste = QStringLiteral("O registro não existe mais no banco de dados.");
+
+// A label above a control, side by side with another pair.
+QVBoxLayout* coluna(QHBoxLayout* linha) {
+    auto* v = new QVBoxLayout;
+    v->setSpacing(2);
+    linha->addLayout(v, 1);
+    return v;
+}
+
+} // namespace
+
+frmcadcompromisso::frmcadcompromisso(QWidget* parent) : registro::JanelaCadastro(parent) {
+    setObjectName(QStringLiteral("frmcadcompromisso"));
+    setWindowTitle(QStringLiteral("Cadastro d"));
+    resize(460, 420);
+
+    auto* v = new QVBoxLayout(this);
+
+    auto* linha1 = new QHBoxLayout;
+    cbodata = registro::novaData(this, "cbodata");
+    registro::rotular(coluna(linha1), QStringLiteral("Data do compromisso:"), cbodata);
+    txthora = registro::novaCaixa(this, "txthora", 20);
+    registro::rotular(coluna(linha1), QStringLiteral("Hora do compromisso:"), txthora);
+    v->addLayout(linha1);
+
+    txttitulo = registro::novaCaixa(this, "txttitulo", 150);
+    registro::rotular(v, QStringLiteral("Título do compromisso"), txttitulo);
+    txtlocal = registro::novaCombo(this, "txtlocal");
+    registro::rotular(v, QStringLiteral("Local do compromisso:"), txtlocal);
+    txtdescricao = registro::novoTextoLongo(this, "txtdescricao");
+    registro::rotular(v, QStringLiteral("Descrição do compromisso:"), txtdescricao);
+    v->setStretchFactor(txtdescricao, 1);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Salvar"));
+    cmdsair = registro::novoBotao(this, "cmdsair", QStringLiteral("Cancelar"));
+    botoes->addWidget(cmdok);
+    botoes->addWidget(cmdsair);
+    v->addLayout(botoes);
+
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdsair, &QPushButton::clicked, this, [this] { cmdsair_Click(); });
+}
+
+void frmcadcompromisso::loadEvent() {
+    JanelaCadastro::loadEvent();
+    // A new appointment starts on today; the user may pick another day or none.
+    cbodata->setDate(platform::clock().today());
+}
+
+void frmcadcompromisso::mostrar(const db::Recordset& rs) {
+    txtdescricao->setPlainText(values::readText(rs.value(QStringLiteral("descricao"))));
+    txthora->setText(values::readText(rs.value(QStringLiteral("hora"))));
+    txtlocal->setEditText(values::readText(rs.value(QStringLiteral("local"))));
+    dataLida = rs.value(QStringLiteral("Data"));
+    dataMostrada = values::dateFromStored(values::readText(dataLida));
+    cbodata->setDate(dataMostrada);
+    tituloLido = rs.value(QStringLiteral("titulo"));
+    txttitulo->setText(tituloLido.toString()); // as stored, blanks and all
+    linha = rs.value(QStringLiteral("linha"));
+}
+
+void frmcadcompromisso::esquecer() {
+    txtdescricao->clear();
+    txthora->clear();
+    txtlocal->setEditText(QString());
+    cbodata->clear();
+    txttitulo->clear();
+    linha = QVariant();
+    tituloLido = QVariant();
+    dataLida = QVariant();
+    dataMostrada = QDate();
+}
+
+registro::Campos frmcadcompromisso::campos(bool comTitulo) const {
+    using values::storedText;
+    // An edit that leaves the date as it was shown keeps its stored text, even one that is
+    // no date.
+    const bool edicao = !comTitulo;
+    const QVariant data = edicao && linha.isValid() && cbodata->date() == dataMostrada
+                              ? dataLida
+                              : QVariant(values::storedFromDate(cbodata->date()));
+    registro::Campos c = {{QStringLiteral("Data"), data},
+                          {QStringLiteral("hora"), storedText(txthora->text())}};
+    if (comTitulo)
+        c.append({QStringLiteral("titulo"), txttitulo->text()}); // as typed
+    c.append({QStringLiteral("local"), storedText(txtlocal->currentText())});
+    c.append({QStringLiteral("descricao"), storedText(registro::textoLongo(txtdescricao))});
+    return c;
+}
+
+void frmcadcompromisso::cmdok_Click() {
+    abrirConexao();
+    if (registro::modoAdicionar(cmdok->text(), kAdicionar))
+        adicionar();
+    else
+        editar();
+}
+
+void frmcadcompromisso::adicionar() {
+    if (values::trimSpaces(txttitulo->text()).isEmpty()) {
+        platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
+                                    QStringLiteral("O título do compromisso deve ser preenchido!"));
+        return;
+    }
+    abrirConexao();
+    QString erro;
+    if (registro::inserir(rsCompromisso, kTabela, campos(true), &erro) < 0) {
+        registro::mostrarErro(registro::kErroCadastrar, erro);
+        return;
+    }
+    conexao->close();
+    carregarCompromissos();
+    kit::unloadForm(this);
+}
+
+void frmcadcompromisso::editar() {
+    abrirConexao();
+    // A window no edit opener filled holds no row.
+    if (!linha.isValid()) {
+        registro::mostrarErro(kErroEditar, kNaoExiste);
+        return;
+    }
+    // The row must still be the appointment that was shown: a rowid freed by a removal may
+    // have been given to another appointment since.
+    db::Recordset atual;
+    if (!atual.open(conexao, QStringLiteral("SELECT titulo FROM compromisso WHERE rowid = ?"),
+                    {linha})) {
+        registro::mostrarErro(kErroEditar, atual.lastError());
+        return;
+    }
+    if (atual.eof() || atual.value(0) != tituloLido) {
+        registro::mostrarErro(kErroEditar, kNaoExiste);
+        return;
+    }
+    atual.close();
+    QString erro;
+    if (!registro::alterar(rsCompromisso, kTabela, QStringLiteral("rowid"), linha, campos(false),
+                           &erro)) {
+        registro::mostrarErro(kErroEditar, erro);
+        return;
+    }
+    conexao->close();
+    carregarCompromissos();
+    kit::unloadForm(this);
+}
+
+void frmcadcompromisso::carregar() {
+    // The connection the opener found open.
+    registro::preencherCombo(txtlocal, kTabela, QStringLiteral("local"));
+}
+
+void frmcadcompromisso::cmdsair_Click() {
+    kit::unloadForm(this);
+}

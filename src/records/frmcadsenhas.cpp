@@ -1,0 +1,116 @@
+#include "records/frmcadsenhas.h"
+
+#include "platform/db/recordset.h"
+#include "platform/kit/lineedit.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "records/senhas.h"
+#include "shell/conexao.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTabela = QStringLiteral("senhas");
+const QString kErroIncluir = QStringLiteral("Ocorreu o seguinte erro ao tentar incluír os dados: ");
+const QString kSumiu = QStringLiteral("O registro não existe mais no banco de dados.");
+
+} // namespace
+
+frmcadsenhas::frmcadsenhas(QWidget* parent) : registro::JanelaCadastro(parent) {
+    setObjectName(QStringLiteral("frmcadsenhas"));
+    setWindowTitle(QStringLiteral("Senhas"));
+    resize(440, 360);
+
+    auto* v = new QVBoxLayout(this);
+    txtdescricao = registro::novaCaixa(this, "txtdescricao");
+    registro::rotular(v, QStringLiteral("Nome do software / Descrição da senha:"), txtdescricao);
+    // Shown in clear, as the user wants to read it here.
+    txtsenha = registro::novaCaixa(this, "txtsenha");
+    registro::rotular(v, QStringLiteral("Senha/Serial:"), txtsenha);
+    txtcomentario = registro::novoTextoLongo(this, "txtcomentario");
+    registro::rotular(v, QStringLiteral("Comentários:"), txtcomentario);
+    v->setStretchFactor(txtcomentario, 1);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    cmdok = registro::novoBotao(this, "cmdok", kAdicionar);
+    cmdcancelar = registro::novoBotao(this, "cmdcancelar", QStringLiteral("Cancelar"));
+    botoes->addWidget(cmdok);
+    botoes->addWidget(cmdcancelar);
+    v->addLayout(botoes);
+
+    connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
+    connect(cmdcancelar, &QPushButton::clicked, this, [this] { cmdcancelar_Click(); });
+}
+
+void frmcadsenhas::mostrar(const db::Recordset& rs) {
+    // The description box is locked whether or not the entry was found.
+    txtdescricao->setEnabled(false);
+    if (rs.eof()) {
+        // Nothing to rewrite: a save then reports that the entry is gone.
+        chave = QVariant();
+        return;
+    }
+    chave = rs.value(QStringLiteral("rowid"));
+    lido = rs.value(QStringLiteral("descricao")).toString();
+    txtdescricao->setText(rs.value(QStringLiteral("descricao")).toString());
+    txtsenha->setText(values::readText(rs.value(QStringLiteral("senha"))));
+    txtcomentario->setPlainText(values::readText(rs.value(QStringLiteral("adicionais"))));
+}
+
+registro::Campos frmcadsenhas::campos() const {
+    return {
+        {QStringLiteral("descricao"), txtdescricao->text()}, // as typed
+        {QStringLiteral("senha"), values::storedText(txtsenha->text())},
+        {QStringLiteral("adicionais"), values::storedText(registro::textoLongo(txtcomentario))},
+    };
+}
+
+void frmcadsenhas::cmdok_Click() {
+    if (registro::modoAdicionar(cmdok->text(), kAdicionar))
+        adicionar();
+    else
+        editar();
+}
+
+void frmcadsenhas::adicionar() {
+    if (values::trimSpaces(txtdescricao->text()).isEmpty()) {
+        platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
+                                    QStringLiteral("A descrição da senha deve ser digitado!"));
+        return;
+    }
+    abrirConexao();
+    QString erro;
+    if (registro::inserir(rsSenhas, kTabela, campos(), &erro) < 0) {
+        registro::mostrarErro(kErroIncluir, erro);
+        return;
+    }
+    carregarSenhas();
+    kit::unloadForm(this);
+}
+
+void frmcadsenhas::editar() {
+    abrirConexao();
+    // A window that no edit opener filled holds no row to rewrite; and the row opened must
+    // still be there, not another one that took its rowid since.
+    if (!chave.isValid() ||
+        !registro::linhaConfere(kTabela, QStringLiteral("descricao"), chave, lido)) {
+        registro::mostrarErro(kErroIncluir, kSumiu);
+        return;
+    }
+    QString erro;
+    if (!registro::alterar(rsSenhas, kTabela, QStringLiteral("rowid"), chave, campos(), &erro)) {
+        registro::mostrarErro(kErroIncluir, erro);
+        return;
+    }
+    carregarSenhas();
+    kit::unloadForm(this);
+}
+
+void frmcadsenhas::cmdcancelar_Click() {
+    kit::unloadForm(this);
+}

@@ -1,0 +1,84 @@
+#include "records/senhas.h"
+
+#include "platform/kit/form.h"
+#include "platform/kit/recordlist.h"
+#include "records/frmcadsenhas.h"
+#include "records/registro.h"
+#include "shell/conexao.h"
+#include "shell/frmprincipal.h"
+#include "shell/ordenacao.h"
+
+#include <QPushButton>
+
+namespace {
+
+// The description's column in lstsenhas.
+constexpr int kColunaDescricao = 0;
+
+void celulas(const db::Recordset& rs, QStringList& c) {
+    c << rs.value(1).toString(); // the description exactly as stored
+    c << registro::celulaTexto(rs.value(2));
+    c << registro::celulaTexto(rs.value(3));
+}
+
+} // namespace
+
+void carregarSenhas() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    registro::carregarLista(
+        w->lstsenhas, rsSenhas,
+        QStringLiteral("SELECT rowid, descricao, senha, adicionais FROM senhas ORDER BY rowid"), {},
+        0, celulas);
+    reaplicarOrdenacao(w->lstsenhas);
+}
+
+void adicionarSenha() {
+    auto* f = kit::showForm<frmcadsenhas>();
+    f->setWindowTitle(QStringLiteral("Cadastrar nova senha/serial"));
+    f->cmdok->setText(frmcadsenhas::kAdicionar);
+}
+
+void editarSenha() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const QVariant chave = registro::chaveSelecionada(w->lstsenhas);
+    if (!chave.isValid())
+        return;
+    // The connection the last loader left open.
+    rsSenhas = std::make_shared<db::Recordset>();
+    rsSenhas->open(conexao, QStringLiteral("SELECT rowid, * FROM senhas WHERE rowid = ?"), {chave});
+    auto* f = kit::showForm<frmcadsenhas>();
+    f->setWindowTitle(frmcadsenhas::kEditar);
+    f->cmdok->setText(frmcadsenhas::kEditar);
+    f->mostrar(*rsSenhas);
+}
+
+void removerSenha() {
+    auto* w = kit::loadedForm<frmprincipal>();
+    if (!w)
+        return;
+    const int linha = w->lstsenhas->currentRow();
+    const QString lido = w->lstsenhas->cell(linha, kColunaDescricao);
+    // The row listed, not another one that took its rowid since the list was read.
+    const QVariant chave = registro::chaveSelecionada(w->lstsenhas);
+    if (chave.isValid() && !registro::linhaConfere(QStringLiteral("senhas"),
+                                                   QStringLiteral("descricao"), chave, lido)) {
+        registro::mostrarErro(registro::kErro,
+                              QStringLiteral("O registro não existe mais no banco de dados."));
+        return;
+    }
+    registro::Remocao r;
+    r.lista = w->lstsenhas;
+    r.tabela = QStringLiteral("senhas");
+    r.colunaChave = QStringLiteral("rowid");
+    r.pergunta = QStringLiteral("Tem certeza que deseja remover a senha ") + lido +
+                 QStringLiteral(" do banco de dados?");
+    r.tituloPergunta = registro::kTituloConfirmar;
+    r.sucesso = QStringLiteral("Senha removida com sucesso do banco de dados!");
+    r.recarregar = carregarSenhas;
+    r.abrirConexaoAntes = true;
+    registro::remover(r);
+}

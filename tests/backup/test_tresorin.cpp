@@ -1,0 +1,553 @@
+#include "backup/copia.h"
+#include "backup/frmprincipal.h"
+#include "environment.h"
+#include "platform/kit/form.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace testing_support;
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using tresorin::frmprincipal;
+
+namespace {
+
+const QString kData = QStringLiteral("segunda-feira, 14 de dezembro de 2026 - 09:05:07");
+const QString kPerguntaBackup =
+    QStringLiteral("O backup foi realizado com sucesso! deseja abrir o software agora?");
+const QString kPerguntaRestauracao =
+    QStringLiteral("O backup foi restaurado com sucesso! deseja iniciar o software agora?");
+const QString kErroBackup =
+    QStringLiteral("Ocorreu um erro ao tentar realizar o backup, se o software Finovra estiver "
+                   "aberto você devera fecha-lô para poder efetuar o backup!");
+const QString kErroRestauracao =
+    QStringLiteral("Ocorreu um erro ao tentar restaurar o backup, se o software Finovrax estiver "
+                   "aberto você devera fecha-lô para poder restaurar o backup!");
+const QString kFiltro = QStringLiteral("Arquivos de banco de dados(*.mdb)|*.mdb");
+
+// Contents that have the shape of a data file (whole pages) and differ from the real one.
+const QByteArray kOutroBanco = QByteArray(3 * 1024, 'b');
+
+QByteArray conteudo(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<ausente>");
+    return f.readAll();
+}
+
+void escrever(const QString& caminho, const QByteArray& bytes) {
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Puts an executable main program into the program folder.
+void criarPrograma(TestEnvironment& env) {
+    const QString caminho = env.programFolder() + "/pandorim";
+    escrever(caminho, "#!/bin/sh\n");
+    QFile::setPermissions(caminho, QFile::permissions(caminho) | QFileDevice::ExeOwner);
+}
+
+QString backupGravado(TestEnvironment& env) {
+    return env.settings.get("Tovaq", "Configurações", "BackupData", "<ausente>");
+}
+
+void clicar(frmprincipal* w, const char* nome) {
+    auto* b = w->findChild<QPushButton*>(QString::fromLatin1(nome));
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QString texto(frmprincipal* w, const char* nome) {
+    const QString n = QString::fromLatin1(nome);
+    if (auto* l = w->findChild<QLabel*>(n))
+        return l->text();
+    if (auto* t = w->findChild<QLineEdit*>(n))
+        return t->text();
+    return QStringLiteral("<sem controle>");
+}
+
+void descarregar() {
+    kit::unloadForm(kit::loadedForm<frmprincipal>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Whether the window unloaded itself, once its deferred deletion has run.
+bool fechou(QPointer<frmprincipal>& w) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return w.isNull() && !kit::loadedForm<frmprincipal>();
+}
+
+// While it lives, no file of this process may grow beyond `bytes`: a write past it fails,
+// as on a full disk.
+class LimiteDeEscrita {
+public:
+    explicit LimiteDeEscrita(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &antigo);
+        rlimit novo = antigo;
+        novo.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &novo);
+    }
+    ~LimiteDeEscrita() { setrlimit(RLIMIT_FSIZE, &antigo); }
+    LimiteDeEscrita(const LimiteDeEscrita&) = delete;
+    LimiteDeEscrita& operator=(const LimiteDeEscrita&) = delete;
+
+private:
+    rlimit antigo{};
+};
+
+QStringList arquivosDe(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+class TresorinTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { descarregar(); }
+    void sizeText_data();
+    void sizeText();
+    void startShowsFileSizeAndLastBackup_data();
+    void startShowsFileSizeAndLastBackup();
+    void backupAnsweredNo();
+    void backupAnsweredYes();
+    void failedBackupKeepsOldFile_data();
+    void failedBackupKeepsOldFile();
+    void backupOntoTheDataFileItself();
+    void sourceThatCannotBeADataFile_data();
+    void sourceThatCannotBeADataFile();
+    void restore();
+    void failedRestoreKeepsDataFile_data();
+    void failedRestoreKeepsDataFile();
+    void restoreFromTheDataFileItself();
+    void cancelledDialogsChangeNothing_data();
+    void cancelledDialogsChangeNothing();
+    void otherDataFileForThisRunOnly();
+    void exitStartsMainProgram();
+    void mainProgramThatDoesNotStart_data();
+    void mainProgramThatDoesNotStart();
+};
+
+void TresorinTest::sizeText_data() {
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("1,5") << qint64(1572864) << "1,5 MegaBytes";
+    QTest::newRow("not rounded") << qint64(1000000) << "0,95367431640625 MegaBytes";
+    QTest::newRow("empty") << qint64(0) << "0 MegaBytes";
+    QTest::newRow("no group separator") << qint64(5368709120) << "5120 MegaBytes";
+    QTest::newRow("tiny") << qint64(10) << "9,5367431640625E-06 MegaBytes";
+}
+
+void TresorinTest::sizeText() {
+    QFETCH(qint64, bytes);
+    QFETCH(QString, esperado);
+    QCOMPARE(tresorin::textoTamanho(bytes), esperado);
+}
+
+void TresorinTest::startShowsFileSizeAndLastBackup_data() {
+    QTest::addColumn<bool>("comBanco");
+    QTest::addColumn<QString>("gravado"); // "" = no setting
+    QTest::addColumn<QString>("ultimo");
+    QTest::newRow("never") << true << ""
+                           << "Nunca foi realizado";
+    QTest::newRow("stored") << true << kData << kData;
+    QTest::newRow("no data file") << false << ""
+                                  << "Nunca foi realizado";
+}
+
+void TresorinTest::startShowsFileSizeAndLastBackup() {
+    QFETCH(bool, comBanco);
+    QFETCH(QString, gravado);
+    QFETCH(QString, ultimo);
+    TestEnvironment env(comBanco);
+    if (!gravado.isEmpty())
+        env.settings.set("Tovaq", "configurações", "BackupData", gravado);
+    auto* w = kit::showForm<frmprincipal>();
+    QCOMPARE(w->objectName(), QString("frmprincipal"));
+    QCOMPARE(w->windowTitle(), QString("Gerenciador de backup"));
+    QCOMPARE(texto(w, "txtbd"), env.dataFile());
+    QVERIFY(w->txtbd->isReadOnly());
+    const QString tamanho =
+        comBanco ? tresorin::textoTamanho(QFileInfo(env.dataFile()).size()) : "Local:";
+    QCOMPARE(texto(w, "lbltamanho"), tamanho);
+    QCOMPARE(texto(w, "lblultimamanu"), ultimo);
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TresorinTest::backupAnsweredNo() {
+    TestEnvironment env;
+    const QString destino = env.scratch("copia.mdb");
+    escrever(destino, kOutroBanco); // an older backup: replaced without a question
+    auto* w = kit::showForm<frmprincipal>();
+    env.files.answers = {destino};
+    env.messages.answers = {MsgAnswer::No};
+    clicar(w, "cmdbackup");
+
+    QCOMPARE(env.files.calls.size(), 1);
+    QCOMPARE(env.files.calls[0].kind, QString("save"));
+    QCOMPARE(env.files.calls[0].title, QString("Realizar backup do banco de dados"));
+    QCOMPARE(env.files.calls[0].filter, kFiltro);
+    QCOMPARE(conteudo(destino), conteudo(env.dataFile()));
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
+    QCOMPARE(env.messages.shown[0].title, QString("Backup"));
+    QCOMPARE(env.messages.shown[0].text, kPerguntaBackup);
+    QCOMPARE(env.messages.shown[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(backupGravado(env), kData);
+    QCOMPARE(texto(w, "lblultimamanu"), kData);
+    QVERIFY(env.launcher.started.isEmpty());
+    QVERIFY(kit::loadedForm<frmprincipal>());
+    QCOMPARE(arquivosDe(env.scratch("")), QStringList{"copia.mdb"}); // no temporary left
+}
+
+void TresorinTest::backupAnsweredYes() {
+    TestEnvironment env;
+    criarPrograma(env);
+    const QString destino = env.scratch("copia.mdb");
+    QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
+    env.files.answers = {destino};
+    env.messages.answers = {MsgAnswer::Yes};
+    clicar(w, "cmdbackup");
+
+    QCOMPARE(conteudo(destino), conteudo(env.dataFile()));
+    QCOMPARE(backupGravado(env), kData);
+    QCOMPARE(env.launcher.started.size(), 1);
+    QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/pandorim");
+    QVERIFY(env.launcher.started[0].arguments.isEmpty());
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(fechou(w));
+}
+
+void TresorinTest::failedBackupKeepsOldFile_data() {
+    QTest::addColumn<bool>("comBanco");
+    QTest::addColumn<QString>("destino"); // inside the scratch folder
+    QTest::addColumn<bool>("discoCheio");
+    QTest::newRow("no data file") << false << "copia.mdb" << false;
+    QTest::newRow("missing folder") << true << "nao/existe/copia.mdb" << false;
+    QTest::newRow("target is a folder") << true << "pasta" << false;
+    QTest::newRow("write fails midway") << true << "copia.mdb" << true;
+}
+
+void TresorinTest::failedBackupKeepsOldFile() {
+    QFETCH(bool, comBanco);
+    QFETCH(QString, destino);
+    QFETCH(bool, discoCheio);
+    TestEnvironment env(comBanco);
+    escrever(env.scratch("copia.mdb"), kOutroBanco);
+    QVERIFY(QDir().mkpath(env.scratch("pasta")));
+    const QStringList antes = arquivosDe(env.scratch(""));
+    auto* w = kit::showForm<frmprincipal>();
+    env.files.answers = {env.scratch(destino)};
+    env.messages.answers = {MsgAnswer::Yes};
+    {
+        // The data file is larger than this; the old backup is smaller.
+        LimiteDeEscrita limite(discoCheio ? 4096 : RLIM_INFINITY);
+        clicar(w, "cmdbackup");
+    }
+
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env.messages.shown[0].text, kErroBackup);
+    QCOMPARE(conteudo(env.scratch("copia.mdb")), kOutroBanco);
+    QCOMPARE(arquivosDe(env.scratch("")), antes);
+    QCOMPARE(backupGravado(env), QString("<ausente>"));
+    QCOMPARE(texto(w, "lblultimamanu"), QString("Nunca foi realizado"));
+    QVERIFY(env.launcher.started.isEmpty());
+}
+
+void TresorinTest::backupOntoTheDataFileItself() {
+    TestEnvironment env;
+    const QByteArray original = conteudo(env.dataFile());
+    QVERIFY(QFile::link(env.dataFile(), env.scratch("atalho.mdb")));
+    auto* w = kit::showForm<frmprincipal>();
+    for (const QString& destino : {env.dataFile(), env.scratch("atalho.mdb")}) {
+        env.messages.clear();
+        env.files.answers = {destino};
+        clicar(w, "cmdbackup");
+        QCOMPARE(env.messages.shown.size(), 1);
+        QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
+        QCOMPARE(env.messages.shown[0].text,
+                 QString("O arquivo escolhido para o backup é o próprio banco de dados. Escolha "
+                         "outro arquivo para salvar o backup."));
+    }
+    QCOMPARE(conteudo(env.dataFile()), original);
+    QVERIFY(!QFileInfo(env.dataFile()).isSymLink());
+    QCOMPARE(backupGravado(env), QString("<ausente>"));
+}
+
+void TresorinTest::sourceThatCannotBeADataFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not whole pages") << QByteArray(1000, 'x');
+}
+
+void TresorinTest::sourceThatCannotBeADataFile() {
+    QFETCH(QByteArray, bytes);
+    TestEnvironment env;
+    const QByteArray original = conteudo(env.dataFile());
+    const QString estranho = env.scratch("estranho.mdb");
+    escrever(estranho, bytes);
+    escrever(env.scratch("copia.mdb"), kOutroBanco);
+    auto* w = kit::showForm<frmprincipal>();
+    env.messages.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+
+    // Restoring it would leave no data file at all.
+    env.files.answers = {estranho};
+    clicar(w, "cmdrestaurar");
+    QCOMPARE(conteudo(env.dataFile()), original);
+
+    // Backing it up would replace a good backup with it.
+    env.files.answers = {estranho, env.scratch("copia.mdb")};
+    clicar(w, "cmdlocal");
+    clicar(w, "cmdbackup");
+    QCOMPARE(conteudo(env.scratch("copia.mdb")), kOutroBanco);
+
+    QCOMPARE(env.messages.shown.size(), 2);
+    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env.messages.shown[0].text,
+             "O arquivo \"" + estranho +
+                 "\" não é um banco de dados do software. O banco de dados atual não foi "
+                 "modificado.");
+    QCOMPARE(env.messages.shown[1].icon, MsgIcon::Critical);
+    QCOMPARE(env.messages.shown[1].text,
+             "O arquivo \"" + estranho +
+                 "\" não é um banco de dados do software. O backup não foi realizado.");
+    QCOMPARE(backupGravado(env), QString("<ausente>"));
+    QVERIFY(env.launcher.started.isEmpty());
+}
+
+void TresorinTest::restore() {
+    TestEnvironment env;
+    criarPrograma(env);
+    QFile::setPermissions(env.dataFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString backup = env.scratch("copia.mdb");
+    escrever(backup, kOutroBanco);
+    QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
+
+    // Answered No: the window stays; no setting is written.
+    env.files.answers = {backup};
+    env.messages.answers = {MsgAnswer::No};
+    clicar(w, "cmdrestaurar");
+    QCOMPARE(env.files.calls.size(), 1);
+    QCOMPARE(env.files.calls[0].kind, QString("open"));
+    QCOMPARE(env.files.calls[0].title, QString("Restaurar backup do banco de dados"));
+    QCOMPARE(env.files.calls[0].filter, kFiltro);
+    QCOMPARE(conteudo(env.dataFile()), kOutroBanco);
+    QCOMPARE(QFile::permissions(env.dataFile()) & QFileDevice::ReadOther,
+             QFileDevice::Permissions());
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
+    QCOMPARE(env.messages.shown[0].title, QString("Backup"));
+    QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
+    QCOMPARE(texto(w, "lbltamanho"), tresorin::textoTamanho(kOutroBanco.size()));
+    QCOMPARE(texto(w, "lblultimamanu"), QString("Nunca foi realizado"));
+    QVERIFY(env.settings.values.isEmpty());
+    QVERIFY(env.launcher.started.isEmpty());
+    QVERIFY(kit::loadedForm<frmprincipal>());
+
+    // Answered Yes: the main program starts and the window goes.
+    TestEnvironment::copyFreshDataFile(backup);
+    env.files.answers = {backup};
+    env.messages.answers = {MsgAnswer::Yes};
+    clicar(w, "cmdrestaurar");
+    QCOMPARE(conteudo(env.dataFile()), conteudo(backup));
+    QCOMPARE(env.launcher.started.size(), 1);
+    QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/pandorim");
+    QVERIFY(fechou(w));
+}
+
+void TresorinTest::failedRestoreKeepsDataFile_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("backup missing") << "backup";
+    QTest::newRow("data file's folder gone") << "pasta";
+    QTest::newRow("write fails midway") << "limite";
+}
+
+void TresorinTest::failedRestoreKeepsDataFile() {
+    QFETCH(QString, caso);
+    TestEnvironment env;
+    const QByteArray original = conteudo(env.dataFile());
+    escrever(env.scratch("copia.mdb"), kOutroBanco);
+    QVERIFY(QDir().mkpath(env.scratch("sub")));
+    escrever(env.scratch("sub/outro.mdb"), kOutroBanco);
+    auto* w = kit::showForm<frmprincipal>();
+    if (caso == "backup") {
+        env.files.answers = {env.scratch("sumiu.mdb")};
+    } else if (caso == "limite") {
+        escrever(env.scratch("grande.mdb"), QByteArray(64 * 1024, 'g'));
+        env.files.answers = {env.scratch("grande.mdb")};
+    } else {
+        env.files.answers = {env.scratch("sub/outro.mdb"), env.scratch("copia.mdb")};
+        clicar(w, "cmdlocal");
+        QVERIFY(QDir(env.scratch("sub")).removeRecursively());
+    }
+    env.messages.answers = {MsgAnswer::Yes};
+    {
+        LimiteDeEscrita limite(caso == "limite" ? 32 * 1024 : RLIM_INFINITY);
+        clicar(w, "cmdrestaurar");
+    }
+
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env.messages.shown[0].text, kErroRestauracao);
+    QCOMPARE(conteudo(env.dataFile()), original);
+    QCOMPARE(arquivosDe(env.programFolder()), QStringList({"dados.mdb", "fundo.gif"}));
+    QVERIFY(env.launcher.started.isEmpty());
+}
+
+void TresorinTest::restoreFromTheDataFileItself() {
+    TestEnvironment env;
+    const QByteArray original = conteudo(env.dataFile());
+    auto* w = kit::showForm<frmprincipal>();
+    env.files.answers = {env.dataFile()};
+    clicar(w, "cmdrestaurar");
+    QCOMPARE(conteudo(env.dataFile()), original);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
+}
+
+void TresorinTest::cancelledDialogsChangeNothing_data() {
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("cmdlocal") << "cmdlocal";
+    QTest::newRow("cmdbackup") << "cmdbackup";
+    QTest::newRow("cmdrestaurar") << "cmdrestaurar";
+}
+
+void TresorinTest::cancelledDialogsChangeNothing() {
+    QFETCH(QString, botao);
+    TestEnvironment env;
+    criarPrograma(env);
+    const QByteArray original = conteudo(env.dataFile());
+    auto* w = kit::showForm<frmprincipal>();
+    // A database chosen first: cancelling afterwards still copies nothing.
+    escrever(env.scratch("outro.mdb"), kOutroBanco);
+    env.files.answers = {env.scratch("outro.mdb"), QString()};
+    clicar(w, "cmdlocal");
+    const QStringList antes = {texto(w, "txtbd"), texto(w, "lbltamanho"),
+                               texto(w, "lblultimamanu")};
+    clicar(w, botao.toLatin1().constData());
+
+    QCOMPARE(env.files.calls.size(), 2);
+    QCOMPARE(QStringList({texto(w, "txtbd"), texto(w, "lbltamanho"), texto(w, "lblultimamanu")}),
+             antes);
+    QCOMPARE(texto(w, "txtbd"), env.scratch("outro.mdb"));
+    QCOMPARE(conteudo(env.dataFile()), original);
+    QCOMPARE(conteudo(env.scratch("outro.mdb")), kOutroBanco);
+    QCOMPARE(arquivosDe(env.scratch("")), QStringList{"outro.mdb"});
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(env.settings.values.isEmpty());
+    QVERIFY(env.launcher.started.isEmpty());
+}
+
+void TresorinTest::otherDataFileForThisRunOnly() {
+    TestEnvironment env;
+    const QByteArray original = conteudo(env.dataFile());
+    const QString outro = env.scratch("outro.mdb");
+    escrever(outro, kOutroBanco);
+    env.settings.set("Tovaq", "Configurações", "BackupData", kData);
+    auto* w = kit::showForm<frmprincipal>();
+    env.files.answers = {outro};
+    clicar(w, "cmdlocal");
+    QCOMPARE(env.files.calls[0].kind, QString("open"));
+    QCOMPARE(env.files.calls[0].title,
+             QString("Abrir Banco de dados para o gerenciador de backup"));
+    QCOMPARE(env.files.calls[0].filter, QString("Arquivos de Banco de dados do software|*.mdb"));
+    QCOMPARE(texto(w, "txtbd"), outro);
+    QCOMPARE(texto(w, "lbltamanho"), QString("0,0029296875 MegaBytes"));
+    QCOMPARE(texto(w, "lblultimamanu"), kData);
+
+    // Backup and restore work on the chosen file.
+    env.files.answers = {env.scratch("copia.mdb")};
+    clicar(w, "cmdbackup");
+    QCOMPARE(conteudo(env.scratch("copia.mdb")), kOutroBanco);
+    const QString backup = env.scratch("fresco.mdb");
+    QVERIFY(TestEnvironment::copyFreshDataFile(backup));
+    env.files.answers = {backup};
+    clicar(w, "cmdrestaurar");
+    QCOMPARE(conteudo(outro), original);
+    QCOMPARE(conteudo(env.dataFile()), original);
+    QCOMPARE(env.messages.count("Erro"), 0);
+
+    // The choice is not kept: a new start shows the program folder's data file.
+    descarregar();
+    w = kit::showForm<frmprincipal>();
+    QCOMPARE(texto(w, "txtbd"), env.dataFile());
+}
+
+void TresorinTest::exitStartsMainProgram() {
+    TestEnvironment env;
+    criarPrograma(env);
+    QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
+    QCOMPARE(w->cmdsair->text(), QString("Fechar e abrir software"));
+    clicar(w, "cmdsair");
+    QCOMPARE(env.launcher.started.size(), 1);
+    QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/pandorim");
+    QVERIFY(env.launcher.started[0].arguments.isEmpty());
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(fechou(w));
+
+    // Closing the window by other means starts nothing.
+    w = kit::showForm<frmprincipal>();
+    w->close();
+    QVERIFY(fechou(w));
+    QCOMPARE(env.launcher.started.size(), 1);
+}
+
+void TresorinTest::mainProgramThatDoesNotStart_data() {
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<bool>("existe"); // the program file is there but does not start
+    QTest::newRow("cmdsair, missing") << "cmdsair" << false;
+    QTest::newRow("cmdsair, start fails") << "cmdsair" << true;
+    QTest::newRow("backup, Yes") << "cmdbackup" << false;
+    QTest::newRow("restore, Yes") << "cmdrestaurar" << false;
+}
+
+void TresorinTest::mainProgramThatDoesNotStart() {
+    QFETCH(QString, botao);
+    QFETCH(bool, existe);
+    TestEnvironment env;
+    if (existe) {
+        criarPrograma(env);
+        env.launcher.succeed = false;
+    }
+    const QString backup = env.scratch("copia.mdb");
+    escrever(backup, kOutroBanco);
+    QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
+    env.files.answers = {backup};
+    env.messages.answers = {MsgAnswer::Yes};
+    clicar(w, botao.toLatin1().constData());
+
+    // The copy was made and is reported as made; what failed is the start, and the window
+    // stays so that the user is not left with neither program.
+    const ShownMessage erro = env.messages.shown.last();
+    QCOMPARE(erro.icon, MsgIcon::Critical);
+    QCOMPARE(erro.title, QString("Erro"));
+    QCOMPARE(erro.text, "Ocorreu o seguinte erro: não foi possível iniciar o software (" +
+                            env.programFolder() + "/pandorim).");
+    QCOMPARE(env.messages.shown.size(), botao == "cmdsair" ? 1 : 2);
+    QCOMPARE(env.launcher.started.size(), existe ? 1 : 0);
+    QVERIFY(!fechou(w));
+    if (botao == "cmdbackup") {
+        QCOMPARE(conteudo(backup), conteudo(env.dataFile()));
+        QCOMPARE(backupGravado(env), kData);
+        QCOMPARE(texto(w, "lblultimamanu"), kData);
+    }
+}
+
+PANDORIM_TEST_MAIN(TresorinTest)
+#include "test_tresorin.moc"

@@ -1,0 +1,422 @@
+// The notes kind end to end: the real main window and the real entry window, driven through
+// their named controls, checked against the rows of anotacoes and the cells of lstanotacoes.
+// The table has no key: every row is known by its rowid.
+
+#include "environment.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/kit/form.h"
+#include "platform/kit/lineedit.h"
+#include "platform/kit/recordlist.h"
+#include "records/anotacoes.h"
+#include "records/frmcadanotacoes.h"
+#include "records/registro.h"
+#include "shell/conexao.h"
+#include "shell/frmprincipal.h"
+#include "shell/procedimentos.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+using namespace testing_support;
+using platform::MsgAnswer;
+using platform::MsgIcon;
+
+namespace {
+
+const QString kErroIncluir = QStringLiteral("Ocorreu o seguinte erro ao tentar incluír os dados: ");
+
+} // namespace
+
+class AnotacoesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listNumbersTheRows();
+    void add_data();
+    void add();
+    void blankTitleIsRefused_data();
+    void blankTitleIsRefused();
+    void editFillsTheWindowAndKeepsTheRow();
+    void editWritesOnlyTheSelectedNote();
+    void editOfARemovedNoteFails();
+    void openersOnAnOpenWindow();
+    void removal();
+    void removalFailures();
+
+private:
+    qint64 semear(const QVariant& titulo, const QVariant& texto = QStringLiteral(" "));
+    QVariantList linha(qint64 rowid);
+    int contar();
+    QStringList lista(int coluna);
+    int linhaDe(qint64 rowid);
+    void toolbar(const char* chave);
+    frmcadanotacoes* abrirAdicao();
+    frmcadanotacoes* abrirEdicao(qint64 rowid);
+    void salvar(frmcadanotacoes* f) { QTest::mouseClick(f->cmdok, Qt::LeftButton); }
+
+    std::unique_ptr<TestEnvironment> env;
+    std::shared_ptr<db::Connection> banco;
+    frmprincipal* w = nullptr;
+};
+
+void AnotacoesTest::init() {
+    env = std::make_unique<TestEnvironment>();
+    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
+    banco = std::make_shared<db::Connection>();
+    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
+    w = kit::form<frmprincipal>();
+    w->show();
+}
+
+void AnotacoesTest::cleanup() {
+    if (auto* f = kit::loadedForm<frmcadanotacoes>())
+        kit::unloadForm(f);
+    if (auto* p = kit::loadedForm<frmprincipal>())
+        kit::unloadForm(p);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fecharConexao();
+    banco.reset();
+    env.reset();
+}
+
+qint64 AnotacoesTest::semear(const QVariant& titulo, const QVariant& texto) {
+    if (!banco->execute("INSERT INTO anotacoes (titulo, anotacoes) VALUES (?, ?)", {titulo, texto}))
+        qFatal("semear: %s", qPrintable(banco->lastError()));
+    return banco->lastInsertRowId();
+}
+
+QVariantList AnotacoesTest::linha(qint64 rowid) {
+    db::Recordset rs;
+    rs.open(banco, "SELECT titulo, anotacoes FROM anotacoes WHERE rowid = ?", {rowid});
+    if (rs.eof())
+        return {};
+    return {rs.value(0), rs.value(1)};
+}
+
+int AnotacoesTest::contar() {
+    return banco->scalar("SELECT count(*) FROM anotacoes").toInt();
+}
+
+QStringList AnotacoesTest::lista(int coluna) {
+    QStringList l;
+    for (int i = 0; i < w->lstanotacoes->rowCount(); ++i)
+        l << w->lstanotacoes->cell(i, coluna);
+    return l;
+}
+
+int AnotacoesTest::linhaDe(qint64 rowid) {
+    for (int i = 0; i < w->lstanotacoes->rowCount(); ++i)
+        if (w->lstanotacoes->rowKey(i).toLongLong() == rowid)
+            return i;
+    return -1;
+}
+
+void AnotacoesTest::toolbar(const char* chave) {
+    auto* acao = w->tbranotacao->findChild<QAction*>(QStringLiteral("tbranotacao_") +
+                                                     QString::fromLatin1(chave));
+    QVERIFY(acao);
+    acao->trigger();
+}
+
+frmcadanotacoes* AnotacoesTest::abrirAdicao() {
+    toolbar("novo");
+    return kit::loadedForm<frmcadanotacoes>();
+}
+
+frmcadanotacoes* AnotacoesTest::abrirEdicao(qint64 rowid) {
+    shell::chamar("carregarAnotacoes");
+    w->lstanotacoes->setCurrentRow(linhaDe(rowid));
+    toolbar("editar");
+    return kit::loadedForm<frmcadanotacoes>();
+}
+
+void AnotacoesTest::listNumbersTheRows() {
+    const qint64 a = semear("  Compras  ", "leite ");
+    const qint64 b = semear(QVariant());
+    const qint64 c = semear("Férias", "praia ");
+    QTest::mouseClick(w->cmdanotacoes, Qt::LeftButton);
+    QCOMPARE(lista(0), (QStringList{"1", "2", "3"}));
+    // The title exactly as stored; the note's text is not listed.
+    QCOMPARE(lista(1), (QStringList{"  Compras  ", "", "Férias"}));
+    QCOMPARE(w->lstanotacoes->columnCount(), 2);
+    QCOMPARE(w->lstanotacoes->rowKey(0).toLongLong(), a);
+    QCOMPARE(w->lstanotacoes->rowKey(1).toLongLong(), b);
+    QCOMPARE(w->lstanotacoes->rowKey(2).toLongLong(), c);
+    QCOMPARE(w->lstanotacoes->currentRow(), 0);
+
+    // An empty table gives an empty list.
+    banco->execute("DELETE FROM anotacoes");
+    shell::chamar("carregarAnotacoes");
+    QCOMPARE(w->lstanotacoes->rowCount(), 0);
+}
+
+void AnotacoesTest::add_data() {
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("guardado");
+    QTest::newRow("brancos em volta") << "  Compras  "
+                                      << "leite\npão  "
+                                      << "leite\npão ";
+    QTest::newRow("texto vazio") << "Receita d'Ana"
+                                 << ""
+                                 << " ";
+    QTest::newRow("só brancos") << "50% _off"
+                                << "   "
+                                << " ";
+    QTest::newRow("tab e quebra") << "Tab"
+                                  << "  \tinício\n\n  "
+                                  << "\tinício\n\n ";
+}
+
+void AnotacoesTest::add() {
+    QFETCH(QString, titulo);
+    QFETCH(QString, texto);
+    QFETCH(QString, guardado);
+    auto* f = abrirAdicao();
+    QVERIFY(f);
+    QCOMPARE(f->windowTitle(), QString("Cadastrar nova anotação"));
+    QCOMPARE(f->cmdok->text(), QString("Adicionar anotação"));
+    QVERIFY(f->txttitulo->isEnabled());
+    QCOMPARE(f->txttitulo->text(), QString());
+    QTest::keyClicks(f->txttitulo, titulo);
+    f->txtanotacoes->setPlainText(texto);
+    salvar(f);
+
+    QVERIFY(!kit::loadedForm<frmcadanotacoes>());
+    QCOMPARE(env->messages.shown.size(), 0);
+    QCOMPARE(contar(), 1);
+    const qint64 rowid = banco->scalar("SELECT max(rowid) FROM anotacoes").toLongLong();
+    QCOMPARE(linha(rowid), (QVariantList{titulo, guardado}));
+    QCOMPARE(lista(1), QStringList{titulo});
+    QCOMPARE(w->lstanotacoes->rowKey(0).toLongLong(), rowid);
+}
+
+void AnotacoesTest::blankTitleIsRefused_data() {
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("vazio") << "";
+    QTest::newRow("brancos") << "    ";
+}
+
+void AnotacoesTest::blankTitleIsRefused() {
+    QFETCH(QString, titulo);
+    auto* f = abrirAdicao();
+    f->txttitulo->setText(titulo);
+    f->txtanotacoes->setPlainText("texto");
+    salvar(f);
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].text, QString("O título da anotação deve ser digitado!"));
+    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
+    QCOMPARE(f->txtanotacoes->toPlainText(), QString("texto"));
+    QCOMPARE(contar(), 0);
+
+    // Cancel closes it and writes nothing.
+    QTest::mouseClick(f->cmdcancelar, Qt::LeftButton);
+    QVERIFY(!kit::loadedForm<frmcadanotacoes>());
+    QCOMPARE(contar(), 0);
+}
+
+void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
+    const QString longo = QStringLiteral("D'Arc ") + QString(40000, QChar(u'á'));
+    const qint64 n = semear("  Ideias  ", QStringLiteral("linha 1\n\tlinha\u00a02 "));
+    const qint64 l = semear(longo, "x ");
+    const QVariantList antes = linha(n);
+    for (int vez = 0; vez < 2; ++vez) {
+        auto* f = abrirEdicao(n);
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QString("Editar Anotação"));
+        QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
+        QCOMPARE(f->txttitulo->text(), QString("  Ideias  "));
+        QVERIFY(!f->txttitulo->isEnabled());
+        // The text as stored, with its blank: the save trims it and adds one again.
+        QCOMPARE(registro::textoLongo(f->txtanotacoes), QStringLiteral("linha 1\n\tlinha\u00a02 "));
+        salvar(f);
+        QVERIFY(!kit::loadedForm<frmcadanotacoes>());
+        QCOMPARE(linha(n), antes);
+    }
+    // A title longer than a line box takes by default is neither cut nor changed.
+    auto* f = abrirEdicao(l);
+    QCOMPARE(f->txttitulo->text(), longo);
+    salvar(f);
+    QCOMPARE(linha(l), (QVariantList{longo, "x "}));
+    QCOMPARE(env->messages.shown.size(), 0);
+
+    // With no rows in the list the edit opener does nothing.
+    banco->execute("DELETE FROM anotacoes");
+    shell::chamar("carregarAnotacoes");
+    toolbar("editar");
+    QVERIFY(!kit::loadedForm<frmcadanotacoes>());
+}
+
+void AnotacoesTest::editWritesOnlyTheSelectedNote() {
+    // Titles that are equal but for case, and titles that a LIKE pattern or a quote would
+    // mix up with others.
+    const QStringList titulos = {"Mercado", "MERCADO", "Mer%", "Me_cado", "O'Brien", "O'Brien"};
+    QList<qint64> rowids;
+    for (const QString& t : titulos)
+        rowids << semear(t, "antes ");
+    for (int i = 0; i < rowids.size(); ++i) {
+        auto* f = abrirEdicao(rowids[i]);
+        QVERIFY(f);
+        QCOMPARE(f->txttitulo->text(), titulos[i]);
+        f->txtanotacoes->setPlainText(QStringLiteral("depois %1").arg(i));
+        salvar(f);
+        for (int j = 0; j < rowids.size(); ++j)
+            QCOMPARE(linha(rowids[j]),
+                     (QVariantList{titulos[j], j <= i ? QStringLiteral("depois %1 ").arg(j)
+                                                      : QStringLiteral("antes ")}));
+    }
+    QCOMPARE(lista(1), titulos);
+}
+
+void AnotacoesTest::editOfARemovedNoteFails() {
+    auto falhou = [this](frmcadanotacoes* f) {
+        QCOMPARE(env->messages.shown.size(), 1);
+        QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
+        QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+        QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
+        QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
+        env->messages.clear();
+    };
+    semear("Primeira", "1 ");
+    const qint64 n = semear("Nota", "texto ");
+    // Removed meanwhile (by another copy of the program).
+    auto* f = abrirEdicao(n);
+    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {n});
+    f->txtanotacoes->setPlainText("novo");
+    salvar(f);
+    falhou(f);
+    QCOMPARE(contar(), 1);
+
+    // Removed, and its rowid given to a new note: that note is not rewritten.
+    kit::unloadForm(f);
+    const qint64 m = semear("Nota", "texto ");
+    f = abrirEdicao(m);
+    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {m});
+    QCOMPARE(semear("Outra", "dela "), m);
+    f->txtanotacoes->setPlainText("novo");
+    salvar(f);
+    falhou(f);
+    QCOMPARE(linha(m), (QVariantList{"Outra", "dela "}));
+
+    // The row vanishes between the list and the edit opener: the window opens locked, with
+    // nothing to rewrite.
+    kit::unloadForm(f);
+    shell::chamar("carregarAnotacoes");
+    w->lstanotacoes->setCurrentRow(linhaDe(m));
+    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {m});
+    toolbar("editar");
+    f = kit::loadedForm<frmcadanotacoes>();
+    QVERIFY(f);
+    QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
+    QVERIFY(!f->txttitulo->isEnabled());
+    QCOMPARE(f->txttitulo->text(), QString());
+    semear("Outra", "dela ");
+    f->txtanotacoes->setPlainText("novo");
+    salvar(f);
+    falhou(f);
+    QCOMPARE(linha(m), (QVariantList{"Outra", "dela "}));
+}
+
+void AnotacoesTest::openersOnAnOpenWindow() {
+    const qint64 a = semear("Ana", "a ");
+    const qint64 b = semear("Bia", "b ");
+    auto* f = abrirAdicao();
+    f->txtanotacoes->setPlainText("rascunho");
+    // The edit opener switches the same window to edit mode and fills it.
+    QCOMPARE(abrirEdicao(a), f);
+    QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
+    QCOMPARE(f->txttitulo->text(), QString("Ana"));
+    QCOMPARE(f->txtanotacoes->toPlainText(), QString("a "));
+    // Another edit opener moves the window to the other note.
+    QCOMPARE(abrirEdicao(b), f);
+    QCOMPARE(f->txttitulo->text(), QString("Bia"));
+    // The add opener switches the mode back and keeps the fields and the locked title.
+    toolbar("novo");
+    QCOMPARE(f->cmdok->text(), QString("Adicionar anotação"));
+    QCOMPARE(f->windowTitle(), QString("Cadastrar nova anotação"));
+    QVERIFY(!f->txttitulo->isEnabled());
+    salvar(f);
+    QCOMPARE(contar(), 3);
+    QCOMPARE(linha(b), (QVariantList{"Bia", "b "}));
+    QCOMPARE(lista(1), (QStringList{"Ana", "Bia", "Bia"}));
+}
+
+void AnotacoesTest::removal() {
+    const qint64 a = semear("Ana");
+    const qint64 b1 = semear("Bia");
+    const qint64 b2 = semear("BIA");
+    const qint64 c = semear("Caio");
+    shell::chamar("carregarAnotacoes");
+    w->lstanotacoes->setCurrentRow(linhaDe(b2));
+
+    env->messages.answers = {MsgAnswer::No};
+    toolbar("remover");
+    QCOMPARE(env->messages.shown.size(), 1);
+    const auto& pergunta = env->messages.shown[0];
+    QCOMPARE(pergunta.icon, MsgIcon::Question);
+    QCOMPARE(pergunta.title, QString("Confirmar?"));
+    QCOMPARE(pergunta.text,
+             QString("Tem certeza que deseja remover a anotação de título BIA do banco de dados?"));
+    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
+    QCOMPARE(contar(), 4);
+
+    // Yes removes the selected note only, not the one whose title differs by case.
+    env->messages.clear();
+    env->messages.answers = {MsgAnswer::Yes};
+    toolbar("remover");
+    QCOMPARE(env->messages.shown.size(), 2);
+    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
+    QCOMPARE(env->messages.shown[1].title, QString("Info"));
+    QCOMPARE(env->messages.shown[1].text,
+             QString("Anotação removida com sucesso do banco de dados!"));
+    QVERIFY(linha(b2).isEmpty());
+    for (qint64 r : {a, b1, c})
+        QVERIFY(!linha(r).isEmpty());
+    // The list is read again and numbered afresh.
+    QCOMPARE(lista(0), (QStringList{"1", "2", "3"}));
+    QCOMPARE(lista(1), (QStringList{"Ana", "Bia", "Caio"}));
+}
+
+void AnotacoesTest::removalFailures() {
+    auto falhou = [this] {
+        QCOMPARE(env->messages.shown.size(), 1); // nothing is asked
+        QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
+        QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+        QVERIFY(env->messages.shown[0].text.startsWith("Ocorreu o seguinte erro: "));
+        env->messages.clear();
+    };
+    // An empty list.
+    shell::chamar("carregarAnotacoes");
+    env->messages.answers = {MsgAnswer::Yes};
+    toolbar("remover");
+    falhou();
+
+    // Removed meanwhile; then removed and its rowid given to a new note, which stays.
+    semear("Primeira");
+    qint64 n = 0;
+    for (const QVariant& nova : {QVariant(), QVariant("Outra")}) {
+        n = semear("Nota");
+        shell::chamar("carregarAnotacoes");
+        w->lstanotacoes->setCurrentRow(linhaDe(n));
+        QCOMPARE(w->lstanotacoes->cell(w->lstanotacoes->currentRow(), 1), QString("Nota"));
+        banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {n});
+        if (nova.isValid())
+            QCOMPARE(semear(nova), n);
+        env->messages.answers = {MsgAnswer::Yes};
+        toolbar("remover");
+        falhou();
+        QCOMPARE(contar(), nova.isValid() ? 2 : 1);
+    }
+    QCOMPARE(linha(n), (QVariantList{"Outra", " "}));
+}
+
+PANDORIM_TEST_MAIN(AnotacoesTest)
+#include "test_anotacoes.moc"
