@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -87,9 +89,13 @@ bool AnsiWriter::commit() {
             file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
+    // A write that fails while the buffer is flushed (a full disk) must show before the new
+    // file takes the old one's place: commit alone would not report it.
+    if (!file.flush() || ::fsync(file.handle()) != 0 || !file.commit()) {
         good = false;
         error = file.errorString();
+        if (file.isOpen())
+            file.cancelWriting();
     }
     return good;
 }

@@ -146,7 +146,12 @@ void IniSettingsStore::set(const QString& app, const QString& section, const QSt
             data += e.key.toUtf8() + '=' + escapeValue(e.value).toUtf8() + '\n';
         data += '\n';
     }
-    out.write(data);
+    // Checked before the rename: a failed write must never replace the settings with a
+    // truncated file.
+    if (out.write(data) != data.size() || !out.flush()) {
+        out.cancelWriting();
+        return;
+    }
     out.commit();
 }
 

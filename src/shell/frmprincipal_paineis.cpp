@@ -150,6 +150,7 @@ QProgressBar* frmprincipal::novaBarra(QWidget* painel, const char* nome) {
     b->setValue(0);
     b->setTextVisible(false);
     b->setMaximumHeight(12);
+    b->hide(); // shown by a list save while it writes
     return b;
 }
 
