@@ -27,43 +27,41 @@ enum Campo { kRowid, kData, kTipo, kDescricao, kCliforn, kValor, kVencimento, kE
 constexpr int kColunaDescricao = 2;
 const QString kColunaVencimento = QStringLiteral("5");
 
-struct Totais {
-    money::Sum despesa, pago, despesaRestante;
-    money::Sum receita, recebido, receitaRestante;
-
-    // A row's amount goes to its kind's total and to the paid or outstanding part of it; an
-    // amount that does not read as one goes nowhere.
-    void somar(const QString& tipo, const QString& estatus, const QString& valor) {
-        bool ok = false;
-        const money::Amount v = money::parse(valor, &ok);
-        if (!ok)
-            return;
-        const bool pendente = estatus.toLower() == QLatin1String("pendente");
-        if (tipo.toLower() == QLatin1String("despesa")) {
-            despesa.add(v);
-            (pendente ? despesaRestante : pago).add(v);
-        } else {
-            receita.add(v);
-            (pendente ? receitaRestante : recebido).add(v);
-        }
-    }
-};
-
-// A total as the label shows it; one that overflowed says so instead of a wrong amount.
-QString mostrar(const money::Sum& total) {
-    return total.overflowed() ? contas::kForaDoLimite : money::format(total.value());
-}
-
-QString legenda(const Totais& t) {
-    return QStringLiteral("Total de despesa: ") + mostrar(t.despesa) +
-           QStringLiteral(" - Total pago: ") + mostrar(t.pago) +
-           QStringLiteral(" - Total restante: ") + mostrar(t.despesaRestante) +
-           QStringLiteral("\r\n Total de receita: ") + mostrar(t.receita) +
-           QStringLiteral(" - Total recebido: ") + mostrar(t.recebido) +
-           QStringLiteral(" - Total restante: ") + mostrar(t.receitaRestante);
-}
-
 } // namespace
+
+namespace contas {
+
+void Totais::somar(const QString& tipo, const QString& estatus, const QString& valor) {
+    bool ok = false;
+    const money::Amount v = money::parse(valor, &ok);
+    if (!ok)
+        return;
+    const bool pendente = estatus.toLower() == QLatin1String("pendente");
+    if (tipo.toLower() == QLatin1String("despesa")) {
+        despesa.add(v);
+        (pendente ? despesaRestante : pago).add(v);
+    } else {
+        receita.add(v);
+        (pendente ? receitaRestante : recebido).add(v);
+    }
+}
+
+namespace {
+QString mostrar(const money::Sum& total) {
+    return total.overflowed() ? kForaDoLimite : money::format(total.value());
+}
+} // namespace
+
+QString Totais::legenda() const {
+    return QStringLiteral("Total de despesa: ") + mostrar(despesa) +
+           QStringLiteral(" - Total pago: ") + mostrar(pago) +
+           QStringLiteral(" - Total restante: ") + mostrar(despesaRestante) +
+           QStringLiteral("\r\n Total de receita: ") + mostrar(receita) +
+           QStringLiteral(" - Total recebido: ") + mostrar(recebido) +
+           QStringLiteral(" - Total restante: ") + mostrar(receitaRestante);
+}
+
+} // namespace contas
 
 void carregarContas() {
     auto* w = kit::loadedForm<frmprincipal>();
@@ -74,7 +72,7 @@ void carregarContas() {
                                                 {w->optcliforn, "cliforn"},
                                                 {w->optvenc, "vencimento", false},
                                                 {nullptr, "estatus"}});
-    Totais totais;
+    contas::Totais totais;
     registro::carregarLista(w->lstlucrodesp, rsLucrodesp, kSelecionarLista + ordem, {}, kRowid,
                             [&totais](const db::Recordset& rs, QStringList& c) {
                                 const QString tipo = rs.value(kTipo).toString();
@@ -89,7 +87,7 @@ void carregarContas() {
                                                       : QString())
                                   << registro::celulaData(rs.value(kVencimento)) << estatus;
                             });
-    w->lblestatuslc->setText(legenda(totais));
+    w->lblestatuslc->setText(totais.legenda());
     MudarCor(*w->lstlucrodesp, kColunaVencimento);
 }
 

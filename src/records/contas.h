@@ -6,6 +6,8 @@
 // and do nothing while the main window is not loaded (the add opener excepted, which only
 // needs its own window).
 
+#include "platform/money.h"
+
 #include <QString>
 
 // Lists every entry in lstlucrodesp, in the order of the panel's option buttons, puts the
@@ -22,4 +24,17 @@ void removerConta();
 namespace contas {
 // What a total shows in place of an amount when the sum leaves the range an amount can hold.
 inline const QString kForaDoLimite = QStringLiteral("valor fora do limite");
+
+// The six totals of a list of entries: expenses, paid and outstanding; income, received and
+// outstanding.
+struct Totais {
+    money::Sum despesa, pago, despesaRestante;
+    money::Sum receita, recebido, receitaRestante;
+
+    // A row's amount goes to its kind's total and to the paid or outstanding part of it; an
+    // amount that does not read as one goes nowhere.
+    void somar(const QString& tipo, const QString& estatus, const QString& valor);
+    // The two-line text of the totals label; a total that overflowed says so.
+    QString legenda() const;
+};
 } // namespace contas

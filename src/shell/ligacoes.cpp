@@ -1,5 +1,9 @@
 #include "shell/ligacoes.h"
 
+#include "media/frmcapa.h"
+#include "media/frmcontrolemidia.h"
+#include "media/frmimagem.h"
+#include "media/frmmp3enc.h"
 #include "output/impressoes.h"
 #include "output/paginas.h"
 #include "platform/kit/form.h"
@@ -10,6 +14,8 @@
 #include "records/contatos.h"
 #include "records/livros.h"
 #include "records/senhas.h"
+#include "reports/frmrelatorios.h"
+#include "reports/relatorios.h"
 #include "shell/frmcalendario.h"
 #include "shell/frmconfig.h"
 #include "shell/frmmenus.h"
@@ -86,7 +92,18 @@ void registrarProcedimentos(const Registrar& r) {
     r(QStringLiteral("carregarTelaInicial"), [] { carregarTelaInicial(); });
 
     // Windows opened from the main window.
+    // Filtered reports: the chooser and the openers of the filter windows.
+    r(QStringLiteral("abrir:frmrelatorios"), [] { kit::showForm<frmrelatorios>(); });
+    r(QStringLiteral("abrirRelatorioContatos"), [] { abrirRelatorioContatos(); });
+    r(QStringLiteral("abrirRelatorioCompromissos"), [] { abrirRelatorioCompromissos(); });
+    r(QStringLiteral("abrirRelatorioLivros"), [] { abrirRelatorioLivros(); });
+    r(QStringLiteral("abrirRelatorioCds"), [] { abrirRelatorioCds(); });
+    r(QStringLiteral("abrirRelatorioContas"), [] { abrirRelatorioContas(); });
     r(QStringLiteral("abrir:frmcalendario"), [] { kit::showForm<frmcalendario>(); });
+    r(QStringLiteral("abrir:frmcontrolemidia"), [] { kit::showForm<frmcontrolemidia>(); });
+    r(QStringLiteral("abrir:frmcapa"), [] { kit::showForm<frmcapa>(); });
+    r(QStringLiteral("abrir:frmimagem"), [] { kit::showForm<frmimagem>(); });
+    r(QStringLiteral("abrir:frmmp3enc"), [] { kit::showForm<frmmp3enc>(); });
     // Refilled each time, also when it is already open.
     r(QStringLiteral("abrir:frmconfig"), [] { kit::showForm<frmconfig>()->carregar(); });
 

@@ -1,0 +1,170 @@
+#include "media/catalogo.h"
+
+#include "platform/db/functions.h"
+#include "platform/db/recordset.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace media::catalogo {
+
+const QString kSelecionarTudo = QStringLiteral("SELECT * FROM arquivos");
+const QString kSelecionarDisco = QStringLiteral("SELECT * FROM arquivos WHERE titulocd = ?");
+const QString kSelecionarTitulos =
+    QStringLiteral("SELECT DISTINCT titulocd FROM arquivos ORDER BY titulocd COLLATE PTBR");
+const QString kBuscar =
+    QStringLiteral("SELECT * FROM arquivos WHERE (titulocd LIKE ?) AND (comentarios LIKE ?) AND "
+                   "(nomearq LIKE ?) AND (tipodados LIKE ?)");
+
+namespace {
+
+const QString kExiste =
+    QStringLiteral("SELECT count(*) FROM arquivos WHERE titulocd LIKE ? ESCAPE '\\'");
+const QString kInserir = QStringLiteral(
+    "INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, tipomidia, "
+    "tipodados, comentarios) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kRemover = QStringLiteral("DELETE FROM arquivos WHERE titulocd = ?");
+const QString kLinhasDoDisco =
+    QStringLiteral("SELECT rowid FROM arquivos WHERE titulocd = ? ORDER BY rowid");
+const QString kReescrever = QStringLiteral(
+    "UPDATE arquivos SET titulocd = ?, tipodados = ?, comentarios = ? WHERE rowid = ?");
+
+QString padrao(const QString& criterio) {
+    return QLatin1Char('%') + criterio + QLatin1Char('%');
+}
+
+void definirErro(QString* erro, const QString& texto) {
+    if (erro)
+        *erro = texto;
+}
+
+} // namespace
+
+QVariantList parametrosBusca(const QString& titulo, const QString& comentarios, const QString& nome,
+                             const QString& tipodados) {
+    return {padrao(titulo), padrao(comentarios), padrao(nome), padrao(tipodados)};
+}
+
+bool tituloExiste(db::Connection& c, const QString& titulo, bool* existe, QString* erro) {
+    bool ok = false;
+    const QVariant n = c.scalar(kExiste, {db::likeLiteral(titulo)}, &ok);
+    if (!ok) {
+        definirErro(erro, c.lastError());
+        return false;
+    }
+    *existe = n.toLongLong() > 0;
+    return true;
+}
+
+Insercao::Insercao(std::shared_ptr<db::Connection> c) : c_(std::move(c)) {}
+
+Insercao::~Insercao() = default;
+
+bool Insercao::falhou() {
+    erro_ = c_ ? c_->lastError() : QStringLiteral("Sem conexão com o banco de dados.");
+    codigo_ = c_ && c_->handle() ? sqlite3_errcode(c_->handle()) : 0;
+    tx_.reset();
+    return false;
+}
+
+Insercao::Inicio Insercao::comecar(const QString& titulo) {
+    if (!c_) {
+        falhou();
+        return Inicio::Falhou;
+    }
+    tx_ = std::make_unique<db::Transaction>(*c_);
+    bool existe = false;
+    if (!tx_->isActive() || !tituloExiste(*c_, titulo, &existe, nullptr)) {
+        falhou();
+        return Inicio::Falhou;
+    }
+    if (existe) {
+        tx_.reset();
+        return Inicio::TituloExiste;
+    }
+    return Inicio::Pronta;
+}
+
+bool Insercao::inserir(const Linha& linha, const Disco& disco, const QString& criacao) {
+    if (!tx_)
+        return false;
+    if (!c_->execute(kInserir, {linha.nomearq, disco.titulo, linha.LocalArq, linha.tamanho, criacao,
+                                linha.tipomidia, disco.tipodados, disco.comentarios}))
+        return falhou();
+    return true;
+}
+
+bool Insercao::concluir() {
+    if (!tx_)
+        return false;
+    if (!tx_->commit())
+        return falhou();
+    tx_.reset();
+    return true;
+}
+
+bool removerDisco(db::Connection& c, const QString& titulo, int* removidas, QString* erro) {
+    if (!c.execute(kRemover, {titulo})) {
+        definirErro(erro, c.lastError());
+        return false;
+    }
+    if (removidas)
+        *removidas = c.changes();
+    return true;
+}
+
+Edicao editarDisco(const std::shared_ptr<db::Connection>& conexao, const QString& antigo,
+                   const Disco& novo, bool verificarNome, const std::function<void(int)>& inicio,
+                   const std::function<void(int)>& passo, QString* erro) {
+    if (!conexao) {
+        definirErro(erro, QStringLiteral("Sem conexão com o banco de dados."));
+        return Edicao::Falhou;
+    }
+    db::Connection& c = *conexao;
+    db::Transaction tx(c);
+    if (!tx.isActive()) {
+        definirErro(erro, c.lastError());
+        return Edicao::Falhou;
+    }
+    if (verificarNome) {
+        bool existe = false;
+        if (!tituloExiste(c, novo.titulo, &existe, erro))
+            return Edicao::Falhou;
+        if (existe)
+            return Edicao::NomeExiste;
+    }
+
+    // The rows of the disc, read inside the transaction: exactly these are rewritten.
+    QList<qint64> linhas;
+    {
+        db::Recordset rs;
+        if (!rs.open(conexao, kLinhasDoDisco, {antigo})) {
+            definirErro(erro, rs.lastError());
+            return Edicao::Falhou;
+        }
+        for (; !rs.eof(); rs.moveNext())
+            linhas << rs.value(0).toLongLong();
+    }
+    if (linhas.isEmpty())
+        return Edicao::SemLinhas;
+
+    if (inicio)
+        inicio(int(linhas.size()));
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (passo)
+            passo(int(i + 1));
+        if (!c.execute(kReescrever, {novo.titulo, novo.tipodados, novo.comentarios, linhas[i]}) ||
+            c.changes() != 1) {
+            definirErro(erro, c.lastError().isEmpty()
+                                  ? QStringLiteral("O registro não existe mais no banco de dados.")
+                                  : c.lastError());
+            return Edicao::Falhou;
+        }
+    }
+    if (!tx.commit()) {
+        definirErro(erro, c.lastError());
+        return Edicao::Falhou;
+    }
+    return Edicao::Feita;
+}
+
+} // namespace media::catalogo

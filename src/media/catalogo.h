@@ -1,0 +1,101 @@
+#pragma once
+// The media catalog's table `arquivos`: one row per catalogued file; a disc is the set of rows
+// that share one `titulocd`, and every row of a disc carries the same `titulocd`, `tipodados`
+// and `comentarios`.
+//
+// Every statement binds its values. A disc's rows are the rows whose title is exactly the
+// disc's title (the titles the disc list shows are the distinct stored ones, so two titles
+// that differ only in case are two discs); a title typed for a new or renamed disc is
+// compared with the stored ones without regard to case and without wildcards, so no two discs
+// can differ only in case. Writes of several rows run in one transaction: a failure stores
+// nothing.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+namespace media::catalogo {
+
+// A scanned file as its row stores it (the cells of the scan list).
+struct Linha {
+    QString nomearq;
+    QString LocalArq;
+    QString tamanho;
+    QString tipomidia;
+};
+
+// What every row of one disc carries.
+struct Disco {
+    QString titulo;
+    QString tipodados;
+    QString comentarios;
+};
+
+// Reading: every column of the rows, in stored order.
+extern const QString kSelecionarTudo;
+// The rows of one disc: bound to the exact title.
+extern const QString kSelecionarDisco;
+// The distinct titles, in Brazilian order without regard to case.
+extern const QString kSelecionarTitulos;
+// The search: four LIKE tests (title, comments, file name, data type), bound to
+// parametrosBusca().
+extern const QString kBuscar;
+// The four patterns of the search: each criterion as typed between two "%" signs. "%" and
+// "_" typed by the user act as wildcards; quotes are plain characters.
+QVariantList parametrosBusca(const QString& titulo, const QString& comentarios, const QString& nome,
+                             const QString& tipodados);
+
+// Whether a disc whose title equals `titulo` without regard to case exists. False when the
+// question could not be asked (the reason in *erro).
+bool tituloExiste(db::Connection& c, const QString& titulo, bool* existe, QString* erro);
+
+// The insert of one disc, row by row, in one transaction:
+//
+//     catalogo::Insercao ins(conexao);
+//     switch (ins.comecar(disco.titulo)) ...        // transaction begun, title still free
+//     for (each row) if (!ins.inserir(linha, disco, criacao)) ... ins.erro()
+//     if (!ins.concluir()) ... ins.erro()
+//
+// Whatever ends it before concluir() succeeded rolls the rows back.
+class Insercao {
+public:
+    enum class Inicio { Pronta, TituloExiste, Falhou };
+
+    explicit Insercao(std::shared_ptr<db::Connection> c);
+    ~Insercao();
+    Insercao(const Insercao&) = delete;
+    Insercao& operator=(const Insercao&) = delete;
+
+    Inicio comecar(const QString& titulo);
+    // `criacao` is the stored date ("yyyy/mm/dd").
+    bool inserir(const Linha& linha, const Disco& disco, const QString& criacao);
+    bool concluir();
+    // The reason of the last failure and the database's code for it (0 for none).
+    QString erro() const { return erro_; }
+    int codigo() const { return codigo_; }
+
+private:
+    bool falhou();
+    std::shared_ptr<db::Connection> c_;
+    std::unique_ptr<db::Transaction> tx_;
+    QString erro_;
+    int codigo_ = 0;
+};
+
+// Deletes every row of the disc whose title is exactly `titulo`; *removidas tells how many.
+bool removerDisco(db::Connection& c, const QString& titulo, int* removidas, QString* erro);
+
+// The rewrite of a disc by the disc editor, in one transaction: when `verificarNome`, refuses
+// a new title that another disc (or this one, in another case) already has; then rewrites
+// title, data type and comment in every row of the disc `antigo`, one row at a time.
+// `inicio(n)` runs once the n rows are known (n > 0) and `passo(i)` before row i (from 1).
+enum class Edicao { Feita, NomeExiste, SemLinhas, Falhou };
+Edicao editarDisco(const std::shared_ptr<db::Connection>& conexao, const QString& antigo,
+                   const Disco& novo, bool verificarNome, const std::function<void(int)>& inicio,
+                   const std::function<void(int)>& passo, QString* erro);
+
+} // namespace media::catalogo

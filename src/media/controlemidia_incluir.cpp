@@ -1,0 +1,285 @@
+// The cataloguing panel: the drive scan, its preview and the insert of a disc's files.
+
+#include "media/catalogo.h"
+#include "media/controlemidia_interno.h"
+#include "media/eventos.h"
+#include "media/frmcontrolemidia.h"
+#include "media/varredura.h"
+#include "platform/kit/lineedit.h"
+#include "platform/kit/recordlist.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "shell/ajudantes.h"
+#include "shell/conexao.h"
+#include "shell/frmcarregando.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTreeWidgetItem>
+
+using platform::MsgIcon;
+using namespace media::interno;
+
+namespace {
+
+const QString kCancelada = QStringLiteral("A operação foi cancelada");
+const QString kTituloExiste =
+    QStringLiteral("Já existe um cd-rom cadastrado com este nome, selecione outro nome!");
+const QString kHD =
+    QStringLiteral("Não é possível catalogar os arquivos do HD, por favor selecione "
+                   "um drive como cd-rom, dvd-rom, etc.");
+
+void fecharAdicionando() {
+    kit::unloadForm(kit::loadedForm<frmadicionando>());
+}
+
+QString arquivos(int n) {
+    return QString::number(n) + QStringLiteral(" arquivos.");
+}
+
+} // namespace
+
+void frmcontrolemidia::cmdiinluir_Click() {
+    Operacao op(this);
+    if (!op.aceita())
+        return;
+    QPointer<frmcontrolemidia> self(this);
+
+    if (txtititulo->text().isEmpty()) {
+        txtititulo->setFocus();
+        mensagem(MsgIcon::Exclamation, kTituloErro,
+                 QStringLiteral("Digite um título para o cd-rom!"));
+        return;
+    }
+    if (localDoSistema()) {
+        mensagem(MsgIcon::Exclamation, kTituloErro, kHD);
+        return;
+    }
+
+    abrirConexao();
+    if (!vivo(self))
+        return;
+    bool existe = false;
+    QString erro;
+    if (!media::catalogo::tituloExiste(*conexao, txtititulo->text(), &existe, &erro)) {
+        mensagem(MsgIcon::Critical, kTituloErro, kErro + erro);
+        return;
+    }
+    if (existe) {
+        mensagem(MsgIcon::Exclamation, kTituloErro, kTituloExiste);
+        if (vivo(self))
+            txtititulo->setFocus();
+        return;
+    }
+
+    if (varrerUnidade(media::FormaIcone::Completa) != FimVarredura::Concluida || !vivo(self))
+        return;
+    fecharCarregando();
+    CadastrarArquivos();
+    if (!vivo(self))
+        return;
+    lblstat->setText(arquivos(lstarquivoinc->rowCount()));
+}
+
+void frmcontrolemidia::cmdverificar_Click() {
+    Operacao op(this);
+    if (!op.aceita())
+        return;
+    QPointer<frmcontrolemidia> self(this);
+    if (localDoSistema()) {
+        mensagem(MsgIcon::Exclamation, kTituloErro, kHD);
+        return;
+    }
+    if (varrerUnidade(media::FormaIcone::SemMidEMidi) != FimVarredura::Concluida || !vivo(self))
+        return;
+    fecharCarregando();
+    lblstat->setText(arquivos(lstarquivoinc->rowCount()));
+}
+
+frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone forma) {
+    QPointer<frmcontrolemidia> self(this);
+    const QString raiz = localEscolhido();
+    if (!media::varredura::legivel(raiz)) {
+        mensagem(MsgIcon::Critical, QStringLiteral("erro"),
+                 QStringLiteral("Não foi possível ler está unidade de cd-rom/dvd-rom verifique se "
+                                "o cd-rom/dvd-rom está inserido na unidade e tente novamente!"));
+        return FimVarredura::Ilegivel;
+    }
+
+    lstarquivoinc->clearRows();
+    lstpastas.clear();
+    cancelarCarregamento = false;
+    lstpastas << raiz;
+    kit::showForm<frmcarregando>();
+    faixaCarregando(lstpastas.size() + 1);
+    media::Eventos eventos;
+    eventos.agora();
+    if (!vivo(self)) {
+        fecharCarregando();
+        return FimVarredura::Cancelada;
+    }
+    const auto cancelada = [this] {
+        lblstat->setText(kCancelada);
+        return FimVarredura::Cancelada;
+    };
+
+    // The walk, breadth first: the whole tree into the queue, without reading any file.
+    for (qsizetype i = 0; i < lstpastas.size(); ++i) {
+        progressoCarregando(i);
+        for (const QString& sub : media::varredura::subpastas(lstpastas[i])) {
+            lstpastas << sub;
+            if (cancelarCarregamento)
+                return cancelada();
+        }
+    }
+
+    // The listing: every queued folder's files, one row each.
+    eventos.agora();
+    if (!vivo(self)) {
+        fecharCarregando();
+        return FimVarredura::Cancelada;
+    }
+    faixaCarregando(lstpastas.size());
+    eventos.agora();
+    if (!vivo(self)) {
+        fecharCarregando();
+        return FimVarredura::Cancelada;
+    }
+
+    QList<QTreeWidgetItem*> novas;
+    const auto juntar = [&] { juntarLinhas(lstarquivoinc, novas); };
+    bool fechada = false;
+    for (qsizetype k = 0; k < lstpastas.size(); ++k) {
+        progressoCarregando(k);
+        if (cancelarCarregamento) {
+            juntar();
+            return cancelada();
+        }
+        const bool inteira = media::varredura::listarArquivos(
+            lstpastas[k],
+            [&](const QString& nome, const QString& caminho, qint64 tamanho, bool lido) {
+                auto* item = new QTreeWidgetItem(
+                    QStringList{nome, lido ? media::tamanhoTexto(tamanho) : QString(),
+                                media::tipoMidia(nome), caminho});
+                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+                media::definirIcone(item, media::iconeTipoArquivo(nome, forma));
+                novas << item;
+                if (!eventos.vencido())
+                    return true;
+                juntar();
+                eventos.agora();
+                if (!vivo(self)) {
+                    fechada = true;
+                    return false;
+                }
+                return !cancelarCarregamento;
+            });
+        if (fechada) {
+            fecharCarregando();
+            return FimVarredura::Cancelada;
+        }
+        if (!inteira) {
+            juntar();
+            return cancelada();
+        }
+    }
+    juntar();
+    return FimVarredura::Concluida;
+}
+
+void frmcontrolemidia::CadastrarArquivos() {
+    QPointer<frmcontrolemidia> self(this);
+    const int n = lstarquivoinc->rowCount();
+    // The same title, data type and comment for every row of this insert.
+    const media::catalogo::Disco disco{txtititulo->text(), cboidados->currentText(),
+                                       txticomentario->text()};
+    if (n == 0) {
+        mensagem(MsgIcon::Information, QStringLiteral("Adicionar"),
+                 QStringLiteral("Nenhum arquivo foi encontrado no local selecionado, nada foi "
+                                "incluído no banco de dados."));
+        return;
+    }
+
+    {
+        auto* a = kit::showForm<frmadicionando>();
+        a->progresso->setMinimum(0);
+        a->progresso->setMaximum(n);
+    }
+    media::Eventos eventos;
+    eventos.agora();
+    if (!vivo(self)) {
+        fecharAdicionando();
+        return;
+    }
+
+    const auto falhou = [](const media::catalogo::Insercao& ins) {
+        if (auto* a = kit::loadedForm<frmadicionando>())
+            fixarJanela(QStringLiteral("desativo"), a);
+        mensagem(MsgIcon::Critical, kTituloErro,
+                 QStringLiteral("Ocorreu o seguinte erro ao tenta cadastrar os arquivos: ") +
+                     ins.erro() + QStringLiteral(" - ") + QString::number(ins.codigo()));
+        // Nothing of this disc was stored: the window has nothing left to show.
+        fecharAdicionando();
+    };
+
+    abrirConexao();
+    if (!vivo(self)) {
+        fecharAdicionando();
+        return;
+    }
+    media::catalogo::Insercao ins(conexao);
+    switch (ins.comecar(disco.titulo)) {
+    case media::catalogo::Insercao::Inicio::Pronta:
+        break;
+    case media::catalogo::Insercao::Inicio::TituloExiste:
+        fecharAdicionando();
+        mensagem(MsgIcon::Exclamation, kTituloErro, kTituloExiste);
+        return;
+    case media::catalogo::Insercao::Inicio::Falhou:
+        falhou(ins);
+        return;
+    }
+
+    const QString hoje = values::storedFromDate(platform::clock().today());
+    const auto mostrar = [&](int i) {
+        lstarquivoinc->setCurrentRow(i - 1);
+        if (auto* a = kit::loadedForm<frmadicionando>()) {
+            a->lbladicionando->setText(QStringLiteral("Adiconando arquivo ") + QString::number(i) +
+                                       QStringLiteral(" de ") + QString::number(n));
+            a->progresso->setValue(i);
+        }
+    };
+    for (int i = 1; i <= n; ++i) {
+        if (i == 1 || eventos.vencido()) {
+            mostrar(i);
+            eventos.agora();
+            if (!vivo(self)) {
+                fecharAdicionando(); // the insert is rolled back
+                return;
+            }
+        }
+        const QTreeWidgetItem* item = lstarquivoinc->topLevelItem(i - 1);
+        if (!item) {
+            // The list changed while events ran: what was scanned can no longer be stored.
+            falhou(ins);
+            return;
+        }
+        const media::catalogo::Linha linha{item->text(0), item->text(3), item->text(1),
+                                           item->text(2)};
+        if (!ins.inserir(linha, disco, hoje)) {
+            falhou(ins);
+            return;
+        }
+    }
+    mostrar(n);
+    if (!ins.concluir()) {
+        falhou(ins);
+        return;
+    }
+    fecharAdicionando();
+    mensagem(MsgIcon::Information, QStringLiteral("Adicionar"),
+             QStringLiteral("Todos os arquivos foram incluídos com sucesso no banco de dados"));
+    if (vivo(self))
+        lblstat->setText(arquivos(n));
+}

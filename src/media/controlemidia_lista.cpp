@@ -1,0 +1,171 @@
+// The disc-list panel: the titles, the files of the chosen title, and the removal and the
+// editor of a disc.
+
+#include "media/catalogo.h"
+#include "media/controlemidia_interno.h"
+#include "media/eventos.h"
+#include "media/frmcontrolemidia.h"
+#include "media/frmeditar.h"
+#include "platform/kit/lineedit.h"
+#include "platform/kit/recordlist.h"
+#include "shell/conexao.h"
+#include "shell/frmcarregando.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using platform::MsgIcon;
+using namespace media::interno;
+
+namespace {
+
+const QString kNenhumSelecionado = QStringLiteral("Nenhum cd/dvd selecionado!");
+
+} // namespace
+
+QString frmcontrolemidia::tituloEscolhido() const {
+    const QListWidgetItem* item = lstcds->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void frmcontrolemidia::listaDEcd() {
+    Operacao op(this);
+    if (!op.aceita())
+        return;
+    QPointer<frmcontrolemidia> self(this);
+
+    if (auto* p = kit::showForm<frmcarregando>()) {
+        p->setWindowTitle(QStringLiteral("Carregando CD/DVD..."));
+        p->lbltexto->setText(
+            QStringLiteral(" O software está carregando a lista de CD's e DVD's que estão "
+                           "cadastrados no banco de dados, por favor aguarde ..."));
+        QFont f = p->lbltexto->font();
+        f.setPointSize(12);
+        p->lbltexto->setFont(f);
+        p->cmdcancelar->setVisible(false);
+    }
+    media::Eventos().agora();
+    if (!vivo(self)) {
+        fecharCarregando();
+        return;
+    }
+
+    abrirConexao();
+    if (!vivo(self)) {
+        fecharCarregando();
+        return;
+    }
+    rsArquivos = std::make_shared<db::Recordset>();
+    const bool aberto = rsArquivos->open(conexao, media::catalogo::kSelecionarTitulos);
+    preenchendoTitulos = true;
+    lstcds->clear();
+    if (aberto) {
+        QStringList titulos;
+        for (; !rsArquivos->eof(); rsArquivos->moveNext())
+            titulos << rsArquivos->value(0).toString();
+        lstcds->addItems(titulos);
+        lstcds->setCurrentRow(-1);
+    }
+    preenchendoTitulos = false;
+    rsArquivos->close();
+    fecharCarregando();
+}
+
+void frmcontrolemidia::lstcds_Click() {
+    const QString titulo = tituloEscolhido();
+    if (titulo.isEmpty())
+        return;
+    if (emOperacao) {
+        recarregarDisco = true;
+        return;
+    }
+    Operacao op(this);
+    QPointer<frmcontrolemidia> self(this);
+
+    // This load is not cancelled: the window's Cancel only closes it.
+    kit::showForm<frmcarregando>();
+    abrirConexao();
+    if (!vivo(self)) {
+        fecharCarregando();
+        return;
+    }
+    lstcdsarquivos->clearRows();
+    rsArquivos = std::make_shared<db::Recordset>();
+    if (!rsArquivos->open(conexao, media::catalogo::kSelecionarDisco, {titulo}) ||
+        rsArquivos->eof()) {
+        rsArquivos->close();
+        fecharCarregando();
+        return;
+    }
+    const int n = rsArquivos->recordCount();
+    faixaCarregando(n);
+    media::Eventos eventos;
+    eventos.agora();
+    if (!vivo(self)) {
+        fecharCarregando();
+        return;
+    }
+    QList<QTreeWidgetItem*> linhas;
+    linhas.reserve(n);
+    for (int i = 1; !rsArquivos->eof(); ++i, rsArquivos->moveNext()) {
+        progressoCarregando(i);
+        linhas << linhaDoCatalogo(*rsArquivos, media::FormaIcone::SemMidEMidi, true);
+    }
+    juntarLinhas(lstcdsarquivos, linhas);
+    rsArquivos->close();
+    eventos.agora();
+    fecharCarregando();
+    if (!vivo(self))
+        return;
+    lblarquivosnocd->setText(QStringLiteral("Este cd/dvd possuí ") +
+                             QString::number(lstcdsarquivos->rowCount()) +
+                             QStringLiteral(" arquivos."));
+}
+
+void frmcontrolemidia::cmdcremover_Click() {
+    if (emOperacao)
+        return;
+    QPointer<frmcontrolemidia> self(this);
+    const QString titulo = tituloEscolhido();
+    if (titulo.isEmpty()) {
+        mensagem(MsgIcon::Exclamation, kTituloInfo, kNenhumSelecionado);
+        return;
+    }
+    abrirConexao();
+    if (!vivo(self))
+        return;
+    const auto resposta =
+        platform::messageBox().show(MsgIcon::Question, QStringLiteral("Remover cd"),
+                                    QStringLiteral("Tem certeza que deseja deletar o cd-rom ") +
+                                        titulo + QStringLiteral(" e todo seu conteúdo?"),
+                                    platform::MsgButtons::YesNo, this);
+    if (resposta != platform::MsgAnswer::Yes || !vivo(self))
+        return;
+    QString erro;
+    if (!media::catalogo::removerDisco(*conexao, titulo, nullptr, &erro)) {
+        mensagem(MsgIcon::Critical, kTituloErro, kErro + erro);
+        return;
+    }
+    mensagem(MsgIcon::Information, QStringLiteral("Confirmação"),
+             QStringLiteral("O cd-rom foi removido com sucesso!"));
+    if (vivo(self))
+        listaDEcd();
+}
+
+void frmcontrolemidia::cmdeditarcd_Click() {
+    const QString titulo = tituloEscolhido();
+    if (titulo.isEmpty()) {
+        mensagem(MsgIcon::Exclamation, kTituloInfo, kNenhumSelecionado);
+        return;
+    }
+    frmeditar* e = kit::showForm<frmeditar>();
+    e->editarDisco(titulo);
+    // Every row of a disc carries the same comment and data type: the first row shown tells
+    // them, when the list shows this very disc.
+    if (lstcdsarquivos->rowCount() > 0 && lstcdsarquivos->cell(0, 1) == titulo) {
+        e->txtcomentario->setText(lstcdsarquivos->cell(0, 2));
+        e->cbodados->setEditText(lstcdsarquivos->cell(0, 3));
+    }
+}

@@ -1,0 +1,228 @@
+#include "media/frmmp3enc.h"
+
+#include "platform/process.h"
+#include "platform/services.h"
+#include "shell/frmcarregando.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kInfo = QStringLiteral("Info");
+const QString kErro = QStringLiteral("Erro");
+const QString kPrefixoErro = QStringLiteral("Ocorreu o seguinte erro: ");
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto) {
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setWordWrap(true);
+    return l;
+}
+
+QLineEdit* caixa(QWidget* pai, const char* nome, QLabel* legenda) {
+    auto* t = new QLineEdit(pai);
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setReadOnly(true);
+    legenda->setBuddy(t);
+    return t;
+}
+
+QToolButton* botaoImagem(QWidget* pai, const char* nome, const QString& acessivel) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setIcon(pai->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    b->setAutoRaise(true);
+    b->setAccessibleName(acessivel);
+    b->setToolTip(acessivel);
+    return b;
+}
+
+// A path the encoder cannot take for one of its options, even when it begins with "-".
+QString argumento(const QString& caminho) {
+    return QFileInfo(caminho).isRelative() ? QStringLiteral("./") + caminho : caminho;
+}
+
+// Whether both paths name one file: the encoder would write over the file it reads.
+bool mesmoArquivo(const QString& a, const QString& b) {
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.absoluteFilePath() == fb.absoluteFilePath())
+        return true;
+    const QString ca = fa.canonicalFilePath();
+    return !ca.isEmpty() && ca == fb.canonicalFilePath();
+}
+
+// Why the conversion failed, for the message; "" when the MP3 file was written.
+QString motivoFalha(const platform::ProcessResult& r, const QString& mp3) {
+    if (!r.started)
+        return QStringLiteral("não foi possível iniciar o codificador (%1).").arg(r.error);
+    if (r.crashed)
+        return QStringLiteral("o codificador foi interrompido antes de terminar.");
+    if (r.exitCode != 0)
+        return QStringLiteral("o codificador terminou com o código de erro %1.").arg(r.exitCode);
+    const QFileInfo saida(mp3);
+    if (!saida.isFile() || saida.size() == 0)
+        return QStringLiteral("o arquivo MP3 não foi criado.");
+    return QString();
+}
+
+} // namespace
+
+frmmp3enc::frmmp3enc(QWidget* parent) : kit::Form(parent) {
+    setObjectName(QStringLiteral("frmmp3enc"));
+    setWindowTitle(QStringLiteral("WAV para MP3"));
+    resize(520, 330);
+
+    Label1 = rotulo(this, "Label1", QStringLiteral("Encoder de MP3"));
+    QFont titulo = Label1->font();
+    titulo.setBold(true);
+    titulo.setPointSizeF(titulo.pointSizeF() * 1.5);
+    Label1->setFont(titulo);
+    Label2 = rotulo(this, "Label2", QStringLiteral("Conversor de arquivos WAV para MP3"));
+    Label3 = rotulo(this, "Label3", QStringLiteral("Arquivo WAV:"));
+    txtwav = caixa(this, "txtwav", Label3);
+    cmdlocalwav = botaoImagem(this, "cmdlocalwav", QStringLiteral("Escolher arquivo WAV"));
+    Label6 = rotulo(this, "Label6",
+                    QStringLiteral("Clique no ícone ao lado para carregar o arquivo wav que deseja "
+                                   "converter."));
+    Label5 = rotulo(this, "Label5", QStringLiteral("Local para salvar:"));
+    txtmp3 = caixa(this, "txtmp3", Label5);
+    cmdlocalmp3 = botaoImagem(this, "cmdlocalmp3", QStringLiteral("Escolher local do MP3"));
+    Label7 = rotulo(this, "Label7",
+                    QStringLiteral("Clique no ícone ao lado para selecionar o local onde deseja "
+                                   "salvar o arquivo convertido em mp3."));
+    Label4 = rotulo(this, "Label4",
+                    QStringLiteral("Os arquivos são codificados no padrão 128Kbps (44100Hz)"));
+    cmdconverter = new QPushButton(QStringLiteral("Converter para MP3"), this);
+    cmdconverter->setObjectName(QStringLiteral("cmdconverter"));
+    cmdsair = new QPushButton(QStringLiteral("Sair"), this);
+    cmdsair->setObjectName(QStringLiteral("cmdsair"));
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Label1);
+    v->addWidget(Label2);
+    auto* g = new QGridLayout;
+    g->addWidget(Label3, 0, 0);
+    g->addWidget(txtwav, 0, 1);
+    g->addWidget(cmdlocalwav, 0, 2);
+    g->addWidget(Label6, 1, 1, 1, 2);
+    g->addWidget(Label5, 2, 0);
+    g->addWidget(txtmp3, 2, 1);
+    g->addWidget(cmdlocalmp3, 2, 2);
+    g->addWidget(Label7, 3, 1, 1, 2);
+    g->setColumnStretch(1, 1);
+    v->addLayout(g);
+    v->addStretch(1);
+    v->addWidget(Label4);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(cmdconverter);
+    botoes->addWidget(cmdsair);
+    v->addLayout(botoes);
+
+    connect(cmdlocalwav, &QToolButton::clicked, this, [this] { escolherWav(); });
+    connect(cmdlocalmp3, &QToolButton::clicked, this, [this] { escolherMp3(); });
+    connect(cmdconverter, &QPushButton::clicked, this, [this] { converter(); });
+    connect(cmdsair, &QPushButton::clicked, this, [this] { kit::unloadForm(this); });
+}
+
+void frmmp3enc::loadEvent() {
+    loadBackground();
+}
+
+QString frmmp3enc::arquivoEncoder() {
+    return platform::programFolder().file(QStringLiteral("encoder"));
+}
+
+void frmmp3enc::escolherWav() {
+    // A cancelled dialog gives "", which empties the box.
+    txtwav->setText(
+        platform::fileDialog().openFile(QStringLiteral("Selecione o arquivo WAV que deseja "
+                                                       "converter"),
+                                        QStringLiteral("Arquivo de som WAV|*.wav"), this));
+}
+
+void frmmp3enc::escolherMp3() {
+    txtmp3->setText(
+        platform::fileDialog().saveFile(QStringLiteral("Selecione o local para salvar o arquivo"),
+                                        QStringLiteral("Arquivo de som MP3|*.mp3"), this));
+}
+
+void frmmp3enc::converter() {
+    if (convertendo)
+        return;
+    auto& msg = platform::messageBox();
+    const QString wav = txtwav->text();
+    const QString mp3 = txtmp3->text();
+    if (wav.isEmpty() || mp3.isEmpty()) {
+        msg.show(platform::MsgIcon::Exclamation, kInfo,
+                 QStringLiteral("O arquivo WAV e o local para salvar o arquivo MP3 devem ser "
+                                "selecionados!"),
+                 platform::MsgButtons::Ok, this);
+        return;
+    }
+    const QString encoder = arquivoEncoder();
+    const QFileInfo infoEncoder(encoder);
+    if (!infoEncoder.isFile() || infoEncoder.size() == 0) {
+        msg.show(platform::MsgIcon::Critical, QStringLiteral("Erro Interno"),
+                 QStringLiteral("Não foi possível codificar o arquivo, ocorreu um erro interno, a "
+                                "reinstalação do software pode corrigir o problema!"),
+                 platform::MsgButtons::Ok, this);
+        return;
+    }
+    // Only a normal file will do: a folder, or a hidden file, counts as missing.
+    const QFileInfo infoWav(wav);
+    if (!infoWav.isFile() || infoWav.isHidden()) {
+        msg.show(platform::MsgIcon::Critical, kErro,
+                 QStringLiteral("O arquivo selecionado não foi encontrado ou não é um arquivo WAV "
+                                "válido!"),
+                 platform::MsgButtons::Ok, this);
+        return;
+    }
+    if (mesmoArquivo(wav, mp3)) {
+        msg.show(platform::MsgIcon::Exclamation, kInfo,
+                 QStringLiteral("O arquivo MP3 não pode ser salvo sobre o arquivo WAV "
+                                "selecionado!"),
+                 platform::MsgButtons::Ok, this);
+        return;
+    }
+
+    convertendo = true;
+    QPointer<frmmp3enc> self(this);
+    auto* progresso = kit::showForm<frmcarregando>();
+    progresso->lbltexto->setText(
+        QStringLiteral("Aguarde enquanto o software converte o arquivo WAV selecionado para MP3"
+                       "\r\nEste processo pode demorar dependendo do tamanho do arquivo e da "
+                       "configuração do seu sistema.\r\n\r\nPor favor aguarde ..."));
+    progresso->Label1->setText(QStringLiteral("Convertendo arquivo..."));
+    progresso->setWindowTitle(QStringLiteral("Convertendo WAV em MP3"));
+    progresso->cmdcancelar->setVisible(false);
+    // Once, so that the progress window paints before the wait.
+    QCoreApplication::processEvents();
+
+    const platform::ProcessResult r =
+        platform::processRunner().run(encoder, {argumento(wav), argumento(mp3)}, 500);
+    const QString falha = motivoFalha(r, mp3);
+
+    // The progress window stays above the others: it goes first, so the message is seen.
+    kit::unloadForm(kit::loadedForm<frmcarregando>());
+    QWidget* dono = self.data();
+    if (falha.isEmpty())
+        msg.show(platform::MsgIcon::Information, QStringLiteral("Convertido"),
+                 QStringLiteral("O arquivo foi criado com sucesso em ") + mp3,
+                 platform::MsgButtons::Ok, dono);
+    else
+        msg.show(platform::MsgIcon::Critical, kErro, kPrefixoErro + falha, platform::MsgButtons::Ok,
+                 dono);
+    if (self)
+        self->convertendo = false;
+}

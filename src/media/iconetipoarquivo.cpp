@@ -1,0 +1,185 @@
+#include "media/iconetipoarquivo.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include <array>
+
+namespace media {
+namespace {
+
+// The last `n` characters of a name in upper case (a shorter name whole), without making a
+// string: the rule runs once per listed file.
+struct Fim {
+    char16_t c[4] = {};
+    int n = 0;
+
+    Fim(QStringView nome, int quantos) {
+        const QStringView fim = nome.right(quantos);
+        n = int(fim.size());
+        for (int i = 0; i < n; ++i)
+            c[i] = QChar(fim[i]).toUpper().unicode();
+    }
+    bool operator==(const char* e) const {
+        int i = 0;
+        for (; i < n && e[i]; ++i) {
+            if (c[i] != char16_t(e[i]))
+                return false;
+        }
+        return i == n && !e[i];
+    }
+};
+
+struct Grupo {
+    int icone;
+    const char* fins[5]; // the unused places are null
+};
+
+// The groups in the order they are tested; the sound group is handled before them.
+const Grupo kGrupos[] = {
+    {2, {"AVI", "MPG", "ASF"}},
+    {4, {"BMP", "GIF", "JPG"}},
+    {5, {"TXT", "LOG", "BIN"}},
+    {6, {"INI", "SYS", "DAT", "INF"}},
+    {7, {"BAT"}},
+    {8, {"REG", "KEY"}},
+    {9, {"TML", "HTM"}},
+    {10, {"ZIP", "TAR", "RAR", "CAB", ".GZ"}},
+    {11, {"PDF"}},
+    {12, {"DOC", "RTF"}},
+    {13, {"DLL", "OCX"}},
+};
+
+template <class Lista> bool umDe(const Fim& fim, const Lista& fins) {
+    for (const char* f : fins) {
+        if (f && fim == f)
+            return true;
+    }
+    return false;
+}
+
+// The colour and letter of each icon, drawn as a small page.
+struct Desenho {
+    QColor cor;
+    const char* letra;
+};
+const Desenho kDesenhos[kIcones] = {
+    {QColor(0, 128, 0), "♪"},   {QColor(128, 0, 128), "▶"}, {QColor(128, 128, 128), ""},
+    {QColor(0, 128, 192), "▲"}, {QColor(64, 64, 64), "T"},  {QColor(160, 120, 0), "⚙"},
+    {QColor(0, 0, 0), ">"},     {QColor(0, 96, 160), "R"},  {QColor(0, 64, 192), "@"},
+    {QColor(192, 128, 0), "Z"}, {QColor(192, 0, 0), "P"},   {QColor(0, 64, 160), "W"},
+    {QColor(96, 96, 160), "D"},
+};
+
+QIcon desenhar(const Desenho& d) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    // The page: white with a coloured border and a folded corner.
+    g.setPen(QPen(d.cor, 1));
+    g.setBrush(Qt::white);
+    const QPointF pagina[] = {{2.5, 0.5}, {10.5, 0.5}, {13.5, 3.5}, {13.5, 15.5}, {2.5, 15.5}};
+    g.drawPolygon(pagina, 5);
+    g.drawLine(QPointF(10.5, 0.5), QPointF(10.5, 3.5));
+    g.drawLine(QPointF(10.5, 3.5), QPointF(13.5, 3.5));
+    if (*d.letra) {
+        QFont f = g.font();
+        f.setPixelSize(9);
+        f.setBold(true);
+        g.setFont(f);
+        g.drawText(QRectF(2, 4, 12, 11), Qt::AlignCenter, QString::fromUtf8(d.letra));
+    }
+    g.end();
+    return QIcon(p);
+}
+
+} // namespace
+
+int iconeTipoArquivo(const QString& nome, FormaIcone forma) {
+    const Fim fim(nome, 3);
+    static const char* const kSom[] = {"MP3", "WAV", "WMA"};
+    if (umDe(fim, kSom))
+        return 1;
+    if (forma == FormaIcone::Completa && fim == "MID")
+        return 1;
+    if (forma != FormaIcone::SemMidEMidi && Fim(nome, 4) == "MIDI")
+        return 1;
+    for (const Grupo& g : kGrupos) {
+        if (umDe(fim, g.fins))
+            return g.icone;
+    }
+    return 3;
+}
+
+QIcon iconeArquivo(int n) {
+    if (n < 1 || n > kIcones)
+        return QIcon();
+    // Kept for the whole run: the pictures are made once, on first use.
+    static auto* icones = new std::array<QIcon, kIcones>();
+    QIcon& icone = (*icones)[n - 1];
+    if (icone.isNull())
+        icone = desenhar(kDesenhos[n - 1]);
+    return icone;
+}
+
+void definirIcone(QTreeWidgetItem* item, int n) {
+    if (item)
+        item->setIcon(0, iconeArquivo(n));
+}
+
+int iconeDaLinha(const QTreeWidget* lista, int linha) {
+    if (!lista || linha < 0 || linha >= lista->topLevelItemCount())
+        return 0;
+    // Every row shares one of the 13 pictures: the picture tells the number.
+    const qint64 chave = lista->topLevelItem(linha)->icon(0).cacheKey();
+    for (int n = 1; n <= kIcones; ++n) {
+        if (iconeArquivo(n).cacheKey() == chave)
+            return n;
+    }
+    return 0;
+}
+
+QString tipoMidia(const QString& nome) {
+    const QStringView fim = QStringView(nome).right(3);
+    QString tipo;
+    tipo.reserve(8 + fim.size());
+    tipo += QLatin1String("Arquivo ");
+    for (QChar c : fim) {
+        if (c.unicode() >= 0x80) // beyond ASCII an upper case may be longer ("ß" gives "SS")
+            return QLatin1String("Arquivo ") + fim.toString().toUpper();
+        tipo += c.toUpper();
+    }
+    return tipo;
+}
+
+QString tamanhoTexto(qint64 bytes) {
+    // Cents of a megabyte, rounded half up, shown with two decimals, "." between thousands
+    // and "," before the decimals: the stored form of money (money.h).
+    constexpr qint64 kMega = 1024 * 1024;
+    const qint64 b = bytes < 0 ? 0 : bytes;
+    const qint64 centavos = (b / kMega) * 100 + ((b % kMega) * 100 + kMega / 2) / kMega;
+    char buffer[40];
+    char* p = buffer + sizeof buffer;
+    const auto por = [&p](char ch) { *--p = ch; };
+    for (const char ch : {'B', 'M', ' '})
+        por(ch);
+    por(char('0' + centavos % 10));
+    por(char('0' + centavos / 10 % 10));
+    por(',');
+    qint64 inteiro = centavos / 100;
+    int digitos = 0;
+    do {
+        if (digitos > 0 && digitos % 3 == 0)
+            por('.');
+        por(char('0' + inteiro % 10));
+        inteiro /= 10;
+        ++digitos;
+    } while (inteiro > 0);
+    return QString::fromLatin1(p, buffer + sizeof buffer - p);
+}
+
+} // namespace media

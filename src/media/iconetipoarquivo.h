@@ -1,0 +1,53 @@
+#pragma once
+// What every list of the media catalog derives from a file's name: the file-type icon (one of
+// 13, by the end of the name), the media type text and the size text.
+//
+// The icon rule looks at the last three characters of the name in upper case (a shorter name
+// whole), and at the last four for "MIDI":
+//
+//   1 sound     MP3 WAV WMA, MID, MIDI      8 registry  REG KEY
+//   2 video     AVI MPG ASF                 9 web page  TML HTM
+//   3 other     anything else               10 archive  ZIP TAR RAR CAB .GZ
+//   4 picture   BMP GIF JPG                 11 PDF      PDF
+//   5 text      TXT LOG BIN                 12 document DOC RTF
+//   6 settings  INI SYS DAT INF             13 library  DLL OCX
+//   7 batch     BAT
+//
+// The lists use three forms of it: the cataloguing scan the whole rule; the search results
+// without "MID"; the preview scan and the disc contents without "MID" and "MIDI".
+
+#include <QIcon>
+#include <QString>
+
+class QTreeWidgetItem;
+class QTreeWidget;
+
+namespace media {
+
+enum class FormaIcone {
+    Completa,   // the whole rule
+    SemMid,     // "MID" is not sound (search results)
+    SemMidEMidi // neither "MID" nor "MIDI" is sound (preview scan, disc contents)
+};
+
+inline constexpr int kIcones = 13;
+
+// The icon number, 1 to 13, of a file name.
+int iconeTipoArquivo(const QString& nome, FormaIcone forma);
+
+// The 16 by 16 picture of icon n (1 to 13); a null icon for any other number.
+QIcon iconeArquivo(int n);
+
+// Sets icon n on the row's first column.
+void definirIcone(QTreeWidgetItem* item, int n);
+// The icon number a row of a list shows; 0 when it shows none of the 13 or does not exist.
+int iconeDaLinha(const QTreeWidget* lista, int linha);
+
+// "Arquivo " followed by the last three characters of the name in upper case.
+QString tipoMidia(const QString& nome);
+
+// The length in megabytes with two decimals in the Brazilian form, followed by " MB":
+// 1,572,864 bytes give "1,50 MB", 0 bytes "0,00 MB". Rounded half up.
+QString tamanhoTexto(qint64 bytes);
+
+} // namespace media

@@ -1,0 +1,105 @@
+#include "media/varredura.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+// The folders are read with the system's own directory calls: a drive of 100,000 files is
+// listed with one directory read per folder and one status call per file, where the file
+// types come from the directory entries themselves.
+
+namespace media::varredura {
+namespace {
+
+struct FecharPasta {
+    void operator()(DIR* d) const { closedir(d); }
+};
+using Pasta = std::unique_ptr<DIR, FecharPasta>;
+
+Pasta abrir(const QString& pasta) {
+    return Pasta(opendir(QFile::encodeName(pasta).constData()));
+}
+
+bool oculto(const char* nome) {
+    return nome[0] == '.';
+}
+
+// Whether an entry is a folder itself (a link to a folder is not), from the entry's own type
+// when the file system gives it.
+bool ehPasta(DIR* d, const dirent* e) {
+    if (e->d_type != DT_UNKNOWN)
+        return e->d_type == DT_DIR;
+    struct stat st;
+    return fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+QStringList subpastas(const QString& pasta) {
+    QStringList nomes;
+    if (Pasta d = abrir(pasta)) {
+        while (const dirent* e = readdir(d.get())) {
+            if (oculto(e->d_name) || !ehPasta(d.get(), e))
+                continue;
+            nomes << QFile::decodeName(e->d_name);
+        }
+    }
+    // Made once: a collator is costly to set up, and a drive has many folders.
+    static const QCollator ordem = [] {
+        QCollator c{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    std::sort(nomes.begin(), nomes.end(),
+              [](const QString& a, const QString& b) { return ordem.compare(a, b) < 0; });
+    QStringList caminhos;
+    caminhos.reserve(nomes.size());
+    for (const QString& n : nomes)
+        caminhos << caminho(pasta, n);
+    return caminhos;
+}
+
+QString caminho(const QString& pasta, const QString& nome) {
+    if (pasta.endsWith(QLatin1Char('/')))
+        return pasta + nome;
+    return pasta + QLatin1Char('/') + nome;
+}
+
+bool listarArquivos(const QString& pasta, const CadaArquivo& cada) {
+    Pasta d = abrir(pasta);
+    if (!d)
+        return true;
+    while (const dirent* e = readdir(d.get())) {
+        if (oculto(e->d_name))
+            continue;
+        if (e->d_type == DT_DIR)
+            continue;
+        // A link to a file counts as the file; a link to nothing is no file. A file whose
+        // status cannot be read is still listed, without its length.
+        struct stat st;
+        const bool lido = fstatat(dirfd(d.get()), e->d_name, &st, 0) == 0;
+        if (lido ? !S_ISREG(st.st_mode) : e->d_type != DT_REG)
+            continue;
+        const QString nome = QFile::decodeName(e->d_name);
+        if (!cada(nome, caminho(pasta, nome), lido ? qint64(st.st_size) : 0, lido))
+            return false;
+    }
+    return true;
+}
+
+bool legivel(const QString& pasta) {
+    if (pasta.isEmpty())
+        return false;
+    const QFileInfo info(pasta);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+} // namespace media::varredura

@@ -1,0 +1,51 @@
+#include "reports/filtros.h"
+
+#include "platform/db/recordset.h"
+#include "platform/kit/datepicker.h"
+#include "platform/kit/recordlist.h"
+#include "records/registro.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace relatorios {
+
+void linhaDatas(QBoxLayout* layout, kit::DatePicker* inicio, kit::DatePicker* fim) {
+    auto* linha = new QHBoxLayout;
+    auto* entre = new QLabel(QStringLiteral("Mostrar apenas dados entre:"), inicio->parentWidget());
+    entre->setBuddy(inicio);
+    auto* e = new QLabel(QStringLiteral("e"), fim->parentWidget());
+    e->setBuddy(fim);
+    inicio->setAccessibleName(QStringLiteral("Data inicial"));
+    fim->setAccessibleName(QStringLiteral("Data final"));
+    linha->addWidget(entre);
+    linha->addWidget(inicio);
+    linha->addWidget(e);
+    linha->addWidget(fim);
+    linha->addStretch(1);
+    layout->addLayout(linha);
+}
+
+QList<QStringList> lerLinhas(db::Recordset& rs, Celulas celulas) {
+    QList<QStringList> linhas;
+    linhas.reserve(rs.recordCount());
+    for (; !rs.eof(); rs.moveNext())
+        linhas << celulas(rs);
+    return linhas;
+}
+
+void preencherResultado(JanelaResultado* janela, const QList<QStringList>& linhas,
+                        const QString& total) {
+    janela->lstlista->clearRows();
+    janela->lstlista->addRows(linhas);
+    janela->lbltotal->setText(total);
+}
+
+void semResultado(JanelaResultado* aberta, const QString& texto) {
+    if (aberta)
+        preencherResultado(aberta, {}, texto);
+    registro::mostrarInfo(texto);
+}
+
+} // namespace relatorios

@@ -1,0 +1,104 @@
+#include "reports/frmretcomp.h"
+
+#include "platform/db/recordset.h"
+#include "platform/kit/datepicker.h"
+#include "platform/kit/inputhelpers.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "records/compromissos.h"
+#include "records/registro.h"
+#include "reports/filtros.h"
+#include "reports/frmcompresult.h"
+#include "reports/relatorios.h"
+#include "shell/conexao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSelecionar = QStringLiteral("SELECT Data, hora, titulo, [local] FROM compromisso");
+
+} // namespace
+
+frmretcomp::frmretcomp(QWidget* parent) : kit::Form(parent) {
+    setObjectName(QStringLiteral("frmretcomp"));
+    setWindowTitle(relatorios::kTituloFiltro);
+    resize(460, 260);
+    auto* v = new QVBoxLayout(this);
+
+    chkdata = relatorios::novaCaixaMarcar(this, "chkdata",
+                                          QStringLiteral("Filtrar dados por data do compromisso"));
+    cbodata1 = registro::novaData(this, "cbodata1");
+    cbodata2 = registro::novaData(this, "cbodata2");
+    v->addWidget(chkdata);
+    relatorios::linhaDatas(v, cbodata1, cbodata2);
+
+    chklocal =
+        relatorios::novaCaixaMarcar(this, "chklocal", QStringLiteral("Filtrar dados por local"));
+    cbolocal = relatorios::novaComboFiltro(this, "cbolocal");
+    v->addWidget(chklocal);
+    registro::rotular(v, QStringLiteral("Local do compromisso:"), cbolocal);
+    v->addStretch(1);
+
+    cmdnatela = registro::novoBotao(this, "cmdnatela", relatorios::kVisualizar);
+    v->addWidget(cmdnatela, 0, Qt::AlignRight);
+
+    relatorios::governar(chkdata, {cbodata1, cbodata2});
+    relatorios::governar(chklocal, {cbolocal});
+    kit::highlightFocus(cbodata1);
+    kit::highlightFocus(cbodata2);
+    kit::highlightFocus(cbolocal);
+
+    connect(cmdnatela, &QPushButton::clicked, this, [this] { cmdnatela_Click(); });
+}
+
+void frmretcomp::loadEvent() {
+    loadBackground();
+}
+
+void frmretcomp::carregar() {
+    // The connection the last operation left; one is opened when none is open.
+    relatorios::garantirConexao();
+    relatorios::preencherListas(QStringLiteral("compromisso"), {{cbolocal, "local"}});
+}
+
+void frmretcomp::cmdnatela_Click() {
+    relatorios::Consulta consulta;
+    if (chkdata->isChecked()) {
+        if (!cbodata2->hasDate() || !cbodata1->hasDate()) {
+            platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
+                                        relatorios::kDataFaltando, platform::MsgButtons::Ok, this);
+            return;
+        }
+        consulta.entreDatas(QStringLiteral("Data"), values::storedFromDate(cbodata1->date()),
+                            values::storedFromDate(cbodata2->date()));
+    }
+    consulta.contem(QStringLiteral("[local]"), cbolocal->currentText());
+
+    abrirConexao();
+    db::Recordset rs;
+    if (!rs.open(conexao, consulta.sql(kSelecionar), consulta.parametros())) {
+        registro::mostrarErro(registro::kErro, rs.lastError());
+        return;
+    }
+    if (rs.eof()) {
+        relatorios::semResultado(kit::loadedForm<frmcompresult>(), kNenhum);
+        return;
+    }
+    const QDate hoje = platform::clock().today();
+    QList<QStringList> linhas;
+    linhas.reserve(rs.recordCount());
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant data = rs.value(0);
+        linhas << QStringList{registro::celulaData(data), registro::celulaTexto(rs.value(1)),
+                              rs.value(2).toString(), registro::celulaTexto(rs.value(3)),
+                              compromissos::diasRestantes(data, hoje)};
+    }
+    relatorios::preencherResultado(kit::showForm<frmcompresult>(), linhas,
+                                   QStringLiteral("Você tem ") + QString::number(linhas.size()) +
+                                       QStringLiteral(" compromisso(s) no período informado."));
+    kit::unloadForm(this);
+}

@@ -1,0 +1,129 @@
+#include "reports/frmretcontato.h"
+
+#include "platform/db/recordset.h"
+#include "platform/kit/datepicker.h"
+#include "platform/kit/inputhelpers.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "records/registro.h"
+#include "reports/filtros.h"
+#include "reports/frmcontatoresult.h"
+#include "reports/relatorios.h"
+#include "shell/conexao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSelecionar =
+    QStringLiteral("SELECT \"código\", nome, tipo, grupo, cpf, nascimento, pais, estado, cidade, "
+                   "bairro, endereco, tel, tel2, cel, email, site FROM agenda");
+enum Campo { kCodigo, kNome, kTipo, kGrupo, kCpf, kNascimento, kCampos = 16 };
+
+QStringList celulas(const db::Recordset& rs) {
+    QStringList c;
+    c.reserve(kCampos);
+    c << rs.value(kCodigo).toString() << rs.value(kNome).toString();
+    c << (rs.value(kTipo).toString() == QLatin1String("f") ? QStringLiteral("Pessoa Física")
+                                                           : QStringLiteral("Pessoa Jurídica"));
+    c << registro::celulaTexto(rs.value(kGrupo)) << registro::celulaTexto(rs.value(kCpf));
+    c << registro::celulaData(rs.value(kNascimento));
+    for (int i = kNascimento + 1; i < kCampos; ++i)
+        c << registro::celulaTexto(rs.value(i));
+    return c;
+}
+
+} // namespace
+
+frmretcontato::frmretcontato(QWidget* parent) : kit::Form(parent) {
+    setObjectName(QStringLiteral("frmretcontato"));
+    setWindowTitle(relatorios::kTituloFiltro);
+    resize(460, 400);
+    auto* v = new QVBoxLayout(this);
+
+    chkdata = relatorios::novaCaixaMarcar(this, "chkdata",
+                                          QStringLiteral("Filtrar dados por data de nascimento"));
+    cbodata1 = registro::novaData(this, "cbodata1");
+    cbodata2 = registro::novaData(this, "cbodata2");
+    v->addWidget(chkdata);
+    relatorios::linhaDatas(v, cbodata1, cbodata2);
+
+    chkestado =
+        relatorios::novaCaixaMarcar(this, "chkestado", QStringLiteral("Filtrar dados por Estado"));
+    cboestado = relatorios::novaComboFiltro(this, "cboestado");
+    v->addWidget(chkestado);
+    registro::rotular(v, QStringLiteral("Estado:"), cboestado);
+
+    chkcidade =
+        relatorios::novaCaixaMarcar(this, "chkcidade", QStringLiteral("Filtrar dados por cidade"));
+    cbocidade = relatorios::novaComboFiltro(this, "cbocidade");
+    v->addWidget(chkcidade);
+    registro::rotular(v, QStringLiteral("Cidade:"), cbocidade);
+
+    chkbairro =
+        relatorios::novaCaixaMarcar(this, "chkbairro", QStringLiteral("Filtrar dados por bairro"));
+    cbobairro = relatorios::novaComboFiltro(this, "cbobairro");
+    v->addWidget(chkbairro);
+    registro::rotular(v, QStringLiteral("Bairro:"), cbobairro);
+    v->addStretch(1);
+
+    cmdnatela = registro::novoBotao(this, "cmdnatela", relatorios::kVisualizar);
+    v->addWidget(cmdnatela, 0, Qt::AlignRight);
+
+    relatorios::governar(chkdata, {cbodata1, cbodata2});
+    relatorios::governar(chkestado, {cboestado});
+    relatorios::governar(chkcidade, {cbocidade});
+    relatorios::governar(chkbairro, {cbobairro});
+    for (QWidget* entrada : {static_cast<QWidget*>(cbodata1), static_cast<QWidget*>(cbodata2),
+                             static_cast<QWidget*>(cboestado), static_cast<QWidget*>(cbocidade),
+                             static_cast<QWidget*>(cbobairro)})
+        kit::highlightFocus(entrada);
+
+    connect(cmdnatela, &QPushButton::clicked, this, [this] { cmdnatela_Click(); });
+}
+
+void frmretcontato::loadEvent() {
+    loadBackground();
+}
+
+void frmretcontato::carregar() {
+    abrirConexao();
+    relatorios::preencherListas(
+        QStringLiteral("agenda"),
+        {{cboestado, "estado"}, {cbocidade, "cidade"}, {cbobairro, "bairro"}});
+}
+
+void frmretcontato::cmdnatela_Click() {
+    relatorios::Consulta consulta;
+    if (chkdata->isChecked()) {
+        if (!cbodata2->hasDate() || !cbodata1->hasDate()) {
+            platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
+                                        kDataFaltando, platform::MsgButtons::Ok, this);
+            return;
+        }
+        consulta.entreDatas(QStringLiteral("nascimento"), values::storedFromDate(cbodata1->date()),
+                            values::storedFromDate(cbodata2->date()));
+    }
+    consulta.contem(QStringLiteral("estado"), cboestado->currentText());
+    consulta.contem(QStringLiteral("cidade"), cbocidade->currentText());
+    consulta.contem(QStringLiteral("bairro"), cbobairro->currentText());
+
+    abrirConexao();
+    db::Recordset rs;
+    if (!rs.open(conexao, consulta.sql(kSelecionar), consulta.parametros())) {
+        registro::mostrarErro(registro::kErro, rs.lastError());
+        return;
+    }
+    if (rs.eof()) {
+        relatorios::semResultado(kit::loadedForm<frmcontatoresult>(), kNenhum);
+        return;
+    }
+    const QList<QStringList> linhas = relatorios::lerLinhas(rs, celulas);
+    relatorios::preencherResultado(kit::showForm<frmcontatoresult>(), linhas,
+                                   QStringLiteral("Você tem ") + QString::number(linhas.size()) +
+                                       QStringLiteral(" contato(s) no período informado."));
+    kit::unloadForm(this);
+}

@@ -1,0 +1,242 @@
+#include "reports/frmretlivrocd.h"
+
+#include "platform/db/recordset.h"
+#include "platform/kit/background.h"
+#include "platform/kit/datepicker.h"
+#include "platform/kit/inputhelpers.h"
+#include "platform/services.h"
+#include "platform/values.h"
+#include "records/registro.h"
+#include "reports/filtros.h"
+#include "reports/frmcdresult.h"
+#include "reports/frmlivroresult.h"
+#include "reports/relatorios.h"
+#include "shell/conexao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSelecionarCds =
+    QStringLiteral("SELECT Data, titulo, artista, tipo, conteudo, genero, direcao, classificacao, "
+                   "idioma, ano, duracao, dist, comentario FROM cadcd");
+const QString kSelecionarLivros =
+    QStringLiteral("SELECT Data, isbn, titulo, autor, editora, genero, idioma, ano, paginas, "
+                   "comentarios FROM livros");
+
+// Registration date, then the title as stored (it names the record), the others as shown.
+QStringList celulasCd(const db::Recordset& rs) {
+    QStringList c;
+    c.reserve(13);
+    c << registro::celulaData(rs.value(0)) << rs.value(1).toString();
+    for (int i = 2; i < 13; ++i)
+        c << registro::celulaTexto(rs.value(i));
+    return c;
+}
+
+QStringList celulasLivro(const db::Recordset& rs) {
+    QStringList c;
+    c.reserve(10);
+    c << registro::celulaData(rs.value(0)) << registro::celulaTexto(rs.value(1))
+      << rs.value(2).toString();
+    for (int i = 3; i < 10; ++i)
+        c << registro::celulaTexto(rs.value(i));
+    return c;
+}
+
+QLabel* titulo(QWidget* pai, const char* nome, const QString& texto) {
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    l->setFont(f);
+    return l;
+}
+
+// One criterion of a panel: its check box, then its combo box under a caption.
+QComboBox* criterio(QWidget* painel, QVBoxLayout* v, QCheckBox*& caixa, const char* nomeCaixa,
+                    const QString& textoCaixa, const char* nomeCombo, const QString& rotulo) {
+    caixa = relatorios::novaCaixaMarcar(painel, nomeCaixa, textoCaixa);
+    QComboBox* combo = relatorios::novaComboFiltro(painel, nomeCombo);
+    v->addWidget(caixa);
+    registro::rotular(v, rotulo, combo);
+    kit::highlightFocus(combo);
+    relatorios::governar(caixa, {combo});
+    return combo;
+}
+
+void esvaziar(std::initializer_list<QComboBox*> caixas) {
+    for (QComboBox* c : caixas) {
+        c->clear();
+        c->setEditText(QString());
+    }
+}
+
+// The date part of a panel's query; false (after the message) when a date is missing.
+bool criterioDatas(QWidget* janela, relatorios::Consulta& consulta, const QCheckBox* caixa,
+                   const kit::DatePicker* inicio, const kit::DatePicker* fim) {
+    if (!caixa->isChecked())
+        return true;
+    if (!fim->hasDate() || !inicio->hasDate()) {
+        platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
+                                    relatorios::kDataFaltando, platform::MsgButtons::Ok, janela);
+        return false;
+    }
+    consulta.entreDatas(QStringLiteral("Data"), values::storedFromDate(inicio->date()),
+                        values::storedFromDate(fim->date()));
+    return true;
+}
+
+} // namespace
+
+frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
+    setObjectName(QStringLiteral("frmretlivrocd"));
+    setWindowTitle(relatorios::kTituloFiltro);
+    resize(480, 420);
+    // Both panels lie on the same cell, each covering the whole window.
+    auto* grade = new QGridLayout(this);
+    grade->setContentsMargins(0, 0, 0, 0);
+
+    piccd = new QWidget(this);
+    piccd->setObjectName(QStringLiteral("piccd"));
+    auto* vcd = new QVBoxLayout(piccd);
+    Label1 = titulo(piccd, "Label1", QStringLiteral("Relatórios de CD/DVD/VHS"));
+    vcd->addWidget(Label1);
+    chkdatacd =
+        relatorios::novaCaixaMarcar(piccd, "chkdatacd", QStringLiteral("Filtrar dados por data"));
+    cbodata1cd = registro::novaData(piccd, "cbodata1cd");
+    cbodata2cd = registro::novaData(piccd, "cbodata2cd");
+    vcd->addWidget(chkdatacd);
+    relatorios::linhaDatas(vcd, cbodata1cd, cbodata2cd);
+    relatorios::governar(chkdatacd, {cbodata1cd, cbodata2cd});
+    cboartistacd = criterio(piccd, vcd, chkartistacd, "chkartistacd",
+                            QStringLiteral("Filtrar dados por artista/elenco"), "cboartistacd",
+                            QStringLiteral("Artista/Elenco:"));
+    cbogravcd = criterio(piccd, vcd, chkgravcd, "chkgravcd",
+                         QStringLiteral("Filtrar dados por gravadora/distribuidora"), "cbogravcd",
+                         QStringLiteral("Gravadora/Distribuidora:"));
+    cbogenerocd =
+        criterio(piccd, vcd, chkgenerocd, "chkgenerocd", QStringLiteral("Filtrar dados por gênero"),
+                 "cbogenerocd", QStringLiteral("Gênero:"));
+    vcd->addStretch(1);
+    cmdnatelacd = registro::novoBotao(piccd, "cmdnatelacd", relatorios::kVisualizar);
+    vcd->addWidget(cmdnatelacd, 0, Qt::AlignRight);
+
+    piclivro = new QWidget(this);
+    piclivro->setObjectName(QStringLiteral("piclivro"));
+    auto* vliv = new QVBoxLayout(piclivro);
+    Label11 = titulo(piclivro, "Label11", QStringLiteral("Relatórios de Livros"));
+    vliv->addWidget(Label11);
+    chkdataliv = relatorios::novaCaixaMarcar(piclivro, "chkdataliv",
+                                             QStringLiteral("Filtrar dados por data"));
+    cbodata1liv = registro::novaData(piclivro, "cbodata1liv");
+    cbodata2liv = registro::novaData(piclivro, "cbodata2liv");
+    vliv->addWidget(chkdataliv);
+    relatorios::linhaDatas(vliv, cbodata1liv, cbodata2liv);
+    relatorios::governar(chkdataliv, {cbodata1liv, cbodata2liv});
+    cboautorliv = criterio(piclivro, vliv, chkautorliv, "chkautorliv",
+                           QStringLiteral("Filtrar dados por Autor"), "cboautorliv",
+                           QStringLiteral("Autor:"));
+    cboeditoraliv = criterio(piclivro, vliv, chkeditoraliv, "chkeditoraliv",
+                             QStringLiteral("Filtrar dados por editora"), "cboeditoraliv",
+                             QStringLiteral("Editora:"));
+    cbogeneroliv = criterio(piclivro, vliv, chkgeneroliv, "chkgeneroliv",
+                            QStringLiteral("Filtrar dados por gênero"), "cbogeneroliv",
+                            QStringLiteral("Gênero:"));
+    vliv->addStretch(1);
+    cmdnatelaliv = registro::novoBotao(piclivro, "cmdnatelaliv", relatorios::kVisualizar);
+    vliv->addWidget(cmdnatelaliv, 0, Qt::AlignRight);
+
+    for (QWidget* data : {cbodata1cd, cbodata2cd, cbodata1liv, cbodata2liv})
+        kit::highlightFocus(data);
+    // The panels are opaque: the one on top hides the other.
+    for (QWidget* painel : {piccd, piclivro}) {
+        painel->setAutoFillBackground(true);
+        painel->setVisible(false);
+        grade->addWidget(painel, 0, 0);
+    }
+
+    connect(cmdnatelacd, &QPushButton::clicked, this, [this] { cmdnatelacd_Click(); });
+    connect(cmdnatelaliv, &QPushButton::clicked, this, [this] { cmdnatelaliv_Click(); });
+}
+
+void frmretlivrocd::loadEvent() {
+    kit::paintBackground(piccd);
+    kit::paintBackground(piclivro);
+}
+
+void frmretlivrocd::mostrarPainel(QWidget* painel) {
+    painel->setVisible(true);
+    painel->raise();
+}
+
+void frmretlivrocd::CARREGARCD() {
+    esvaziar({cboartistacd, cbogenerocd, cbogravcd});
+    // The connection the last operation left; one is opened when none is open.
+    relatorios::garantirConexao();
+    relatorios::preencherListas(
+        QStringLiteral("cadcd"),
+        {{cboartistacd, "artista"}, {cbogenerocd, "genero"}, {cbogravcd, "dist"}});
+}
+
+void frmretlivrocd::carregarlivro() {
+    abrirConexao();
+    esvaziar({cboautorliv, cbogeneroliv, cboeditoraliv});
+    relatorios::preencherListas(
+        QStringLiteral("livros"),
+        {{cboautorliv, "autor"}, {cboeditoraliv, "editora"}, {cbogeneroliv, "genero"}});
+}
+
+void frmretlivrocd::cmdnatelacd_Click() {
+    relatorios::Consulta consulta;
+    if (!criterioDatas(this, consulta, chkdatacd, cbodata1cd, cbodata2cd))
+        return;
+    consulta.contem(QStringLiteral("artista"), cboartistacd->currentText());
+    consulta.contem(QStringLiteral("dist"), cbogravcd->currentText());
+    consulta.contem(QStringLiteral("genero"), cbogenerocd->currentText());
+
+    abrirConexao();
+    db::Recordset rs;
+    if (!rs.open(conexao, consulta.sql(kSelecionarCds), consulta.parametros())) {
+        registro::mostrarErro(registro::kErro, rs.lastError());
+        return;
+    }
+    if (rs.eof()) {
+        relatorios::semResultado(kit::loadedForm<frmcdresult>(), kNenhumCd);
+        return;
+    }
+    const QList<QStringList> linhas = relatorios::lerLinhas(rs, celulasCd);
+    relatorios::preencherResultado(kit::showForm<frmcdresult>(), linhas,
+                                   QStringLiteral("Você tem ") + QString::number(linhas.size()) +
+                                       QStringLiteral(" CDs, DVDs, VHS no período informado."));
+    kit::unloadForm(this);
+}
+
+void frmretlivrocd::cmdnatelaliv_Click() {
+    relatorios::Consulta consulta;
+    if (!criterioDatas(this, consulta, chkdataliv, cbodata1liv, cbodata2liv))
+        return;
+    consulta.contem(QStringLiteral("autor"), cboautorliv->currentText());
+    consulta.contem(QStringLiteral("editora"), cboeditoraliv->currentText());
+    consulta.contem(QStringLiteral("genero"), cbogeneroliv->currentText());
+
+    abrirConexao();
+    db::Recordset rs;
+    if (!rs.open(conexao, consulta.sql(kSelecionarLivros), consulta.parametros())) {
+        registro::mostrarErro(registro::kErro, rs.lastError());
+        return;
+    }
+    // Shown even when nothing matched: the count then reads 0.
+    const QList<QStringList> linhas = relatorios::lerLinhas(rs, celulasLivro);
+    relatorios::preencherResultado(kit::showForm<frmlivroresult>(), linhas,
+                                   QStringLiteral("Você tem no total ") +
+                                       QString::number(linhas.size()) +
+                                       QStringLiteral(" livros cadastrados"));
+    kit::unloadForm(this);
+}

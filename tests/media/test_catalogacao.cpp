@@ -1,0 +1,437 @@
+// The catalog window's panels and the cataloguing of a folder tree offered as a volume: the
+// scan, its preview, the insert in one transaction, the checks before them and cancelling.
+
+#include "catalogofixture.h"
+#include "media/iconetipoarquivo.h"
+#include "shell/ajudantes.h"
+#include "shell/procedimentos.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTimer>
+
+using namespace testing_support;
+using platform::MsgAnswer;
+using platform::MsgIcon;
+
+namespace {
+
+const QString kSucesso =
+    QStringLiteral("Todos os arquivos foram incluídos com sucesso no banco de dados");
+const QString kExiste =
+    QStringLiteral("Já existe um cd-rom cadastrado com este nome, selecione outro nome!");
+const QString kHD = QStringLiteral("Não é possível catalogar os arquivos do HD, por favor "
+                                   "selecione um drive como cd-rom, dvd-rom, etc.");
+const QString kIlegivel =
+    QStringLiteral("Não foi possível ler está unidade de cd-rom/dvd-rom verifique se o "
+                   "cd-rom/dvd-rom está inserido na unidade e tente novamente!");
+
+// A tree A/B and C beside root files, with hidden entries that must be left out.
+const QList<ArquivoDeTeste> kArvore = {
+    {"leia.txt", 10},   {"musica.mp3", 1572864},      {".oculto.txt", 3},
+    {"A/tema.mid", 0},  {"A/B/pagina.html", 1048576}, {"C/backup.tar.gz", 5},
+    {"C/tema.midi", 7}, {".escondida/x.txt", 1}};
+
+// Runs `acao` at every pass of the event loop until it returns true.
+void quando(QObject* dono, std::function<bool()> acao) {
+    auto* t = new QTimer(dono);
+    t->setInterval(0);
+    QObject::connect(t, &QTimer::timeout, t, [t, acao] {
+        if (acao())
+            t->stop();
+    });
+    t->start();
+}
+
+void clicarCancelar() {
+    if (auto* p = kit::loadedForm<frmcarregando>())
+        p->cmdcancelar->click();
+}
+
+QColor corDe(const QPushButton* b) {
+    return b->palette().color(QPalette::Button);
+}
+
+} // namespace
+
+class CatalogacaoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnTheStartPanel();
+    void panelSwitching();
+    void openedByTheMainWindowsProcedure();
+    void cataloguesTheTree();
+    void insertCounterShowsEveryRow();
+    void previewStoresNothingAndLeavesMidiOut();
+    void titleChecks_data();
+    void titleChecks();
+    void systemVolumeIsRefused();
+    void unreadableDriveKeepsThePreviousList();
+    void cancelDuringTheWalk();
+    void cancelDuringTheListing();
+    void insertFailureStoresNothing();
+    void closingTheWindowDuringTheInsertStoresNothing();
+    void emptyFolderStoresNothing();
+    void otherFolderChoice();
+
+private:
+    std::unique_ptr<CatalogoFixture> f;
+};
+
+void CatalogacaoTest::init() {
+    f = std::make_unique<CatalogoFixture>();
+    f->criar(kArvore);
+    QVERIFY(f->escolherDisco());
+}
+
+void CatalogacaoTest::cleanup() {
+    f.reset();
+}
+
+void CatalogacaoTest::opensOnTheStartPanel() {
+    frmcontrolemidia* w = f->w;
+    QCOMPARE(w->windowTitle(), QString("Controle de arquivos em CD e DVD"));
+    QVERIFY(w->picprincipal->isVisible());
+    QVERIFY(!w->piclista->isVisible() && !w->picincluir->isVisible() &&
+            !w->piclocalizar->isVisible());
+    QCOMPARE(corDe(w->cmdprincipalm), QColor(255, 224, 192));
+    QCOMPARE(corDe(w->cmdlistam), QColor(255, 255, 192));
+    // Nothing is loaded before "Lista de CD/DVD".
+    QCOMPARE(w->lstcds->count(), 0);
+    QCOMPARE(w->txtititulo->text(), QString("Título do cd/dvd"));
+    QCOMPARE(w->cboidados->currentText(), QString("Misto"));
+    QCOMPARE(w->cboldados->currentText(), QString());
+    QCOMPARE(w->cboldados->count(), 5);
+    // The drive selector: the volumes, then "Outra pasta…"; it starts on the current one.
+    QCOMPARE(w->driverlocal->itemText(w->driverlocal->count() - 1), QString("Outra pasta…"));
+    QCOMPARE(w->driverlocal->count(), 3);
+}
+
+void CatalogacaoTest::panelSwitching() {
+    frmcontrolemidia* w = f->w;
+    f->semear("Fotos", {"a.jpg"});
+    const struct {
+        QPushButton* botao;
+        QFrame* painel;
+    } casos[] = {{w->cmdincluirm, w->picincluir},
+                 {w->cmdlocalizarm, w->piclocalizar},
+                 {w->cmdlistam, w->piclista},
+                 {w->cmdprincipalm, w->picprincipal}};
+    w->txtlnome->setText("guardado");
+    for (const auto& c : casos) {
+        c.botao->click();
+        for (const auto& o : casos) {
+            QCOMPARE(o.painel->isVisible(), o.painel == c.painel);
+            QCOMPARE(corDe(o.botao),
+                     o.botao == c.botao ? QColor(255, 224, 192) : QColor(255, 255, 192));
+        }
+    }
+    // Switching keeps what the panels hold; the disc list was loaded on its way.
+    QCOMPARE(w->txtlnome->text(), QString("guardado"));
+    QCOMPARE(w->lstcds->count(), 1);
+    // Each press of "Lista de CD/DVD" reloads the titles.
+    f->semear("Backup", {"b.zip"});
+    w->carregarlista();
+    QCOMPARE(w->lstcds->count(), 2);
+    QVERIFY(w->piclista->isVisible());
+    w->carregarloc();
+    QVERIFY(w->piclocalizar->isVisible());
+}
+
+void CatalogacaoTest::openedByTheMainWindowsProcedure() {
+    kit::unloadForm(f->w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!kit::loadedForm<frmcontrolemidia>());
+    QVERIFY(shell::chamar("abrir:frmcontrolemidia"));
+    auto* w = kit::loadedForm<frmcontrolemidia>();
+    QVERIFY(w && w->isVisible());
+    f->w = w;
+}
+
+void CatalogacaoTest::cataloguesTheTree() {
+    f->catalogar(" Fotos de 2026 ", "Backup", "  férias  ");
+    QCOMPARE(f->textos(), QStringList{kSucesso});
+    QCOMPARE(f->env.messages.shown.last().title, QString("Adicionar"));
+    QCOMPARE(f->env.messages.shown.last().icon, MsgIcon::Information);
+    QVERIFY(!kit::loadedForm<frmcarregando>());
+    QVERIFY(!kit::loadedForm<frmadicionando>());
+    QCOMPARE(f->w->lblstat->text(), QString("6 arquivos."));
+
+    // The queue: root, then A and C, then A/B; hidden folders are not walked.
+    const QString r = f->raiz();
+    QCOMPARE(f->w->filaPastas(), QStringList({r, r + "/A", r + "/C", r + "/A/B"}));
+    // The scan list follows the queue, folder by folder; hidden files are left out.
+    QStringList pastas;
+    for (const QString& local : CatalogoFixture::coluna(f->w->lstarquivoinc, 3)) {
+        const QString pasta = QFileInfo(local).path();
+        if (pastas.isEmpty() || pastas.last() != pasta)
+            pastas << pasta;
+    }
+    QCOMPARE(pastas, QStringList({r, r + "/A", r + "/C", r + "/A/B"}));
+    QCOMPARE(f->w->lstarquivoinc->currentRow(), 5); // the last row inserted
+
+    // Every row as the insert writes it: title and comment as typed, today's date.
+    const auto linhas = f->linhas(" Fotos de 2026 ");
+    QCOMPARE(linhas.size(), 6);
+    QMap<QString, LinhaCatalogo> porNome;
+    for (const auto& l : linhas) {
+        QCOMPARE(l.tipodados, QString("Backup"));
+        QCOMPARE(l.comentarios, QString("  férias  "));
+        QCOMPARE(l.criacao, QString("2026/12/14"));
+        porNome.insert(l.nomearq, l);
+    }
+    const struct {
+        const char *nome, *local, *tamanho, *tipo;
+        int icone;
+    } esperados[] = {{"leia.txt", "leia.txt", "0,00 MB", "Arquivo TXT", 5},
+                     {"musica.mp3", "musica.mp3", "1,50 MB", "Arquivo MP3", 1},
+                     {"tema.mid", "A/tema.mid", "0,00 MB", "Arquivo MID", 1},
+                     {"pagina.html", "A/B/pagina.html", "1,00 MB", "Arquivo TML", 9},
+                     {"backup.tar.gz", "C/backup.tar.gz", "0,00 MB", "Arquivo .GZ", 10},
+                     {"tema.midi", "C/tema.midi", "0,00 MB", "Arquivo IDI", 1}};
+    for (const auto& e : esperados) {
+        QVERIFY2(porNome.contains(e.nome), e.nome);
+        const LinhaCatalogo l = porNome.value(e.nome);
+        QCOMPARE(l.LocalArq, r + "/" + e.local);
+        QCOMPARE(l.tamanho, QString(e.tamanho));
+        QCOMPARE(l.tipomidia, QString(e.tipo));
+        const int linha = int(CatalogoFixture::coluna(f->w->lstarquivoinc, 0).indexOf(e.nome));
+        QCOMPARE(media::iconeDaLinha(f->w->lstarquivoinc, linha), e.icone);
+        QCOMPARE(f->w->lstarquivoinc->cell(linha, 1), QString(e.tamanho));
+    }
+    // A second time, in another case: refused as existing, nothing scanned.
+    f->catalogar(" fotos DE 2026 ");
+    QCOMPARE(f->textos().last(), kExiste);
+    QCOMPARE(f->contarTudo(), 6);
+}
+
+void CatalogacaoTest::insertCounterShowsEveryRow() {
+    QStringList contador;
+    int maximo = 0;
+    quando(f->w, [&contador, &maximo] {
+        if (auto* a = kit::loadedForm<frmadicionando>()) {
+            if (contador.isEmpty() || contador.last() != a->lbladicionando->text())
+                contador << a->lbladicionando->text();
+            maximo = a->progresso->maximum();
+        }
+        return false;
+    });
+    f->catalogar("Disco 1");
+    QCOMPARE(maximo, 6);
+    QStringList esperado;
+    for (int i = 1; i <= 6; ++i)
+        esperado << QStringLiteral("Adiconando arquivo %1 de 6").arg(i);
+    // The design text shows first, while the window paints before the rows.
+    QCOMPARE(contador.first(), QString("Adicionado arquivo: 0 de 0"));
+    QCOMPARE(contador.mid(1), esperado);
+}
+
+void CatalogacaoTest::previewStoresNothingAndLeavesMidiOut() {
+    f->w->cmdincluirm->click();
+    f->w->txtititulo->clear(); // the preview does not look at the title
+    f->w->cmdverificar->click();
+    QVERIFY(f->env.messages.shown.isEmpty());
+    QCOMPARE(f->w->lblstat->text(), QString("6 arquivos."));
+    QCOMPARE(f->contarTudo(), 0);
+    QVERIFY(!kit::loadedForm<frmcarregando>());
+    const QStringList nomes = CatalogoFixture::coluna(f->w->lstarquivoinc, 0);
+    for (const char* n : {"tema.mid", "tema.midi"})
+        QCOMPARE(media::iconeDaLinha(f->w->lstarquivoinc, int(nomes.indexOf(n))), 3);
+    QCOMPARE(media::iconeDaLinha(f->w->lstarquivoinc, int(nomes.indexOf("musica.mp3"))), 1);
+}
+
+void CatalogacaoTest::titleChecks_data() {
+    QTest::addColumn<QString>("existente");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<QString>("mensagem"); // "" = catalogued
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Digite um título para o cd-rom!";
+    QTest::newRow("blanks are a title") << ""
+                                        << "   "
+                                        << "";
+    QTest::newRow("design text is a title") << ""
+                                            << "Título do cd/dvd"
+                                            << "";
+    QTest::newRow("same title other case") << "Fotos"
+                                           << "FOTOS" << kExiste;
+    QTest::newRow("apostrophe") << ""
+                                << "Caixa d'água"
+                                << "";
+    QTest::newRow("apostrophe existing") << "Caixa d'água"
+                                         << "caixa D'ÁGUA" << kExiste;
+    QTest::newRow("percent is no wildcard") << "100 fotos"
+                                            << "100%"
+                                            << "";
+    QTest::newRow("underscore is no wildcard") << "abc"
+                                               << "a_c"
+                                               << "";
+}
+
+void CatalogacaoTest::titleChecks() {
+    QFETCH(QString, existente);
+    QFETCH(QString, titulo);
+    QFETCH(QString, mensagem);
+    if (!existente.isEmpty())
+        f->semear(existente, {"velho.txt"});
+    f->w->setFocus();
+    f->catalogar(titulo);
+    if (mensagem.isEmpty()) {
+        QCOMPARE(f->textos(), QStringList{kSucesso});
+        QCOMPARE(f->contar(titulo), 6);
+    } else {
+        QCOMPARE(f->textos(), QStringList{mensagem});
+        QCOMPARE(f->env.messages.shown.first().title, QString("Erro"));
+        QCOMPARE(f->env.messages.shown.first().icon, MsgIcon::Exclamation);
+        QCOMPARE(f->contarTudo(), existente.isEmpty() ? 0 : 1);
+        QCOMPARE(f->w->lstarquivoinc->rowCount(), 0); // nothing was scanned
+        QCOMPARE(f->w->focusWidget(), static_cast<QWidget*>(f->w->txtititulo));
+    }
+}
+
+void CatalogacaoTest::systemVolumeIsRefused() {
+    QVERIFY(f->escolherDisco("/"));
+    f->catalogar("Sistema");
+    f->w->cmdverificar->click();
+    QCOMPARE(f->textos(), QStringList({kHD, kHD}));
+    QCOMPARE(f->contarTudo(), 0);
+    QCOMPARE(f->w->lstarquivoinc->rowCount(), 0);
+}
+
+void CatalogacaoTest::unreadableDriveKeepsThePreviousList() {
+    f->w->cmdincluirm->click();
+    f->w->cmdverificar->click();
+    QCOMPARE(f->w->lstarquivoinc->rowCount(), 6);
+    f->unidades.add("VAZIO", f->env.scratch("sem-disco")); // no such folder
+    f->w->atualizarUnidades();
+    QVERIFY(f->escolherDisco(f->env.scratch("sem-disco")));
+    f->catalogar("Nada");
+    f->w->cmdverificar->click();
+    QCOMPARE(f->textos(), QStringList({kIlegivel, kIlegivel}));
+    QCOMPARE(f->env.messages.shown.first().title, QString("erro"));
+    QCOMPARE(f->env.messages.shown.first().icon, MsgIcon::Critical);
+    QCOMPARE(f->w->lstarquivoinc->rowCount(), 6);
+    QCOMPARE(f->contarTudo(), 0);
+}
+
+void CatalogacaoTest::cancelDuringTheWalk() {
+    // Pressed at the first events, before the walk: seen while the walk queues folders.
+    quando(f->w, [] {
+        clicarCancelar();
+        return cancelarCarregamento;
+    });
+    f->catalogar("Cancelado");
+    QVERIFY(cancelarCarregamento);
+    QCOMPARE(f->w->lblstat->text(), QString("A operação foi cancelada"));
+    QCOMPARE(f->w->lstarquivoinc->rowCount(), 0);
+    QVERIFY(f->env.messages.shown.isEmpty());
+    QVERIFY(!kit::loadedForm<frmcarregando>());
+    QCOMPARE(f->contarTudo(), 0);
+}
+
+void CatalogacaoTest::cancelDuringTheListing() {
+    quando(f->w, [this] {
+        if (f->w->lstarquivoinc->rowCount() < 2)
+            return false;
+        clicarCancelar();
+        return true;
+    });
+    f->catalogar("Cancelado");
+    QCOMPARE(f->w->lblstat->text(), QString("A operação foi cancelada"));
+    QCOMPARE(f->w->lstarquivoinc->rowCount(), 2);
+    QVERIFY(f->env.messages.shown.isEmpty());
+    QCOMPARE(f->contarTudo(), 0);
+    // The window takes the next operation.
+    QVERIFY(!f->w->ocupado());
+    f->w->cmdverificar->click();
+    QCOMPARE(f->w->lstarquivoinc->rowCount(), 6);
+}
+
+void CatalogacaoTest::insertFailureStoresNothing() {
+    // The fifth row written fails; the four before it must not stay.
+    QVERIFY(
+        f->banco->execute("CREATE TRIGGER falha BEFORE INSERT ON arquivos "
+                          "WHEN (SELECT count(*) FROM arquivos WHERE titulocd = NEW.titulocd) >= 4 "
+                          "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    f->catalogar("Falha");
+    QCOMPARE(f->env.messages.shown.size(), 1);
+    const ShownMessage m = f->env.messages.shown.first();
+    QCOMPARE(m.title, QString("Erro"));
+    QCOMPARE(m.icon, MsgIcon::Critical);
+    QVERIFY2(m.text.startsWith("Ocorreu o seguinte erro ao tenta cadastrar os arquivos: "),
+             qPrintable(m.text));
+    QVERIFY2(m.text.contains("disco cheio") && m.text.endsWith(" - 19"), qPrintable(m.text));
+    QCOMPARE(f->contarTudo(), 0);
+    QVERIFY(!kit::loadedForm<frmadicionando>());
+    QVERIFY(!f->w->ocupado());
+    // The title is free: once the cause is gone, the same disc goes in.
+    QVERIFY(f->banco->execute("DROP TRIGGER falha"));
+    f->catalogar("Falha");
+    QCOMPARE(f->contar("Falha"), 6);
+}
+
+void CatalogacaoTest::closingTheWindowDuringTheInsertStoresNothing() {
+    quando(f->w, [this] {
+        auto* a = kit::loadedForm<frmadicionando>();
+        if (!a || a->progresso->value() < 3)
+            return false;
+        kit::unloadForm(f->w);
+        return true;
+    });
+    QPointer<frmcontrolemidia> w = f->w;
+    f->catalogar("Fechado");
+    QVERIFY(!kit::loadedForm<frmcontrolemidia>());
+    QVERIFY(!kit::loadedForm<frmadicionando>());
+    QVERIFY(f->env.messages.shown.isEmpty());
+    QCOMPARE(f->contarTudo(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!w);
+    f->w = kit::showForm<frmcontrolemidia>();
+}
+
+void CatalogacaoTest::emptyFolderStoresNothing() {
+    const QString vazia = f->env.scratch("vazia");
+    f->criar({{"sub/.oculto", 1}}, vazia);
+    f->unidades.add("VAZIA", vazia);
+    f->w->atualizarUnidades();
+    QVERIFY(f->escolherDisco(vazia));
+    f->catalogar("Vazio");
+    QCOMPARE(f->env.messages.shown.size(), 1);
+    QCOMPARE(f->env.messages.shown.first().title, QString("Adicionar"));
+    QVERIFY(f->textos().first().startsWith("Nenhum arquivo foi encontrado"));
+    QCOMPARE(f->w->lblstat->text(), QString("0 arquivos."));
+    QCOMPARE(f->contarTudo(), 0);
+    QVERIFY(!kit::loadedForm<frmadicionando>());
+}
+
+void CatalogacaoTest::otherFolderChoice() {
+    QComboBox* d = f->w->driverlocal;
+    const int disco = d->currentIndex();
+    // Cancelled: the selector goes back to where it was.
+    d->setCurrentIndex(d->count() - 1);
+    QCOMPARE(d->currentIndex(), disco);
+    QCOMPARE(f->env.files.calls.size(), 1);
+    QCOMPARE(f->env.files.calls.first().kind, QString("folder"));
+    // A folder chosen becomes an entry of its own, and it is scanned.
+    const QString outra = f->raiz() + "/C";
+    f->env.files.answers.push_back(outra);
+    d->setCurrentIndex(d->count() - 1);
+    QCOMPARE(f->w->localEscolhido(), outra);
+    QCOMPARE(d->itemText(d->count() - 1), QString("Outra pasta…"));
+    f->w->cmdverificar->click();
+    QCOMPARE(f->w->lstarquivoinc->rowCount(), 2);
+    // It stays on offer when the volumes are listed again.
+    f->w->atualizarUnidades();
+    QCOMPARE(f->w->localEscolhido(), outra);
+    // "/" chosen as a folder is the system disk.
+    f->env.files.answers.push_back("/");
+    d->setCurrentIndex(d->count() - 1);
+    QVERIFY(f->w->localDoSistema());
+}
+
+PANDORIM_TEST_MAIN(CatalogacaoTest)
+#include "test_catalogacao.moc"

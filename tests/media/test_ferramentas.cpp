@@ -1,0 +1,668 @@
+#include "environment.h"
+#include "fakeprocess.h"
+#include "fakevolumes.h"
+#include "media/frmcapa.h"
+#include "media/frmimagem.h"
+#include "media/frmmp3enc.h"
+#include "platform/kit/form.h"
+#include "printrecorder.h"
+#include "shell/frmcarregando.h"
+#include "shell/procedimentos.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+#include <QtEndian>
+
+#include <cmath>
+
+using namespace testing_support;
+using platform::MsgIcon;
+
+namespace {
+
+const QString kFaltaArquivo =
+    "O arquivo WAV e o local para salvar o arquivo MP3 devem ser selecionados!";
+const QString kErroInterno = "Não foi possível codificar o arquivo, ocorreu um erro interno, a "
+                             "reinstalação do software pode corrigir o problema!";
+const QString kWavAusente =
+    "O arquivo selecionado não foi encontrado ou não é um arquivo WAV válido!";
+const QString kMesmoArquivo = "O arquivo MP3 não pode ser salvo sobre o arquivo WAV selecionado!";
+const QString kErroImpressora =
+    "Ocorreu um erro, verifique se a impressora está ligada e conectada ao computador";
+
+bool escrever(const QString& caminho, const QByteArray& bytes) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A short mono WAV file: 16-bit samples at 44100 Hz, a tenth of a second of a 440 Hz tone.
+QByteArray wavCurto() {
+    const int amostras = 4410;
+    QByteArray dados;
+    for (int i = 0; i < amostras; ++i) {
+        const auto v = qint16(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+        char b[2];
+        qToLittleEndian(v, b);
+        dados.append(b, 2);
+    }
+    auto u32 = [](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 4);
+    };
+    auto u16 = [](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 2);
+    };
+    QByteArray w = "RIFF" + u32(36 + dados.size()) + "WAVE";
+    w += "fmt " + u32(16) + u16(1) + u16(1) + u32(44100) + u32(88200) + u16(2) + u16(16);
+    w += "data" + u32(dados.size()) + dados;
+    return w;
+}
+
+// Puts the program's encoder into the test's program folder.
+bool colocarEncoder(const TestEnvironment& env) {
+    const QString destino = env.programFolder() + "/encoder";
+    QFile::remove(destino);
+    return QFile::copy(TestEnvironment::builtProgramFolder() + "/encoder", destino) &&
+           QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+}
+
+QImage imagem(int largura, int altura, QColor cor) {
+    QImage i(largura, altura, QImage::Format_RGB32);
+    i.fill(cor);
+    return i;
+}
+
+void descarregar(QWidget* w) {
+    kit::unloadForm(w);
+    kit::unloadForm(kit::loadedForm<frmcarregando>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class FerramentasTest : public QObject {
+    Q_OBJECT
+private slots:
+    void toolsOpenFromTheProcedureTable();
+
+    // WAV to MP3.
+    void encoderChecksBeforeStarting_data();
+    void encoderChecksBeforeStarting();
+    void encoderDialogsFillAndEmptyTheBoxes();
+    void encoderRunsWithArgumentListAndWaits();
+    void encoderFailureIsNotSuccess_data();
+    void encoderFailureIsNotSuccess();
+    void encoderRealConversion();
+
+    // Cover printer.
+    void coverPrintsBackStretchedToItsRectangle();
+    void coverPictureChoice();
+    void coverPrintFailures_data();
+    void coverPrintFailures();
+
+    // Image viewer.
+    void viewerListsAndStepsThroughPictures();
+    void viewerFoldersAndDrives();
+};
+
+void FerramentasTest::toolsOpenFromTheProcedureTable() {
+    TestEnvironment env;
+    const QDir program(env.programFolder());
+    QVERIFY(shell::chamar("abrir:frmcapa"));
+    QVERIFY(shell::chamar("abrir:frmimagem"));
+    QVERIFY(shell::chamar("abrir:frmmp3enc"));
+    auto* capa = kit::loadedForm<frmcapa>();
+    auto* imagem = kit::loadedForm<frmimagem>();
+    auto* mp3 = kit::loadedForm<frmmp3enc>();
+    QVERIFY(capa && capa->isVisible());
+    QVERIFY(imagem && imagem->isVisible());
+    QVERIFY(mp3 && mp3->isVisible());
+    QCOMPARE(capa->windowTitle(), QString("Criador de Capa"));
+    QCOMPARE(imagem->windowTitle(), QString("Visualizador de imagens"));
+    QCOMPARE(mp3->windowTitle(), QString("WAV para MP3"));
+    QVERIFY(mp3->hasBackground());
+    // Opening again gives the same window.
+    QVERIFY(shell::chamar("abrir:frmmp3enc"));
+    QCOMPARE(kit::loadedForm<frmmp3enc>(), mp3);
+    // "Sair" closes it; the next opening starts with empty boxes.
+    mp3->txtwav->setText("/x.wav");
+    QTest::mouseClick(mp3->cmdsair, Qt::LeftButton);
+    QVERIFY(!kit::loadedForm<frmmp3enc>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(shell::chamar("abrir:frmmp3enc"));
+    QCOMPARE(kit::loadedForm<frmmp3enc>()->txtwav->text(), QString());
+    descarregar(kit::loadedForm<frmmp3enc>());
+    descarregar(capa);
+    descarregar(imagem);
+}
+
+void FerramentasTest::encoderChecksBeforeStarting_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("icone");
+    QTest::addColumn<QString>("texto");
+    const int exclamacao = int(MsgIcon::Exclamation);
+    const int critico = int(MsgIcon::Critical);
+    QTest::newRow("both empty") << "vazios"
+                                << "Info" << exclamacao << kFaltaArquivo;
+    QTest::newRow("only WAV") << "sóWav"
+                              << "Info" << exclamacao << kFaltaArquivo;
+    QTest::newRow("only MP3") << "sóMp3"
+                              << "Info" << exclamacao << kFaltaArquivo;
+    QTest::newRow("no encoder") << "semEncoder"
+                                << "Erro Interno" << critico << kErroInterno;
+    QTest::newRow("empty encoder") << "encoderVazio"
+                                   << "Erro Interno" << critico << kErroInterno;
+    QTest::newRow("WAV deleted") << "wavApagado"
+                                 << "Erro" << critico << kWavAusente;
+    QTest::newRow("WAV hidden") << "wavOculto"
+                                << "Erro" << critico << kWavAusente;
+    QTest::newRow("WAV is a folder") << "wavPasta"
+                                     << "Erro" << critico << kWavAusente;
+    QTest::newRow("MP3 over the WAV") << "mesmo"
+                                      << "Info" << exclamacao << kMesmoArquivo;
+}
+
+void FerramentasTest::encoderChecksBeforeStarting() {
+    QFETCH(QString, caso);
+    QFETCH(QString, titulo);
+    QFETCH(int, icone);
+    QFETCH(QString, texto);
+    TestEnvironment env;
+    FakeProcessRunner runner;
+    QVERIFY(colocarEncoder(env));
+    const QString wav = env.scratch("minha música.wav");
+    QVERIFY(escrever(wav, wavCurto()));
+    auto* w = kit::showForm<frmmp3enc>();
+    w->txtwav->setText(wav);
+    w->txtmp3->setText(env.scratch("saída.mp3"));
+
+    if (caso == "vazios") {
+        w->txtwav->clear();
+        w->txtmp3->clear();
+    } else if (caso == "sóWav") {
+        w->txtmp3->clear();
+    } else if (caso == "sóMp3") {
+        w->txtwav->clear();
+    } else if (caso == "semEncoder") {
+        QVERIFY(QFile::remove(env.programFolder() + "/encoder"));
+    } else if (caso == "encoderVazio") {
+        QVERIFY(escrever(env.programFolder() + "/encoder", QByteArray()));
+    } else if (caso == "wavApagado") {
+        QVERIFY(QFile::remove(wav));
+    } else if (caso == "wavOculto") {
+        const QString oculto = env.scratch(".oculto.wav");
+        QVERIFY(escrever(oculto, wavCurto()));
+        w->txtwav->setText(oculto);
+    } else if (caso == "wavPasta") {
+        QVERIFY(QDir().mkpath(env.scratch("pasta.wav")));
+        w->txtwav->setText(env.scratch("pasta.wav"));
+    } else if (caso == "mesmo") {
+        // Another spelling of the same file: the encoder would write over what it reads.
+        w->txtmp3->setText(env.scratch("../scratch/./minha música.wav"));
+    }
+
+    QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].title, titulo);
+    QCOMPARE(int(env.messages.shown[0].icon), icone);
+    QCOMPARE(env.messages.shown[0].text, texto);
+    QVERIFY(runner.runs.isEmpty());
+    QVERIFY(!kit::loadedForm<frmcarregando>());
+    if (caso == "mesmo")
+        QCOMPARE(QFile(wav).size(), wavCurto().size());
+    descarregar(w);
+}
+
+void FerramentasTest::encoderDialogsFillAndEmptyTheBoxes() {
+    TestEnvironment env;
+    auto* w = kit::showForm<frmmp3enc>();
+    QVERIFY(w->txtwav->isReadOnly());
+    QVERIFY(w->txtmp3->isReadOnly());
+    env.files.answers = {"/músicas/a b.wav", "", "/saída/c d.mp3", ""};
+    QTest::mouseClick(w->cmdlocalwav, Qt::LeftButton);
+    QCOMPARE(w->txtwav->text(), QString("/músicas/a b.wav"));
+    QTest::mouseClick(w->cmdlocalwav, Qt::LeftButton);
+    QCOMPARE(w->txtwav->text(), QString());
+    QTest::mouseClick(w->cmdlocalmp3, Qt::LeftButton);
+    QCOMPARE(w->txtmp3->text(), QString("/saída/c d.mp3"));
+    QTest::mouseClick(w->cmdlocalmp3, Qt::LeftButton);
+    QCOMPARE(w->txtmp3->text(), QString());
+
+    QCOMPARE(env.files.calls.size(), 4);
+    QCOMPARE(env.files.calls[0].kind, QString("open"));
+    QCOMPARE(env.files.calls[0].title, QString("Selecione o arquivo WAV que deseja converter"));
+    QCOMPARE(env.files.calls[0].filter, QString("Arquivo de som WAV|*.wav"));
+    QCOMPARE(env.files.calls[2].kind, QString("save"));
+    QCOMPARE(env.files.calls[2].title, QString("Selecione o local para salvar o arquivo"));
+    QCOMPARE(env.files.calls[2].filter, QString("Arquivo de som MP3|*.mp3"));
+    QVERIFY(env.messages.shown.isEmpty());
+    descarregar(w);
+}
+
+void FerramentasTest::encoderRunsWithArgumentListAndWaits() {
+    TestEnvironment env;
+    FakeProcessRunner runner;
+    QVERIFY(colocarEncoder(env));
+    QVERIFY(QDir().mkpath(env.scratch("pasta com \"aspas\" e $HOME")));
+    const QString wav = env.scratch("pasta com \"aspas\" e $HOME/faixa 1; rm -rf.wav");
+    const QString mp3 = env.scratch("pasta com \"aspas\" e $HOME/faixa 1.mp3");
+    QVERIFY(escrever(wav, wavCurto()));
+    auto* w = kit::showForm<frmmp3enc>();
+    w->txtwav->setText(wav);
+    w->txtmp3->setText(mp3);
+
+    bool progressoVisto = false;
+    runner.onRun = [&](const QString&, const QStringList& args) {
+        // While the encoder runs: the progress window is up, without Cancel.
+        auto* p = kit::loadedForm<frmcarregando>();
+        QVERIFY(p && p->isVisible());
+        QCOMPARE(p->windowTitle(), QString("Convertendo WAV em MP3"));
+        QCOMPARE(p->Label1->text(), QString("Convertendo arquivo..."));
+        QCOMPARE(p->lbltexto->text(),
+                 QString("Aguarde enquanto o software converte o arquivo WAV selecionado para MP3"
+                         "\r\nEste processo pode demorar dependendo do tamanho do arquivo e da "
+                         "configuração do seu sistema.\r\n\r\nPor favor aguarde ..."));
+        QVERIFY(!p->cmdcancelar->isVisible());
+        // A second click meanwhile starts nothing.
+        w->converter();
+        progressoVisto = true;
+        QVERIFY(escrever(args[1], QByteArray("\xff\xfb\x50\xc4", 4)));
+    };
+    QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+    QVERIFY(progressoVisto);
+    QCOMPARE(runner.runs.size(), 1);
+    QCOMPARE(runner.runs[0].program, env.programFolder() + "/encoder");
+    QCOMPARE(runner.runs[0].arguments, QStringList({wav, mp3}));
+    QCOMPARE(runner.runs[0].pollMs, 500);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(int(env.messages.shown[0].icon), int(MsgIcon::Information));
+    QCOMPARE(env.messages.shown[0].title, QString("Convertido"));
+    QCOMPARE(env.messages.shown[0].text, "O arquivo foi criado com sucesso em " + mp3);
+    QVERIFY(!kit::loadedForm<frmcarregando>());
+    // Ready for another conversion, with both paths.
+    QCOMPARE(kit::loadedForm<frmmp3enc>(), w);
+    QCOMPARE(w->txtwav->text(), wav);
+    QCOMPARE(w->txtmp3->text(), mp3);
+
+    // A relative name that starts with "-" cannot pass for an option of the encoder.
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(env.scratch("")));
+    QVERIFY(escrever("-r.wav", wavCurto()));
+    w->txtwav->setText("-r.wav");
+    w->txtmp3->setText("-o.mp3");
+    QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+    QDir::setCurrent(antes);
+    QCOMPARE(runner.runs.size(), 2);
+    QCOMPARE(runner.runs[1].arguments, QStringList({"./-r.wav", "./-o.mp3"}));
+    QCOMPARE(env.messages.shown.last().text, QString("O arquivo foi criado com sucesso em -o.mp3"));
+    descarregar(w);
+}
+
+void FerramentasTest::encoderFailureIsNotSuccess_data() {
+    QTest::addColumn<bool>("iniciou");
+    QTest::addColumn<bool>("caiu");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QByteArray>("saida"); // what the encoder leaves at the MP3 path; null: none
+    QTest::addColumn<QString>("texto");
+    const QByteArray nada;
+    const QByteArray algo("\xff\xfb\x50\xc4", 4);
+    QTest::newRow("cannot start")
+        << false << false << -1 << nada
+        << "Ocorreu o seguinte erro: não foi possível iniciar o codificador (Permissão negada).";
+    QTest::newRow("crashed") << true << true << -1 << algo
+                             << "Ocorreu o seguinte erro: o codificador foi interrompido antes de "
+                                "terminar.";
+    QTest::newRow("error exit, partial file")
+        << true << false << 255 << algo
+        << "Ocorreu o seguinte erro: o codificador terminou com o código de erro 255.";
+    QTest::newRow("no MP3 written")
+        << true << false << 0 << nada << "Ocorreu o seguinte erro: o arquivo MP3 não foi criado.";
+    QTest::newRow("empty MP3") << true << false << 0 << QByteArray("")
+                               << "Ocorreu o seguinte erro: o arquivo MP3 não foi criado.";
+}
+
+void FerramentasTest::encoderFailureIsNotSuccess() {
+    QFETCH(bool, iniciou);
+    QFETCH(bool, caiu);
+    QFETCH(int, codigo);
+    QFETCH(QByteArray, saida);
+    QFETCH(QString, texto);
+    TestEnvironment env;
+    FakeProcessRunner runner;
+    QVERIFY(colocarEncoder(env));
+    const QString wav = env.scratch("a.wav");
+    QVERIFY(escrever(wav, wavCurto()));
+    runner.result.started = iniciou;
+    runner.result.crashed = caiu;
+    runner.result.exitCode = codigo;
+    runner.result.error = "Permissão negada";
+    runner.onRun = [&](const QString&, const QStringList& args) {
+        if (!saida.isNull())
+            escrever(args[1], saida);
+    };
+    auto* w = kit::showForm<frmmp3enc>();
+    w->txtwav->setText(wav);
+    w->txtmp3->setText(env.scratch("a.mp3"));
+    QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+    QCOMPARE(runner.runs.size(), 1);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(int(env.messages.shown[0].icon), int(MsgIcon::Critical));
+    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env.messages.shown[0].text, texto);
+    QVERIFY(!kit::loadedForm<frmcarregando>());
+    QVERIFY(kit::loadedForm<frmmp3enc>());
+    descarregar(w);
+}
+
+void FerramentasTest::encoderRealConversion() {
+    QVERIFY2(!QStandardPaths::findExecutable("lame").isEmpty(),
+             "the encoder needs lame (scripts/install-deps.sh installs it)");
+    TestEnvironment env;
+    QVERIFY(colocarEncoder(env));
+    const QString wav = env.scratch("tom de teste.wav");
+    const QString mp3 = env.scratch("tom de teste.mp3");
+    QVERIFY(escrever(wav, wavCurto()));
+    auto* w = kit::showForm<frmmp3enc>();
+    w->txtwav->setText(wav);
+    w->txtmp3->setText(mp3);
+    QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].title, QString("Convertido"));
+    QFile f(mp3);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray inicio = f.read(4);
+    // An MPEG audio frame (or an ID3v2 tag before it).
+    QVERIFY(inicio.startsWith("ID3") ||
+            (quint8(inicio[0]) == 0xFF && (quint8(inicio[1]) & 0xE0) == 0xE0));
+    QVERIFY(f.size() > 200);
+    QVERIFY(!kit::loadedForm<frmcarregando>());
+
+    // An MP3 path the encoder cannot write is a failure, not a success.
+    env.messages.clear();
+    w->txtmp3->setText(env.scratch("não existe/x.mp3"));
+    QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QVERIFY(env.messages.shown[0].text.startsWith("Ocorreu o seguinte erro: o codificador "
+                                                  "terminou com o código de erro "));
+
+    // An encoder that cannot be started says so.
+    env.messages.clear();
+    QVERIFY(QFile::setPermissions(env.programFolder() + "/encoder",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    w->txtmp3->setText(mp3);
+    QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QVERIFY(env.messages.shown[0].text.startsWith(
+        "Ocorreu o seguinte erro: não foi possível iniciar o codificador ("));
+    QVERIFY(!kit::loadedForm<frmcarregando>());
+    descarregar(w);
+}
+
+void FerramentasTest::coverPrintsBackStretchedToItsRectangle() {
+    TestEnvironment env;
+    PrintRecorder rec;
+    auto* w = kit::showForm<frmcapa>();
+    const double twips = 1440.0 / 25.4;
+    const QRectF esperado(10 * twips, 122.45 * twips, 149.7 * twips, 117.6 * twips);
+
+    // Before any choice the placeholder prints.
+    QTest::mouseClick(w->cmdcverso, Qt::LeftButton);
+    QCOMPARE(rec.documents.size(), 1);
+    QVERIFY(rec.documents[0].ended);
+    QCOMPARE(rec.documents[0].pictures.size(), 1);
+    QCOMPARE(rec.documents[0].pictures[0].size, QSize(445, 229));
+    const QRectF alvo = rec.documents[0].pictures[0].target;
+    QVERIFY(std::abs(alvo.left() - esperado.left()) < 0.01);
+    QVERIFY(std::abs(alvo.top() - esperado.top()) < 0.01);
+    QVERIFY(std::abs(alvo.width() - esperado.width()) < 0.01);
+    QVERIFY(std::abs(alvo.height() - esperado.height()) < 0.01);
+    // It ends 240.05 mm from the top of the printable area.
+    QVERIFY(std::abs(alvo.bottom() - 240.05 * twips) < 0.01);
+    QVERIFY(rec.documents[0].texts.isEmpty());
+
+    // A tall narrow picture is stretched to the same rectangle.
+    const QString alta = env.scratch("alta.png");
+    QVERIFY(imagem(30, 300, Qt::blue).save(alta));
+    env.files.answers = {alta};
+    w->escolherImagem(w->imgverso);
+    QTest::mouseClick(w->cmdcverso, Qt::LeftButton);
+    QCOMPARE(rec.documents.size(), 2);
+    QCOMPARE(rec.documents[1].pictures[0].size, QSize(30, 300));
+    QCOMPARE(rec.documents[1].pictures[0].target, alvo);
+
+    // The front's print button prints nothing.
+    QTest::mouseClick(w->cmdcfrente, Qt::LeftButton);
+    QCOMPARE(rec.documents.size(), 2);
+    QVERIFY(env.messages.shown.isEmpty());
+    descarregar(w);
+}
+
+void FerramentasTest::coverPictureChoice() {
+    TestEnvironment env;
+    auto* w = kit::showForm<frmcapa>();
+    const QString frente = env.scratch("frente.jpg");
+    QVERIFY(imagem(60, 40, Qt::red).save(frente));
+    const QString falsa = env.scratch("falsa.bmp");
+    QVERIFY(escrever(falsa, "não sou uma imagem"));
+    const QString verso = env.scratch("verso.gif");
+    QVERIFY(imagem(20, 10, Qt::green).save(env.scratch("verso.png")));
+    QVERIFY(QFile::rename(env.scratch("verso.png"), verso)); // read by content, not by name
+
+    // A click on the front image chooses it; the back keeps its placeholder.
+    env.files.answers = {frente, "", falsa, env.scratch("sumiu.jpg"), verso};
+    w->show();
+    QTest::mouseClick(w->imgfrente, Qt::LeftButton);
+    QCOMPARE(w->imgfrente->imagem().size(), QSize(60, 40));
+    QCOMPARE(w->imgverso->imagem().size(), QSize(445, 229));
+    QVERIFY(!w->imgfrente->pixmap().isNull());
+    // A cancel, a file that is no picture and a missing file leave the picture.
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(w->imgfrente, Qt::LeftButton);
+        QCOMPARE(w->imgfrente->imagem().size(), QSize(60, 40));
+    }
+    QTest::mouseClick(w->imgverso, Qt::LeftButton);
+    QCOMPARE(w->imgverso->imagem().size(), QSize(20, 10));
+    QCOMPARE(w->imgfrente->imagem().size(), QSize(60, 40));
+
+    QCOMPARE(env.files.calls.size(), 5);
+    for (const auto& c : env.files.calls) {
+        QCOMPARE(c.kind, QString("open"));
+        QCOMPARE(c.title, QString("Abrir Imagem"));
+        QCOMPARE(c.filter, QString("Arquivos de imagem (*.bmp;*.jpg;*.gif;*.tif)|*.bmp;*.jpg;"
+                                   "*.gif;*.tif"));
+    }
+    QVERIFY(env.messages.shown.isEmpty());
+    descarregar(w);
+}
+
+void FerramentasTest::coverPrintFailures_data() {
+    QTest::addColumn<QString>("falha");
+    QTest::newRow("no printer") << "semImpressora";
+    QTest::newRow("refused") << "recusa";
+    QTest::newRow("drawing fails") << "desenho";
+}
+
+void FerramentasTest::coverPrintFailures() {
+    QFETCH(QString, falha);
+    TestEnvironment env;
+    PrintRecorder rec;
+    rec.noPrinter = falha == "semImpressora";
+    rec.refuseBegin = falha == "recusa";
+    rec.failAfterDraws = falha == "desenho" ? 0 : -1;
+    auto* w = kit::showForm<frmcapa>();
+    QTest::mouseClick(w->cmdcverso, Qt::LeftButton);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(int(env.messages.shown[0].icon), int(MsgIcon::Critical));
+    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env.messages.shown[0].text, kErroImpressora);
+    for (const auto& d : rec.documents)
+        QVERIFY(!d.ended);
+    QVERIFY(!platform::printer().documentOpen());
+    QVERIFY(kit::loadedForm<frmcapa>());
+
+    // The printer works again: the next print goes through.
+    rec.noPrinter = rec.refuseBegin = false;
+    rec.failAfterDraws = -1;
+    QTest::mouseClick(w->cmdcverso, Qt::LeftButton);
+    QVERIFY(rec.documents.last().ended);
+    QCOMPARE(rec.documents.last().pictures.size(), 1);
+    descarregar(w);
+}
+
+void FerramentasTest::viewerListsAndStepsThroughPictures() {
+    TestEnvironment env;
+    const QString fotos = env.scratch("fotos");
+    QVERIFY(QDir().mkpath(fotos + "/subpasta"));
+    QVERIFY(imagem(10, 11, Qt::red).save(fotos + "/a.png"));
+    QVERIFY(imagem(12, 13, Qt::green).save(fotos + "/B.JPG", "JPG"));
+    QVERIFY(imagem(14, 15, Qt::blue).save(fotos + "/c.bmp"));
+    QVERIFY(imagem(16, 17, Qt::gray).save(fotos + "/d.PNG", "PNG"));
+    QVERIFY(escrever(fotos + "/e quebrada.png", "isto não é uma imagem"));
+    QVERIFY(imagem(18, 19, Qt::gray).save(fotos + "/f.ico", "ICO"));
+    QVERIFY(escrever(fotos + "/notas.txt", "x"));
+    QVERIFY(imagem(5, 5, Qt::gray).save(fotos + "/foto.jpeg", "JPG"));
+    QVERIFY(imagem(5, 5, Qt::gray).save(fotos + "/.oculta.png"));
+    QVERIFY(imagem(5, 5, Qt::gray).save(fotos + "/subpasta/dentro.png"));
+
+    auto* w = kit::showForm<frmimagem>();
+    QVERIFY(w->pasta->setCaminho(fotos));
+    QStringList nomes;
+    for (int i = 0; i < w->arquivos->count(); ++i)
+        nomes << w->arquivos->item(i)->text();
+    QCOMPARE(nomes, QStringList({"a.png", "B.JPG", "c.bmp", "d.PNG", "e quebrada.png", "f.ico"}));
+    QCOMPARE(w->arquivos->currentRow(), -1);
+
+    auto tamanho = [w] { return w->imgvisualizador->imagem().size(); };
+    // Previous with nothing selected does nothing; next selects the first row.
+    QTest::mouseClick(w->cmdvanterior, Qt::LeftButton);
+    QCOMPARE(w->arquivos->currentRow(), -1);
+    QVERIFY(w->imgvisualizador->imagem().isNull());
+    QTest::mouseClick(w->cmdvproximo, Qt::LeftButton);
+    QCOMPARE(w->arquivos->currentRow(), 0);
+    QCOMPARE(tamanho(), QSize(10, 11));
+    QTest::mouseClick(w->cmdvproximo, Qt::LeftButton);
+    QCOMPARE(tamanho(), QSize(12, 13));
+    QTest::mouseClick(w->cmdvproximo, Qt::LeftButton);
+    QTest::mouseClick(w->cmdvproximo, Qt::LeftButton);
+    QCOMPARE(tamanho(), QSize(16, 17));
+    // The broken file keeps the picture shown.
+    QTest::mouseClick(w->cmdvproximo, Qt::LeftButton);
+    QCOMPARE(w->arquivos->currentRow(), 4);
+    QCOMPARE(tamanho(), QSize(16, 17));
+    QTest::mouseClick(w->cmdvproximo, Qt::LeftButton);
+    QCOMPARE(tamanho(), QSize(18, 19));
+    // Past the last row nothing changes.
+    QTest::mouseClick(w->cmdvproximo, Qt::LeftButton);
+    QCOMPARE(w->arquivos->currentRow(), 5);
+    QCOMPARE(tamanho(), QSize(18, 19));
+
+    // A click on a row shows it.
+    const QRect linha = w->arquivos->visualItemRect(w->arquivos->item(2));
+    QTest::mouseClick(w->arquivos->viewport(), Qt::LeftButton, {}, linha.center());
+    QCOMPARE(w->arquivos->currentRow(), 2);
+    QCOMPARE(tamanho(), QSize(14, 15));
+
+    // Up from the first row nothing is selected, and the picture stays.
+    QTest::mouseClick(w->cmdvanterior, Qt::LeftButton);
+    QTest::mouseClick(w->cmdvanterior, Qt::LeftButton);
+    QCOMPARE(w->arquivos->currentRow(), 0);
+    QCOMPARE(tamanho(), QSize(10, 11));
+    QTest::mouseClick(w->cmdvanterior, Qt::LeftButton);
+    QCOMPARE(w->arquivos->currentRow(), -1);
+    QVERIFY(w->arquivos->selectedItems().isEmpty());
+    QCOMPARE(tamanho(), QSize(10, 11));
+
+    // An empty folder: an empty list, the buttons do nothing, the picture stays.
+    QVERIFY(QDir().mkpath(env.scratch("vazia")));
+    QVERIFY(w->pasta->setCaminho(env.scratch("vazia")));
+    QCOMPARE(w->arquivos->count(), 0);
+    QTest::mouseClick(w->cmdvproximo, Qt::LeftButton);
+    QTest::mouseClick(w->cmdvanterior, Qt::LeftButton);
+    QCOMPARE(w->arquivos->currentRow(), -1);
+    QCOMPARE(tamanho(), QSize(10, 11));
+    QVERIFY(env.messages.shown.isEmpty());
+    descarregar(w);
+}
+
+void FerramentasTest::viewerFoldersAndDrives() {
+    TestEnvironment env;
+    const QString fotos = env.scratch("fotos");
+    QVERIFY(QDir().mkpath(fotos + "/Viagem"));
+    QVERIFY(QDir().mkpath(fotos + "/aniversário"));
+    QVERIFY(QDir().mkpath(fotos + "/.oculta"));
+    QVERIFY(imagem(5, 6, Qt::red).save(fotos + "/Viagem/praia.png"));
+
+    FakeVolumes unidades;
+    unidades.add("/", "/", true);
+    unidades.add("Z: sem disco", env.scratch("sem disco"));
+    unidades.add("Y: VIAGEM", fotos + "/Viagem");
+
+    auto* w = kit::showForm<frmimagem>();
+    QCOMPARE(w->driver->count(), 4);
+    QCOMPARE(w->driver->itemText(1), QString("Z: sem disco"));
+    QVERIFY(w->pasta->setCaminho(fotos));
+    // The folders from the root down to this one, then its own folders.
+    const int n = w->pasta->count();
+    QVERIFY(n >= 3);
+    QCOMPARE(w->pasta->item(0)->data(Qt::UserRole).toString(), QString("/"));
+    QCOMPARE(w->pasta->item(n - 3)->data(Qt::UserRole).toString(), fotos);
+    QCOMPARE(w->pasta->item(n - 2)->text().trimmed(), QString("aniversário"));
+    QCOMPARE(w->pasta->item(n - 1)->text().trimmed(), QString("Viagem"));
+    QCOMPARE(w->pasta->currentRow(), n - 3);
+
+    // A double click on a folder opens it and lists its pictures.
+    w->pasta->scrollToItem(w->pasta->item(n - 1));
+    const QRect viagem = w->pasta->visualItemRect(w->pasta->item(n - 1));
+    QTest::mousePress(w->pasta->viewport(), Qt::LeftButton, {}, viagem.center());
+    QTest::mouseDClick(w->pasta->viewport(), Qt::LeftButton, {}, viagem.center());
+    QCOMPARE(w->pasta->caminho(), fotos + "/Viagem");
+    QCOMPARE(w->arquivos->count(), 1);
+    QCOMPARE(w->arquivos->item(0)->text(), QString("praia.png"));
+
+    // A folder that cannot be listed changes nothing.
+    QVERIFY(!w->pasta->setCaminho(env.scratch("não existe")));
+    QCOMPARE(w->pasta->caminho(), fotos + "/Viagem");
+
+    // The drive list ends with the choice of any folder.
+    const int outra = w->driver->count() - 1;
+    QCOMPARE(w->driver->itemText(outra), QString("Outra pasta…"));
+    env.files.answers = {fotos, ""};
+    w->driver->setCurrentIndex(outra);
+    emit w->driver->activated(outra);
+    QCOMPARE(w->pasta->caminho(), fotos);
+    QCOMPARE(env.files.calls.last().kind, QString("folder"));
+    QCOMPARE(w->driver->currentIndex(), 0); // the volume that holds the folder
+    w->driver->setCurrentIndex(outra);
+    emit w->driver->activated(outra); // cancelled
+    QCOMPARE(w->pasta->caminho(), fotos);
+
+    // A drive without a disc leaves the folder list where it was.
+    w->driver->setCurrentIndex(1);
+    emit w->driver->activated(1);
+    QCOMPARE(w->pasta->caminho(), fotos);
+    QCOMPARE(w->arquivos->count(), 0);
+    // A readable drive moves there.
+    w->driver->setCurrentIndex(2);
+    emit w->driver->activated(2);
+    QCOMPARE(w->pasta->caminho(), fotos + "/Viagem");
+    QCOMPARE(w->arquivos->count(), 1);
+    QVERIFY(env.messages.shown.isEmpty());
+    descarregar(w);
+}
+
+PANDORIM_TEST_MAIN(FerramentasTest)
+#include "test_ferramentas.moc"

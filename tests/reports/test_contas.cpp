@@ -1,0 +1,340 @@
+// The income and expense report of frmretlucrodesp, driven through its named controls over
+// entries written straight into lucrodesp; checked against the cells and the six totals of
+// frmlucrodespresult and the messages shown.
+
+#include "environment.h"
+#include "platform/db/connection.h"
+#include "platform/kit/datepicker.h"
+#include "platform/kit/form.h"
+#include "platform/kit/recordlist.h"
+#include "records/contas.h"
+#include "reports/frmlucrodespresult.h"
+#include "reports/frmretlucrodesp.h"
+#include "reports/relatorios.h"
+#include "shell/conexao.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testing_support;
+using platform::MsgIcon;
+
+namespace {
+
+QString legenda(const QString& d, const QString& p, const QString& dr, const QString& r,
+                const QString& rr, const QString& rp) {
+    return "Total de despesa: " + d + " - Total pago: " + p + " - Total restante: " + dr +
+           "\r\n Total de receita: " + r + " - Total recebido: " + rr + " - Total restante: " + rp;
+}
+
+QStringList linha(const kit::RecordList* l, int r) {
+    QStringList t;
+    for (int c = 0; c < l->columnCount(); ++c)
+        t << l->cell(r, c);
+    return t;
+}
+
+QStringList coluna(const kit::RecordList* l, int c) {
+    QStringList t;
+    for (int i = 0; i < l->rowCount(); ++i)
+        t << l->cell(i, c);
+    return t;
+}
+
+} // namespace
+
+class ContasRelatorioTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void designState();
+    void report_data();
+    void report();
+    void cells();
+    void missingDates();
+    void noRows_data();
+    void noRows();
+    void typingInTheKindChangesNothing();
+    void earlierRowsGiveWay();
+    void queryFailureIsReported();
+    void closedConnectionIsOpened();
+    void totalsReportOverflow();
+
+private:
+    void semear(const QVariantList& valores);
+    void semearTudo();
+    // Opens the window, fills the period and runs the report.
+    frmretlucrodesp* rodar(const QString& de, const QString& ate, const char* base = nullptr,
+                           const char* status = nullptr, const QString& conta = QString());
+
+    std::unique_ptr<TestEnvironment> env;
+    std::shared_ptr<db::Connection> banco;
+};
+
+void ContasRelatorioTest::init() {
+    env = std::make_unique<TestEnvironment>();
+    banco = std::make_shared<db::Connection>();
+    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
+}
+
+void ContasRelatorioTest::cleanup() {
+    kit::unloadAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fecharConexao();
+    banco.reset();
+    env.reset();
+}
+
+// Data, tipo, descricao, cliforn, valor, estatus, Vencimento.
+void ContasRelatorioTest::semear(const QVariantList& valores) {
+    QVERIFY2(banco->execute(QStringLiteral("INSERT INTO lucrodesp (Data, tipo, descricao, "
+                                           "cliforn, valor, estatus, Vencimento) "
+                                           "VALUES (?,?,?,?,?,?,?)"),
+                            valores),
+             qPrintable(banco->lastError()));
+}
+
+void ContasRelatorioTest::semearTudo() {
+    semear({"2026/12/01", "DESPESA", "Luz", "Cia ", "1.234,50", "Pendente", "2026/12/20"});
+    semear({"2026/12/05", "DESPESA", QString::fromUtf8("Água"), "  Sabesp", "100,00",
+            QString::fromUtf8("Concluído"), "2027/01/10"});
+    semear({"2026/11/20", "RECEITA", QString::fromUtf8("Salário"), "Firma ", "5.000,00",
+            QString::fromUtf8("Concluído"), "2026/12/05"});
+    // Not a number: listed as stored, counted nowhere. Any kind but "despesa" is income.
+    semear({"2026/12/12", "Outro", "Venda", " ", "abc", "pendente", "2026/12/31"});
+    semear({"2026/12/13", "RECEITA", "Aluguel", "Ana ", "250,00", "Pendente", QVariant()});
+    semear({"2026/12/14", "RECEITA", "Brinde", "Bia ", QVariant(), QString::fromUtf8("Concluído"),
+            "2026/12/14"});
+}
+
+frmretlucrodesp* ContasRelatorioTest::rodar(const QString& de, const QString& ate, const char* base,
+                                            const char* status, const QString& conta) {
+    abrirRelatorioContas();
+    auto* f = kit::loadedForm<frmretlucrodesp>();
+    f->cbodatainicialp->setText(de);
+    f->cbodatafinalp->setText(ate);
+    if (base)
+        f->findChild<QRadioButton*>(QString::fromLatin1(base))->click();
+    if (status)
+        f->findChild<QRadioButton*>(QString::fromLatin1(status))->click();
+    if (!conta.isEmpty())
+        f->cboconta->setCurrentIndex(f->cboconta->findText(conta));
+    QTest::mouseClick(f->cmdnatela, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return f;
+}
+
+void ContasRelatorioTest::designState() {
+    abrirRelatorioContas();
+    auto* f = kit::loadedForm<frmretlucrodesp>();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->windowTitle(), QStringLiteral("Relatório personalizado"));
+    QCOMPARE(f->Frame9->title(), QStringLiteral("Baseado em:"));
+    QVERIFY(f->optdatacadp->isChecked() && !f->optvenccadp->isChecked());
+    QVERIFY(f->opttodosp->isChecked());
+    // The two groups are independent.
+    f->optpendentesp->click();
+    QVERIFY(f->optdatacadp->isChecked());
+    f->optvenccadp->click();
+    QVERIFY(f->optpendentesp->isChecked());
+    QCOMPARE(f->cboconta->currentText(), QStringLiteral("DESPESAS E RECEITAS"));
+    QCOMPARE(f->cboconta->count(), 3);
+    QVERIFY(!f->cbodatainicialp->hasDate() && f->cbodatainicialp->isEnabled());
+}
+
+void ContasRelatorioTest::report_data() {
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("conta");
+    QTest::addColumn<QStringList>("descricoes");
+    QTest::addColumn<QString>("totais");
+    QTest::newRow("todos, cadastro")
+        << "01/12/2026"
+        << "31/12/2026"
+        << ""
+        << ""
+        << "" << QStringList{"Luz", "Água", "Venda", "Aluguel", "Brinde"}
+        << legenda("R$ 1.334,50", "R$ 100,00", "R$ 1.234,50", "R$ 250,00", "R$ 0,00", "R$ 250,00");
+    QTest::newRow("pendentes e receitas")
+        << "01/12/2026"
+        << "31/12/2026"
+        << ""
+        << "optpendentesp"
+        << "RECEITAS" << QStringList{"Aluguel"}
+        << legenda("R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 250,00", "R$ 0,00", "R$ 250,00");
+    QTest::newRow("concluídas e despesas")
+        << "01/12/2026"
+        << "31/12/2026"
+        << ""
+        << "optconcluidosp"
+        << "DESPESAS" << QStringList{"Água"}
+        << legenda("R$ 100,00", "R$ 100,00", "R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 0,00");
+    QTest::newRow("vencimento") << "01/12/2026"
+                                << "31/12/2026"
+                                << "optvenccadp"
+                                << ""
+                                << "" << QStringList{"Luz", "Salário", "Venda", "Brinde"}
+                                << legenda("R$ 1.234,50", "R$ 0,00", "R$ 1.234,50", "R$ 5.000,00",
+                                           "R$ 5.000,00", "R$ 0,00");
+    QTest::newRow("um dia só") << "13/12/2026"
+                               << "13/12/2026"
+                               << ""
+                               << ""
+                               << "" << QStringList{"Aluguel"}
+                               << legenda("R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 250,00", "R$ 0,00",
+                                          "R$ 250,00");
+}
+
+void ContasRelatorioTest::report() {
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(QString, base);
+    QFETCH(QString, status);
+    QFETCH(QString, conta);
+    QFETCH(QStringList, descricoes);
+    QFETCH(QString, totais);
+    semearTudo();
+    rodar(de, ate, base.isEmpty() ? nullptr : qPrintable(base),
+          status.isEmpty() ? nullptr : qPrintable(status), conta);
+    QVERIFY(env->messages.shown.isEmpty());
+    QVERIFY(!kit::loadedForm<frmretlucrodesp>());
+    auto* r = kit::loadedForm<frmlucrodespresult>();
+    QVERIFY(r && r->isVisible());
+    QCOMPARE(coluna(r->lstlista, 2), descricoes);
+    QCOMPARE(r->lbltotal->text(), totais);
+}
+
+void ContasRelatorioTest::cells() {
+    semearTudo();
+    rodar("01/11/2026", "31/12/2026", "optdatacadp");
+    auto* r = kit::loadedForm<frmlucrodespresult>();
+    QVERIFY(r);
+    QCOMPARE(r->lstlista->rowCount(), 6);
+    QCOMPARE(linha(r->lstlista, 0), (QStringList{"01/12/2026", "DESPESA", "Luz", "Cia ",
+                                                 "R$ 1.234,50", "20/12/2026", "Pendente"}));
+    QCOMPARE(linha(r->lstlista, 1), (QStringList{"05/12/2026", "DESPESA", "Água", "Sabesp ",
+                                                 "R$ 100,00", "10/01/2027", "Concluído"}));
+    // The registration date leads the row also when the period is over the due date.
+    QCOMPARE(r->lstlista->cell(2, 0), QStringLiteral("20/11/2026"));
+    QCOMPARE(linha(r->lstlista, 3),
+             (QStringList{"12/12/2026", "Outro", "Venda", " ", "abc", "31/12/2026", "pendente"}));
+    QCOMPARE(r->lstlista->cell(4, 5), QString());
+    QCOMPARE(r->lstlista->cell(5, 4), QString());
+    QCOMPARE(r->lstlista->headerItem()->text(4), QStringLiteral("Valor"));
+}
+
+void ContasRelatorioTest::missingDates() {
+    semearTudo();
+    auto* f = rodar("01/12/2026", "");
+    QCOMPARE(env->messages.shown.size(), 1);
+    const ShownMessage m = env->messages.shown[0];
+    QCOMPARE(m.icon, MsgIcon::Exclamation);
+    QCOMPARE(m.title, QStringLiteral("Erro"));
+    QCOMPARE(m.text, QStringLiteral("A data inicial e a data final devem ser definidas!"));
+    QCOMPARE(kit::loadedForm<frmretlucrodesp>(), f);
+    // The result window takes the zero totals without being shown.
+    auto* r = kit::loadedForm<frmlucrodespresult>();
+    QVERIFY(r && !r->isVisible());
+    QCOMPARE(r->lbltotal->text(),
+             QStringLiteral("Total de cadastros no período: 0 cadastros - Total de despesas: "
+                            "R$ 00,00 - Total pago: R$ 00,00 - Total pendente: R$ 00,00"));
+    QCOMPARE(f->cbodatainicialp->text(), QStringLiteral("01/12/2026"));
+}
+
+void ContasRelatorioTest::noRows_data() {
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::newRow("período vazio") << "01/01/2020"
+                                   << "31/12/2020";
+    QTest::newRow("datas invertidas") << "31/12/2026"
+                                      << "01/12/2026";
+}
+
+void ContasRelatorioTest::noRows() {
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    semearTudo();
+    auto* f = rodar(de, ate);
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Information);
+    QCOMPARE(env->messages.shown[0].title, QStringLiteral("Info"));
+    QCOMPARE(env->messages.shown[0].text,
+             QStringLiteral("A pesquisa não retornou resultados, verifique se existem realmente "
+                            "cadastros entre as datas definidas"));
+    QCOMPARE(kit::loadedForm<frmretlucrodesp>(), f);
+    QVERIFY(!kit::loadedForm<frmlucrodespresult>());
+}
+
+void ContasRelatorioTest::typingInTheKindChangesNothing() {
+    abrirRelatorioContas();
+    auto* f = kit::loadedForm<frmretlucrodesp>();
+    f->cboconta->setFocus();
+    QTest::keyClicks(f->cboconta, QStringLiteral("RD"));
+    QTest::keyClick(f->cboconta, Qt::Key_Space);
+    QCOMPARE(f->cboconta->currentText(), QStringLiteral("DESPESAS E RECEITAS"));
+    // Picking from the list still works.
+    f->cboconta->setCurrentIndex(2);
+    QCOMPARE(f->cboconta->currentText(), QStringLiteral("RECEITAS"));
+    QTest::keyClicks(f->cboconta, QStringLiteral("D"));
+    QCOMPARE(f->cboconta->currentText(), QStringLiteral("RECEITAS"));
+}
+
+void ContasRelatorioTest::earlierRowsGiveWay() {
+    semearTudo();
+    rodar("01/12/2026", "31/12/2026");
+    auto* r = kit::loadedForm<frmlucrodespresult>();
+    QCOMPARE(r->lstlista->rowCount(), 5);
+    rodar("01/11/2026", "30/11/2026");
+    QCOMPARE(kit::loadedForm<frmlucrodespresult>(), r);
+    QCOMPARE(coluna(r->lstlista, 2), QStringList{"Salário"});
+    QCOMPARE(r->lbltotal->text(),
+             legenda("R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 5.000,00", "R$ 5.000,00", "R$ 0,00"));
+}
+
+void ContasRelatorioTest::queryFailureIsReported() {
+    semearTudo();
+    abrirConexao();
+    QVERIFY(banco->execute(QStringLiteral("ALTER TABLE lucrodesp RENAME TO contas_velhas")));
+    // A connection opened before the change still knows the old name: open a new one.
+    abrirConexao();
+    auto* f = rodar("01/12/2026", "31/12/2026");
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env->messages.shown[0].title, QStringLiteral("Erro"));
+    QVERIFY2(env->messages.shown[0].text.startsWith(QStringLiteral("Ocorreu o seguinte erro: ")),
+             qPrintable(env->messages.shown[0].text));
+    QCOMPARE(kit::loadedForm<frmretlucrodesp>(), f);
+    QVERIFY(!kit::loadedForm<frmlucrodespresult>());
+}
+
+void ContasRelatorioTest::closedConnectionIsOpened() {
+    semearTudo();
+    fecharConexao();
+    QVERIFY(!conexao);
+    rodar("01/12/2026", "31/12/2026");
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(kit::loadedForm<frmlucrodespresult>()->lstlista->rowCount(), 5);
+}
+
+void ContasRelatorioTest::totalsReportOverflow() {
+    const QString enorme = QStringLiteral("900.000.000.000.000,00");
+    semear({"2026/12/01", "DESPESA", "A", " ", enorme, "Pendente", "2026/12/01"});
+    semear({"2026/12/02", "DESPESA", "B", " ", enorme, "Pendente", "2026/12/02"});
+    rodar("01/12/2026", "31/12/2026");
+    auto* r = kit::loadedForm<frmlucrodespresult>();
+    QVERIFY(r);
+    QCOMPARE(r->lbltotal->text(), legenda(contas::kForaDoLimite, "R$ 0,00", contas::kForaDoLimite,
+                                          "R$ 0,00", "R$ 0,00", "R$ 0,00"));
+    QCOMPARE(r->lstlista->cell(0, 4), QStringLiteral("R$ 900.000.000.000.000,00"));
+}
+
+PANDORIM_TEST_MAIN(ContasRelatorioTest)
+#include "test_contas.moc"

@@ -1,0 +1,644 @@
+// The report chooser, the openers and the contact and appointment filter windows, driven
+// through their named controls over rows written straight into the data file; checked against
+// the cells and the count label of the result windows and the messages shown.
+
+#include "environment.h"
+#include "platform/db/connection.h"
+#include "platform/kit/datepicker.h"
+#include "platform/kit/form.h"
+#include "platform/kit/recordlist.h"
+#include "reports/frmcompresult.h"
+#include "reports/frmcontatoresult.h"
+#include "reports/frmrelatorios.h"
+#include "reports/frmretcomp.h"
+#include "reports/frmretcontato.h"
+#include "reports/frmretlivrocd.h"
+#include "reports/frmretlucrodesp.h"
+#include "reports/relatorios.h"
+#include "shell/conexao.h"
+#include "shell/procedimentos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testing_support;
+using platform::MsgIcon;
+
+namespace {
+
+QStringList coluna(const kit::RecordList* l, int c) {
+    QStringList t;
+    for (int i = 0; i < l->rowCount(); ++i)
+        t << l->cell(i, c);
+    return t;
+}
+
+QStringList linha(const kit::RecordList* l, int r) {
+    QStringList t;
+    for (int c = 0; c < l->columnCount(); ++c)
+        t << l->cell(r, c);
+    return t;
+}
+
+QStringList itens(const QComboBox* c) {
+    QStringList t;
+    for (int i = 0; i < c->count(); ++i)
+        t << c->itemText(i);
+    return t;
+}
+
+// Types into an editable combo box; QTest types ASCII only, the rest goes in as one insert.
+void digitar(QComboBox* c, const QString& texto) {
+    bool ascii = true;
+    for (QChar ch : texto)
+        ascii = ascii && ch.unicode() < 128;
+    if (ascii)
+        QTest::keyClicks(c, texto);
+    else
+        c->lineEdit()->insert(texto);
+}
+
+QStringList janelasAbertas() {
+    QStringList t;
+    for (QWidget* w : kit::loadedForms())
+        t << w->objectName();
+    t.sort();
+    return t;
+}
+
+} // namespace
+
+class FiltrosTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void chooserOpensTheChosenReport_data();
+    void chooserOpensTheChosenReport();
+    void chooserCancelAndReload();
+    void proceduresAreRegistered();
+    void bothBookAndCdPanels();
+
+    void contactReport_data();
+    void contactReport();
+    void contactCells();
+    void contactCheckBoxRule();
+    void contactMissingDate();
+    void contactNoRowsClearsAnOpenResult();
+    void contactOpenerAppendsAgain();
+    void contactQueryFailure();
+    void contactWithoutDataFile();
+
+    void appointmentReport_data();
+    void appointmentReport();
+    void appointmentPlacesWithoutConnection();
+    void appointmentMissingDate();
+
+private:
+    void semear(const QString& tabela, const QVariantMap& campos);
+    void semearContatos();
+    void semearCompromissos();
+
+    std::unique_ptr<TestEnvironment> env;
+    std::shared_ptr<db::Connection> banco;
+};
+
+void FiltrosTest::init() {
+    env = std::make_unique<TestEnvironment>();
+    banco = std::make_shared<db::Connection>();
+    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
+}
+
+void FiltrosTest::cleanup() {
+    kit::unloadAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::restaurarProcedimentos();
+    fecharConexao();
+    banco.reset();
+    env.reset();
+}
+
+void FiltrosTest::semear(const QString& tabela, const QVariantMap& campos) {
+    QStringList colunas, marcas;
+    QVariantList valores;
+    for (auto it = campos.cbegin(); it != campos.cend(); ++it) {
+        colunas << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        marcas << QStringLiteral("?");
+        valores << it.value();
+    }
+    QVERIFY2(banco->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(tabela, colunas.join(','), marcas.join(',')),
+                            valores),
+             qPrintable(banco->lastError()));
+}
+
+void FiltrosTest::semearContatos() {
+    const auto contato = [this](const char* nome, const char* tipo, const QVariant& nascimento,
+                                const QVariant& estado, const QVariant& cidade,
+                                const QVariant& bairro) {
+        semear("agenda", {{"nome", QString::fromUtf8(nome)},
+                          {"tipo", tipo},
+                          {"nascimento", nascimento},
+                          {"estado", estado},
+                          {"cidade", cidade},
+                          {"bairro", bairro}});
+    };
+    contato("Ana", "f", "1990/02/01", "SP ", QString::fromUtf8("São Paulo "), "Centro ");
+    contato("Bruno", "j", "1985/07/10", "RJ ", "Rio ", "Copacabana ");
+    contato("Carla", "F", "1990/12/31", "SP ", "Campinas ", QString::fromUtf8("Cambuí "));
+    contato("Davi", "f", "1990/05/05", "SP ", QVariant(), "Centro "); // no city: never listed
+    contato("Ester", "", "2000/02/01", "MG ", "Belo Horizonte ", QString::fromUtf8("D'Ávila "));
+}
+
+// ---- Chooser and openers
+
+void FiltrosTest::chooserOpensTheChosenReport_data() {
+    QTest::addColumn<QString>("opcao");
+    QTest::addColumn<QStringList>("janelas");
+    QTest::addColumn<QString>("painel");
+    QTest::newRow("contatos") << "" << QStringList{"frmretcontato"} << "";
+    QTest::newRow("compromissos") << "optcompromisso" << QStringList{"frmretcomp"} << "";
+    QTest::newRow("contas") << "optlucrodesp" << QStringList{"frmretlucrodesp"} << "";
+    QTest::newRow("livros") << "optlivros" << QStringList{"frmretlivrocd"} << "piclivro";
+    QTest::newRow("cds") << "optcd" << QStringList{"frmretlivrocd"} << "piccd";
+}
+
+void FiltrosTest::chooserOpensTheChosenReport() {
+    QFETCH(QString, opcao);
+    QFETCH(QStringList, janelas);
+    QFETCH(QString, painel);
+    semearContatos();
+    semear("cadcd", {{"titulo", "Disco"}, {"artista", "Banda "}, {"genero", "Rock "}});
+    semear("livros", {{"titulo", "Livro"}, {"autor", "Autora "}});
+    QVERIFY(shell::chamar(QStringLiteral("abrir:frmrelatorios")));
+    auto* c = kit::loadedForm<frmrelatorios>();
+    QVERIFY(c && c->isVisible());
+    QCOMPARE(c->windowTitle(), QStringLiteral("Gerenciador de relatórios"));
+    QVERIFY(c->optcontato->isChecked());
+    if (!opcao.isEmpty())
+        c->findChild<QRadioButton*>(opcao)->setChecked(true);
+    QTest::mouseClick(c->cmdavanca, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(janelasAbertas(), janelas);
+    QWidget* filtro = kit::loadedForms().value(0);
+    QVERIFY(filtro->isVisible());
+    QCOMPARE(filtro->windowTitle(), QStringLiteral("Relatório personalizado"));
+    if (auto* f = kit::loadedForm<frmretcontato>()) {
+        // Avançar with the selection untouched: the three combo boxes are filled.
+        QCOMPARE(itens(f->cboestado), (QStringList{"SP ", "RJ ", "MG "}));
+        QCOMPARE(f->cbocidade->count(), 4);
+        QCOMPARE(f->cbobairro->count(), 4);
+    }
+    if (auto* f = kit::loadedForm<frmretlivrocd>()) {
+        QCOMPARE(f->piccd->isVisible(), painel == "piccd");
+        QCOMPARE(f->piclivro->isVisible(), painel == "piclivro");
+        QCOMPARE(itens(f->cboartistacd).size(), painel == "piccd" ? 1 : 0);
+        QCOMPARE(itens(f->cboautorliv).size(), painel == "piclivro" ? 1 : 0);
+    }
+}
+
+void FiltrosTest::chooserCancelAndReload() {
+    auto* c = kit::showForm<frmrelatorios>();
+    c->optcd->setChecked(true);
+    QTest::mouseClick(c->cmdcancelar, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(janelasAbertas().isEmpty());
+    // Loaded anew: the contact report is chosen again.
+    c = kit::showForm<frmrelatorios>();
+    QVERIFY(c->optcontato->isChecked());
+    QVERIFY(!c->optcd->isChecked());
+}
+
+void FiltrosTest::proceduresAreRegistered() {
+    const std::pair<const char*, const char*> casos[] = {
+        {"abrirRelatorioContatos", "frmretcontato"},
+        {"abrirRelatorioCompromissos", "frmretcomp"},
+        {"abrirRelatorioContas", "frmretlucrodesp"},
+        {"abrirRelatorioLivros", "frmretlivrocd"},
+        {"abrirRelatorioCds", "frmretlivrocd"}};
+    for (const auto& [nome, janela] : casos) {
+        QVERIFY2(shell::chamar(QString::fromLatin1(nome)), nome);
+        QCOMPARE(janelasAbertas(), QStringList{QString::fromLatin1(janela)});
+        kit::unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void FiltrosTest::bothBookAndCdPanels() {
+    semear("cadcd", {{"titulo", "Disco"}, {"artista", "Banda "}, {"dist", "Selo "}});
+    semear("livros", {{"titulo", "Livro"}, {"autor", "Autora "}});
+    abrirRelatorioLivros();
+    auto* f = kit::loadedForm<frmretlivrocd>();
+    f->chkautorliv->setChecked(true);
+    f->cboautorliv->setEditText(QStringLiteral("Aut"));
+    abrirRelatorioCds();
+    QCOMPARE(kit::loadedForm<frmretlivrocd>(), f);
+    QVERIFY(f->piclivro->isVisible());
+    QVERIFY(f->piccd->isVisible());
+    // The panel shown last lies on top.
+    QVERIFY(f->children().indexOf(f->piccd) > f->children().indexOf(f->piclivro));
+    // The book panel keeps its criteria; the CD panel is refilled, its texts emptied.
+    QCOMPARE(f->cboautorliv->currentText(), QStringLiteral("Aut"));
+    f->chkartistacd->setChecked(true);
+    f->cboartistacd->setEditText(QStringLiteral("x"));
+    abrirRelatorioCds();
+    QVERIFY(f->chkartistacd->isChecked());
+    QCOMPARE(f->cboartistacd->currentText(), QString());
+    QCOMPARE(itens(f->cboartistacd), QStringList{"Banda "});
+    QCOMPARE(itens(f->cbogravcd), QStringList{"Selo "});
+}
+
+// ---- Contacts
+
+void FiltrosTest::contactReport_data() {
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<QString>("cidade");
+    QTest::addColumn<QString>("bairro");
+    QTest::addColumn<QStringList>("nomes");
+    // Davi has no city: the empty criterion never lists him.
+    QTest::newRow("sem critérios") << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "" << QStringList{"Ana", "Bruno", "Carla", "Ester"};
+    QTest::newRow("estado") << ""
+                            << ""
+                            << "SP "
+                            << ""
+                            << "" << QStringList{"Ana", "Carla"};
+    QTest::newRow("sem distinguir maiúsculas") << ""
+                                               << ""
+                                               << "sp"
+                                               << ""
+                                               << "" << QStringList{"Ana", "Carla"};
+    QTest::newRow("curinga %") << ""
+                               << ""
+                               << ""
+                               << "C%s"
+                               << "" << QStringList{"Carla"};
+    QTest::newRow("curinga _") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "Cambu_ " << QStringList{"Carla"};
+    QTest::newRow("apóstrofo") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "D'Á" << QStringList{"Ester"};
+    QTest::newRow("injeção") << ""
+                             << ""
+                             << "' OR 1=1 --"
+                             << ""
+                             << "" << QStringList{};
+    QTest::newRow("três critérios") << ""
+                                    << ""
+                                    << "SP"
+                                    << "São"
+                                    << "Cen" << QStringList{"Ana"};
+    // A range of full dates: Ester's birthday in another year is not in it.
+    QTest::newRow("nascimento") << "01/01/1990"
+                                << "30/12/1990"
+                                << ""
+                                << ""
+                                << "" << QStringList{"Ana"};
+    QTest::newRow("pontas incluídas") << "01/02/1990"
+                                      << "31/12/1990"
+                                      << ""
+                                      << ""
+                                      << "" << QStringList{"Ana", "Carla"};
+    QTest::newRow("datas invertidas") << "31/12/1990"
+                                      << "01/01/1990"
+                                      << ""
+                                      << ""
+                                      << "" << QStringList{};
+}
+
+void FiltrosTest::contactReport() {
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(QString, estado);
+    QFETCH(QString, cidade);
+    QFETCH(QString, bairro);
+    QFETCH(QStringList, nomes);
+    semearContatos();
+    abrirRelatorioContatos();
+    auto* f = kit::loadedForm<frmretcontato>();
+    if (!de.isEmpty()) {
+        f->chkdata->click();
+        f->cbodata1->setText(de);
+        f->cbodata2->setText(ate);
+    }
+    const std::tuple<QCheckBox*, QComboBox*, QString> criterios[] = {
+        {f->chkestado, f->cboestado, estado},
+        {f->chkcidade, f->cbocidade, cidade},
+        {f->chkbairro, f->cbobairro, bairro}};
+    for (const auto& [caixa, combo, texto] : criterios) {
+        if (texto.isEmpty())
+            continue;
+        caixa->setChecked(true);
+        digitar(combo, texto);
+        QCOMPARE(combo->currentText(), texto);
+    }
+    QTest::mouseClick(f->cmdnatela, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (nomes.isEmpty()) {
+        QCOMPARE(env->messages.shown.size(), 1);
+        QCOMPARE(env->messages.shown[0].icon, MsgIcon::Information);
+        QCOMPARE(env->messages.shown[0].title, QStringLiteral("Info"));
+        QCOMPARE(env->messages.shown[0].text, QStringLiteral("Nenhum contato encontrado"));
+        QVERIFY(kit::loadedForm<frmretcontato>());
+        QVERIFY(!kit::loadedForm<frmcontatoresult>());
+        return;
+    }
+    QVERIFY(env->messages.shown.isEmpty());
+    QVERIFY(!kit::loadedForm<frmretcontato>());
+    auto* r = kit::loadedForm<frmcontatoresult>();
+    QVERIFY(r && r->isVisible());
+    QCOMPARE(coluna(r->lstlista, 1), nomes);
+    QCOMPARE(r->lbltotal->text(),
+             QStringLiteral("Você tem %1 contato(s) no período informado.").arg(nomes.size()));
+}
+
+void FiltrosTest::contactCells() {
+    semear("agenda", {{"nome", "Ana Souza"},
+                      {"tipo", "f"},
+                      {"grupo", "Amigos "},
+                      {"cpf", QVariant()},
+                      {"nascimento", "1990/02/01"},
+                      {"pais", "Brasil "},
+                      {"estado", "SP "},
+                      {"cidade", "  Santos"},
+                      {"bairro", "Centro "},
+                      {"endereco", "Rua A, 1 "},
+                      {"tel", "01000-000 "},
+                      {"tel2", "11 5555 "},
+                      {"cel", "11 9999 "},
+                      {"email", "ana@x.com "},
+                      {"site", "ana.com.br "}});
+    semear("agenda", {{"nome", "Empresa"},
+                      {"tipo", "F"},
+                      {"estado", "RJ "},
+                      {"cidade", "Rio "},
+                      {"bairro", "Lapa "}});
+    abrirRelatorioContatos();
+    QTest::mouseClick(kit::loadedForm<frmretcontato>()->cmdnatela, Qt::LeftButton);
+    auto* r = kit::loadedForm<frmcontatoresult>();
+    QVERIFY(r);
+    QCOMPARE(r->lstlista->columnCount(), 16);
+    QCOMPARE(r->lstlista->headerItem()->text(15), QStringLiteral("Site"));
+    QCOMPARE(linha(r->lstlista, 0),
+             (QStringList{"1", "Ana Souza", "Pessoa Física", "Amigos ", " ", "01/02/1990",
+                          "Brasil ", "SP ", "Santos ", "Centro ", "Rua A, 1 ", "01000-000 ",
+                          "11 5555 ", "11 9999 ", "ana@x.com ", "ana.com.br "}));
+    // Only "f" is a person; a missing birth date leaves its cell empty.
+    QCOMPARE(r->lstlista->cell(1, 2), QStringLiteral("Pessoa Jurídica"));
+    QCOMPARE(r->lstlista->cell(1, 5), QString());
+    QCOMPARE(r->lstlista->cell(1, 0), QStringLiteral("2"));
+}
+
+void FiltrosTest::contactCheckBoxRule() {
+    semearContatos();
+    abrirRelatorioContatos();
+    auto* f = kit::loadedForm<frmretcontato>();
+    // As loaded: nothing ticked, every criterion disabled and empty.
+    for (QCheckBox* c : {f->chkdata, f->chkestado, f->chkcidade, f->chkbairro}) {
+        QVERIFY(!c->isChecked());
+        QCOMPARE(c->toolTip(), relatorios::kDicaCaixa);
+    }
+    for (QWidget* c :
+         QList<QWidget*>{f->cbodata1, f->cbodata2, f->cboestado, f->cbocidade, f->cbobairro})
+        QVERIFY(!c->isEnabled());
+
+    f->chkestado->click();
+    QVERIFY(f->cboestado->isEnabled());
+    f->cboestado->setCurrentIndex(1); // "RJ "
+    QCOMPARE(f->cboestado->currentText(), QStringLiteral("RJ "));
+    f->chkestado->click();
+    QVERIFY(!f->cboestado->isEnabled());
+    QCOMPARE(f->cboestado->currentText(), QString());
+    QCOMPARE(f->cboestado->count(), 3);
+
+    f->chkdata->click();
+    f->cbodata1->setText(QStringLiteral("01/01/1990"));
+    f->cbodata2->setText(QStringLiteral("31/12/1990"));
+    f->chkdata->click();
+    QVERIFY(!f->cbodata1->hasDate() && !f->cbodata2->hasDate());
+    QVERIFY(!f->cbodata1->isEnabled());
+
+    // The cleared state no longer filters: every contact with the three values is listed.
+    QTest::mouseClick(f->cmdnatela, Qt::LeftButton);
+    QCOMPARE(kit::loadedForm<frmcontatoresult>()->lstlista->rowCount(), 4);
+}
+
+void FiltrosTest::contactMissingDate() {
+    semearContatos();
+    abrirRelatorioContatos();
+    auto* f = kit::loadedForm<frmretcontato>();
+    f->chkdata->setChecked(true);
+    f->cbodata1->setText(QStringLiteral("01/01/1990"));
+    for (int vez = 0; vez < 2; ++vez) {
+        QTest::mouseClick(f->cmdnatela, Qt::LeftButton);
+        QCOMPARE(env->messages.shown.size(), vez + 1);
+        const ShownMessage m = env->messages.shown.last();
+        QCOMPARE(m.icon, MsgIcon::Exclamation);
+        QCOMPARE(m.title, QStringLiteral("Erro"));
+        QCOMPARE(m.text, QStringLiteral("Quando a caixa de seleção 'Filtrar dados por data de "
+                                        "nascimento' etiver marcada a data inicial e final "
+                                        "devem ser informadas!"));
+        QVERIFY(kit::loadedForm<frmretcontato>());
+        QVERIFY(!kit::loadedForm<frmcontatoresult>());
+        // Only the second date now: still refused.
+        f->cbodata1->clear();
+        f->cbodata2->setText(QStringLiteral("31/12/1990"));
+    }
+    QCOMPARE(f->cbodata2->text(), QStringLiteral("31/12/1990"));
+}
+
+void FiltrosTest::contactNoRowsClearsAnOpenResult() {
+    semearContatos();
+    abrirRelatorioContatos();
+    QTest::mouseClick(kit::loadedForm<frmretcontato>()->cmdnatela, Qt::LeftButton);
+    auto* r = kit::loadedForm<frmcontatoresult>();
+    QCOMPARE(r->lstlista->rowCount(), 4);
+
+    abrirRelatorioContatos();
+    auto* f = kit::loadedForm<frmretcontato>();
+    f->chkbairro->setChecked(true);
+    f->cbobairro->setEditText(QStringLiteral("nenhum"));
+    QTest::mouseClick(f->cmdnatela, Qt::LeftButton);
+    QCOMPARE(kit::loadedForm<frmcontatoresult>(), r);
+    QCOMPARE(r->lstlista->rowCount(), 0);
+    QCOMPARE(r->lbltotal->text(), frmretcontato::kNenhum);
+    QCOMPARE(env->messages.count(QStringLiteral("Info")), 1);
+    // The filter window stays with the user's criteria.
+    QCOMPARE(f->cbobairro->currentText(), QStringLiteral("nenhum"));
+}
+
+void FiltrosTest::contactOpenerAppendsAgain() {
+    semearContatos();
+    abrirRelatorioContatos();
+    auto* f = kit::loadedForm<frmretcontato>();
+    f->chkestado->setChecked(true);
+    f->cboestado->setEditText(QStringLiteral("SP"));
+    abrirRelatorioContatos();
+    QCOMPARE(kit::loadedForm<frmretcontato>(), f);
+    QCOMPARE(itens(f->cboestado), (QStringList{"SP ", "RJ ", "MG ", "SP ", "RJ ", "MG "}));
+    QCOMPARE(f->cboestado->currentText(), QStringLiteral("SP"));
+    QVERIFY(f->chkestado->isChecked());
+}
+
+void FiltrosTest::contactQueryFailure() {
+    semearContatos();
+    abrirRelatorioContatos();
+    QVERIFY(banco->execute(QStringLiteral("ALTER TABLE agenda RENAME TO agenda_velha")));
+    QTest::mouseClick(kit::loadedForm<frmretcontato>()->cmdnatela, Qt::LeftButton);
+    QCOMPARE(env->messages.shown.size(), 1);
+    const ShownMessage m = env->messages.shown[0];
+    QCOMPARE(m.icon, MsgIcon::Critical);
+    QCOMPARE(m.title, QStringLiteral("Erro"));
+    QVERIFY2(m.text.startsWith(QStringLiteral("Ocorreu o seguinte erro: ")) &&
+                 m.text.contains(QStringLiteral("agenda")),
+             qPrintable(m.text));
+    QVERIFY(kit::loadedForm<frmretcontato>());
+    QVERIFY(!kit::loadedForm<frmcontatoresult>());
+}
+
+void FiltrosTest::contactWithoutDataFile() {
+    banco.reset();
+    QVERIFY(QFile::remove(env->dataFile()));
+    abrirRelatorioContatos();
+    // The connection routine reports its own failure, once; the empty lists say nothing more.
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].title, QStringLiteral("Erro Fatal"));
+    auto* f = kit::loadedForm<frmretcontato>();
+    QCOMPARE(f->cboestado->count(), 0);
+    QTest::mouseClick(f->cmdnatela, Qt::LeftButton);
+    QCOMPARE(env->messages.shown.size(), 3);
+    QCOMPARE(env->messages.shown[1].title, QStringLiteral("Erro Fatal"));
+    QCOMPARE(env->messages.shown[2].title, QStringLiteral("Erro"));
+    QVERIFY(env->messages.shown[2].text.startsWith(QStringLiteral("Ocorreu o seguinte erro: ")));
+    QVERIFY(kit::loadedForm<frmretcontato>());
+    QVERIFY(!kit::loadedForm<frmcontatoresult>());
+}
+
+// ---- Appointments
+
+void FiltrosTest::semearCompromissos() {
+    const auto comp = [this](const char* data, const char* hora, const char* titulo,
+                             const QVariant& local) {
+        semear("compromisso", {{"Data", data},
+                               {"hora", hora},
+                               {"titulo", QString::fromUtf8(titulo)},
+                               {"local", local}});
+    };
+    comp("2026/12/11", "10h ", "Dentista", "Clínica ");
+    comp("2026/12/14", "  9h", "Reunião ", "Sala 2 ");
+    comp("2026/12/15", "", "Almoço", "Centro ");
+    comp("2025/12/20", "20h ", "Festa", "Sala 5 ");
+    comp("2026/12/14", "8h ", "Sem lugar", QVariant()); // never listed
+}
+
+void FiltrosTest::appointmentReport_data() {
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QList<QStringList>>("linhas");
+    const QStringList dentista = {"11/12/2026", "10h ", "Dentista", "Clínica ", "-3 dias"};
+    const QStringList reuniao = {"14/12/2026", "9h ", "Reunião ", "Sala 2 ", "0 dias"};
+    const QStringList almoco = {"15/12/2026", " ", "Almoço", "Centro ", "1 dias"};
+    const QStringList festa = {"20/12/2025", "20h ", "Festa", "Sala 5 ", "-359 dias"};
+    QTest::newRow("sem critérios") << ""
+                                   << ""
+                                   << "" << QList<QStringList>{dentista, reuniao, almoco, festa};
+    QTest::newRow("local") << ""
+                           << ""
+                           << "sala" << QList<QStringList>{reuniao, festa};
+    QTest::newRow("virada do ano") << "01/12/2025"
+                                   << "12/12/2026"
+                                   << "" << QList<QStringList>{dentista, festa};
+    QTest::newRow("data e local") << "01/12/2025"
+                                  << "14/12/2026"
+                                  << "Sala" << QList<QStringList>{reuniao, festa};
+    QTest::newRow("nenhum") << "16/12/2026"
+                            << "31/12/2026"
+                            << "" << QList<QStringList>{};
+}
+
+void FiltrosTest::appointmentReport() {
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(QString, local);
+    QFETCH(QList<QStringList>, linhas);
+    semearCompromissos();
+    abrirRelatorioCompromissos();
+    auto* f = kit::loadedForm<frmretcomp>();
+    QCOMPARE(itens(f->cbolocal), (QStringList{"Clínica ", "Sala 2 ", "Centro ", "Sala 5 "}));
+    if (!de.isEmpty()) {
+        f->chkdata->setChecked(true);
+        f->cbodata1->setText(de);
+        f->cbodata2->setText(ate);
+    }
+    if (!local.isEmpty()) {
+        f->chklocal->setChecked(true);
+        digitar(f->cbolocal, local);
+    }
+    QTest::mouseClick(f->cmdnatela, Qt::LeftButton);
+    if (linhas.isEmpty()) {
+        QCOMPARE(env->messages.shown.size(), 1);
+        QCOMPARE(env->messages.shown[0].text, QStringLiteral("Nenhum compromisso encontrado"));
+        QVERIFY(kit::loadedForm<frmretcomp>());
+        QVERIFY(!kit::loadedForm<frmcompresult>());
+        return;
+    }
+    QVERIFY(env->messages.shown.isEmpty());
+    QVERIFY(!kit::loadedForm<frmretcomp>());
+    auto* r = kit::loadedForm<frmcompresult>();
+    QVERIFY(r && r->isVisible());
+    QCOMPARE(r->lstlista->rowCount(), linhas.size());
+    for (int i = 0; i < linhas.size(); ++i)
+        QCOMPARE(linha(r->lstlista, i), linhas[i]);
+    QCOMPARE(r->lbltotal->text(),
+             QStringLiteral("Você tem %1 compromisso(s) no período informado.").arg(linhas.size()));
+}
+
+void FiltrosTest::appointmentPlacesWithoutConnection() {
+    semearCompromissos();
+    // Nothing has opened the connection yet: the places are read all the same.
+    fecharConexao();
+    abrirRelatorioCompromissos();
+    auto* f = kit::loadedForm<frmretcomp>();
+    QCOMPARE(f->cbolocal->count(), 4);
+    QVERIFY(env->messages.shown.isEmpty());
+    // Again while open: the places are appended a second time.
+    abrirRelatorioCompromissos();
+    QCOMPARE(f->cbolocal->count(), 8);
+}
+
+void FiltrosTest::appointmentMissingDate() {
+    semearCompromissos();
+    abrirRelatorioCompromissos();
+    auto* f = kit::loadedForm<frmretcomp>();
+    f->chkdata->setChecked(true);
+    f->cbodata2->setText(QStringLiteral("31/12/2026"));
+    f->cbodata1->setText(QStringLiteral("31/02/2026")); // no such day: no date
+    QTest::mouseClick(f->cmdnatela, Qt::LeftButton);
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(env->messages.shown[0].text, relatorios::kDataFaltando);
+    QVERIFY(!kit::loadedForm<frmcompresult>());
+}
+
+PANDORIM_TEST_MAIN(FiltrosTest)
+#include "test_filtros.moc"
