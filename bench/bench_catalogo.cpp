@@ -220,19 +220,6 @@ void BM_FindMaisInsercao(benchmark::State& state) {
 }
 BENCHMARK(BM_FindMaisInsercao)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class Relator : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
-                continue;
-            tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> tempos;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -245,14 +232,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Relator relator;
+    bench::Relator relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    const auto catalogo = relator.tempos.find("BM_Catalogar");
-    const auto base = relator.tempos.find("BM_FindMaisInsercao");
-    if (catalogo != relator.tempos.end() && base != relator.tempos.end() && base->second > 0)
+    if (const auto r = relator.razao("BM_Catalogar", "BM_FindMaisInsercao"))
         std::printf(
-            "catalogar 100.000 arquivos / find + inserção em lote: %.2f x (meta: até 3 x)\n",
-            catalogo->second / base->second);
+            "catalogar 100.000 arquivos / find + inserção em lote: %.2f x (meta: até 3 x)\n", *r);
     benchmark::Shutdown();
     fixture = nullptr;
     return 0;

@@ -206,21 +206,6 @@ void BM_ConexaoNovaEVarredura(benchmark::State& state) {
 }
 BENCHMARK(BM_ConexaoNovaEVarredura)->Unit(benchmark::kMillisecond);
 
-// Keeps every run's time so that the ratio can be printed at the end.
-class Relator : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            // With repetitions, the median stands for the benchmark.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
-                continue;
-            tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> tempos;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,13 +218,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Relator relator;
+    bench::Relator relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    const auto carga = relator.tempos.find("BM_carregarContatos");
-    const auto base = relator.tempos.find("BM_LeituraPreparada");
-    if (carga != relator.tempos.end() && base != relator.tempos.end() && base->second > 0)
-        std::printf("carregarContatos / leitura preparada: %.2f x (meta: até 5 x)\n",
-                    carga->second / base->second);
+    if (const auto r = relator.razao("BM_carregarContatos", "BM_LeituraPreparada"))
+        std::printf("carregarContatos / leitura preparada: %.2f x (meta: até 5 x)\n", *r);
     benchmark::Shutdown();
     fixture = nullptr;
     return 0;

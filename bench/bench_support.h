@@ -9,8 +9,14 @@
 #include <QSize>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -66,5 +72,31 @@ inline QString copyShippedDataFile(const QString& folder) {
         die("cópia de dados.mdb");
     return file;
 }
+
+// Keeps every run's time so that a ratio of two benchmarks can be printed at the end.
+class Relator : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            // With repetitions, the median stands for the benchmark.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The time of `medido` over the time of `base`; none when either did not run (or the
+    // base took no time).
+    std::optional<double> razao(const std::string& medido, const std::string& base) const {
+        const auto m = tempos.find(medido);
+        const auto b = tempos.find(base);
+        if (m == tempos.end() || b == tempos.end() || b->second <= 0)
+            return std::nullopt;
+        return m->second / b->second;
+    }
+
+    std::map<std::string, double> tempos;
+};
 
 } // namespace bench

@@ -62,18 +62,9 @@ void frmcontrolemidia::cmdlocalizar_Click() {
         rsArquivos->open(conexao, media::catalogo::kBuscar,
                          media::catalogo::parametrosBusca(titulo, comentarios, nome, tipo));
     lstlocalizar->clearRows();
-    if (!aberto || rsArquivos->eof()) {
-        const QString erro = rsArquivos->lastError();
-        rsArquivos->close();
-        fecharCarregando();
-        if (aberto)
-            mensagem(MsgIcon::Information, kTituloLocalizar,
-                     QStringLiteral("Nenhum arquivo foi encontrado com os dados informados!"));
-        else
-            mensagem(MsgIcon::Critical, kTituloErro, kErro + erro);
-        return;
-    }
-    preencherResultados();
+    if (haResultados(aberto,
+                     QStringLiteral("Nenhum arquivo foi encontrado com os dados informados!")))
+        preencherResultados();
 }
 
 void frmcontrolemidia::cmdlexibirtudo_Click() {
@@ -94,18 +85,21 @@ void frmcontrolemidia::listarTudo() {
     }
     rsArquivos = std::make_shared<db::Recordset>();
     const bool aberto = rsArquivos->open(conexao, media::catalogo::kSelecionarTudo);
-    if (!aberto || rsArquivos->eof()) {
-        const QString erro = rsArquivos->lastError();
-        rsArquivos->close();
-        fecharCarregando();
-        if (aberto)
-            mensagem(MsgIcon::Information, kTituloLocalizar,
-                     QStringLiteral("Nenhum arquivo foi encontrado!"));
-        else
-            mensagem(MsgIcon::Critical, kTituloErro, kErro + erro);
-        return;
-    }
-    preencherResultados();
+    if (haResultados(aberto, QStringLiteral("Nenhum arquivo foi encontrado!")))
+        preencherResultados();
+}
+
+bool frmcontrolemidia::haResultados(bool aberto, const QString& nenhum) {
+    if (aberto && !rsArquivos->eof())
+        return true;
+    const QString erro = rsArquivos->lastError();
+    rsArquivos->close();
+    fecharCarregando();
+    if (aberto)
+        mensagem(MsgIcon::Information, kTituloLocalizar, nenhum);
+    else
+        mensagem(MsgIcon::Critical, kTituloErro, kErro + erro);
+    return false;
 }
 
 void frmcontrolemidia::preencherResultados() {

@@ -172,6 +172,9 @@ private:
     void listarTudo();
     // Fills lstlocalizar from the open rsArquivos (at least one row).
     void preencherResultados();
+    // After a search opened rsArquivos: with no row (`nenhum` as the "Localizar" message) or
+    // a failure (the "Erro" message), closes it and the progress window and returns false.
+    bool haResultados(bool aberto, const QString& nenhum);
     void salvarLista(bool disco, bool html);
     void imprimirLista(bool disco);
 

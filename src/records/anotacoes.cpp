@@ -63,8 +63,7 @@ void removerAnotacao() {
     const QVariant chave = registro::chaveSelecionada(w->lstanotacoes);
     if (chave.isValid() && !registro::linhaConfere(QStringLiteral("anotacoes"),
                                                    QStringLiteral("titulo"), chave, lido)) {
-        registro::mostrarErro(registro::kErro,
-                              QStringLiteral("O registro não existe mais no banco de dados."));
+        registro::mostrarErro(registro::kErro, registro::kNaoExiste);
         return;
     }
     registro::Remocao r;

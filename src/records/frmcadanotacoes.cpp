@@ -15,8 +15,6 @@
 namespace {
 
 const QString kTabela = QStringLiteral("anotacoes");
-const QString kErroIncluir = QStringLiteral("Ocorreu o seguinte erro ao tentar incluír os dados: ");
-const QString kSumiu = QStringLiteral("O registro não existe mais no banco de dados.");
 
 } // namespace
 
@@ -32,13 +30,9 @@ frmcadanotacoes::frmcadanotacoes(QWidget* parent) : registro::JanelaCadastro(par
     registro::rotular(v, QStringLiteral("Anotações"), txtanotacoes);
     v->setStretchFactor(txtanotacoes, 1);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
     cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Adicionar anotacoes"));
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", QStringLiteral("Cancelar"));
-    botoes->addWidget(cmdok);
-    botoes->addWidget(cmdcancelar);
-    v->addLayout(botoes);
+    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
+    registro::linhaBotoes(v, cmdok, cmdcancelar);
 
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
     connect(cmdcancelar, &QPushButton::clicked, this, [this] { cmdcancelar_Click(); });
@@ -82,7 +76,7 @@ void frmcadanotacoes::adicionar() {
     abrirConexao();
     QString erro;
     if (registro::inserir(rsAnotacoes, kTabela, campos(), &erro) < 0) {
-        registro::mostrarErro(kErroIncluir, erro);
+        registro::mostrarErro(registro::kErroIncluir, erro);
         return;
     }
     conexao->close();
@@ -96,12 +90,12 @@ void frmcadanotacoes::editar() {
     // still be there, not another one that took its rowid since.
     if (!chave.isValid() ||
         !registro::linhaConfere(kTabela, QStringLiteral("titulo"), chave, lido)) {
-        registro::mostrarErro(kErroIncluir, kSumiu);
+        registro::mostrarErro(registro::kErroIncluir, registro::kNaoExiste);
         return;
     }
     QString erro;
     if (!registro::alterar(rsAnotacoes, kTabela, QStringLiteral("rowid"), chave, campos(), &erro)) {
-        registro::mostrarErro(kErroIncluir, erro);
+        registro::mostrarErro(registro::kErroIncluir, erro);
         return;
     }
     conexao->close();

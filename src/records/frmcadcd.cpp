@@ -23,17 +23,6 @@ namespace {
 
 const QString kTabela = QStringLiteral("cadcd");
 const QString kTituloCadastro = QStringLiteral("Cadastro");
-const QString kErroIncluir = QStringLiteral("Ocorreu o seguinte erro ao tentar incluír os dados: ");
-const QString kErroEditar = QStringLiteral("Ocorreu o seguinte erro ao tentar editar os dados: ");
-const QString kSemRegistro = QStringLiteral("O registro não existe mais no banco de dados.");
-
-// A label above a control, side by side with other pairs.
-QVBoxLayout* coluna(QHBoxLayout* linha, int peso = 1) {
-    auto* v = new QVBoxLayout;
-    v->setSpacing(2);
-    linha->addLayout(v, peso);
-    return v;
-}
 
 QRadioButton* novaOpcao(QGroupBox* quadro, QHBoxLayout* linha, const char* nome,
                         const QString& texto) {
@@ -67,9 +56,10 @@ frmcadcd::frmcadcd(QWidget* parent) : registro::JanelaCadastro(parent) {
 
     auto* linha4 = new QHBoxLayout;
     cbodist = registro::novaCombo(this, "cbodist");
-    registro::rotular(coluna(linha4), QStringLiteral("Gravadora/Distribuidora:"), cbodist);
+    registro::rotular(registro::coluna(linha4), QStringLiteral("Gravadora/Distribuidora:"),
+                      cbodist);
     cbodiretor = registro::novaCombo(this, "cbodiretor");
-    registro::rotular(coluna(linha4), QStringLiteral("Diretor(a):"), cbodiretor);
+    registro::rotular(registro::coluna(linha4), QStringLiteral("Diretor(a):"), cbodiretor);
     v->addLayout(linha4);
 
     cbogenero = registro::novaCombo(this, "cbogenero");
@@ -81,26 +71,22 @@ frmcadcd::frmcadcd(QWidget* parent) : registro::JanelaCadastro(parent) {
         {QStringLiteral("Português"), QStringLiteral("Inglês"), QStringLiteral("Frances")});
     cboidioma->setCurrentIndex(-1); // the list is offered, the text starts empty
     cboidioma->setEditText(QString());
-    registro::rotular(coluna(linha6, 2), QStringLiteral("Idioma:"), cboidioma);
+    registro::rotular(registro::coluna(linha6, 2), QStringLiteral("Idioma:"), cboidioma);
     txtclassificacao = registro::novaCaixa(this, "txtclassificacao");
-    registro::rotular(coluna(linha6), QStringLiteral("Classificação"), txtclassificacao);
+    registro::rotular(registro::coluna(linha6), QStringLiteral("Classificação"), txtclassificacao);
     txtduracao = registro::novaCaixa(this, "txtduracao");
-    registro::rotular(coluna(linha6), QStringLiteral("Duração"), txtduracao);
+    registro::rotular(registro::coluna(linha6), QStringLiteral("Duração"), txtduracao);
     txtano = registro::novaCaixa(this, "txtano");
-    registro::rotular(coluna(linha6), QStringLiteral("Ano:"), txtano);
+    registro::rotular(registro::coluna(linha6), QStringLiteral("Ano:"), txtano);
     v->addLayout(linha6);
 
     txtinformacoes = registro::novaCaixa(this, "txtinformacoes");
     registro::rotular(v, QStringLiteral("Comentários/sinpose:"), txtinformacoes);
     v->addStretch(1);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
     cmdinserir = registro::novoBotao(this, "cmdinserir", kAdicionar);
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", QStringLiteral("Cancelar"));
-    botoes->addWidget(cmdinserir);
-    botoes->addWidget(cmdcancelar);
-    v->addLayout(botoes);
+    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
+    registro::linhaBotoes(v, cmdinserir, cmdcancelar);
 
     for (QWidget* campo : std::initializer_list<QWidget*>{txtitulo, cboartista, cbodist, cbodiretor,
                                                           cbogenero, cboidioma, txtclassificacao,
@@ -129,9 +115,9 @@ void frmcadcd::montarTopo(QVBoxLayout* v) {
     QPalette cinza = txtcodigo->palette();
     cinza.setColor(QPalette::Base, QColor(224, 224, 224));
     txtcodigo->setPalette(cinza);
-    registro::rotular(coluna(esquerda), QStringLiteral("Código"), txtcodigo);
+    registro::rotular(registro::coluna(esquerda), QStringLiteral("Código"), txtcodigo);
     cbodata = registro::novaData(this, "cbodata");
-    registro::rotular(coluna(esquerda), QStringLiteral("Data de cadastro"), cbodata);
+    registro::rotular(registro::coluna(esquerda), QStringLiteral("Data de cadastro"), cbodata);
     auto* blocoEsquerda = new QVBoxLayout;
     blocoEsquerda->addLayout(esquerda);
     blocoEsquerda->addStretch(1);
@@ -268,7 +254,7 @@ void frmcadcd::adicionar() {
     abrirConexao();
     QString erro;
     if (registro::inserir(rsCadcd, kTabela, campos(false), &erro) < 0) {
-        registro::mostrarErro(kErroIncluir, erro);
+        registro::mostrarErro(registro::kErroIncluir, erro);
         return;
     }
     conexao->close();
@@ -285,13 +271,13 @@ void frmcadcd::editar() {
     const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
     // A window that no edit opener filled holds "Automático": no row has it.
     if (!numero) {
-        registro::mostrarErro(kErroEditar, kSemRegistro);
+        registro::mostrarErro(registro::kErroEditar, registro::kNaoExiste);
         return;
     }
     QString erro;
     if (!registro::alterar(rsCadcd, kTabela, QStringLiteral("código"), codigo, campos(true),
                            &erro)) {
-        registro::mostrarErro(kErroEditar, erro);
+        registro::mostrarErro(registro::kErroEditar, erro);
         return;
     }
     conexao->close();

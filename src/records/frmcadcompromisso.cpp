@@ -16,16 +16,6 @@
 namespace {
 
 const QString kTabela = QStringLiteral("compromisso");
-const QString kErroEditar = QStringLiteral("Ocorreu o seguinte erro ao tentar editar os dados: ");
-const QString kNaoExiste = QStringLiteral("O registro não existe mais no banco de dados.");
-
-// A label above a control, side by side with another pair.
-QVBoxLayout* coluna(QHBoxLayout* linha) {
-    auto* v = new QVBoxLayout;
-    v->setSpacing(2);
-    linha->addLayout(v, 1);
-    return v;
-}
 
 } // namespace
 
@@ -38,9 +28,9 @@ frmcadcompromisso::frmcadcompromisso(QWidget* parent) : registro::JanelaCadastro
 
     auto* linha1 = new QHBoxLayout;
     cbodata = registro::novaData(this, "cbodata");
-    registro::rotular(coluna(linha1), QStringLiteral("Data do compromisso:"), cbodata);
+    registro::rotular(registro::coluna(linha1), QStringLiteral("Data do compromisso:"), cbodata);
     txthora = registro::novaCaixa(this, "txthora", 20);
-    registro::rotular(coluna(linha1), QStringLiteral("Hora do compromisso:"), txthora);
+    registro::rotular(registro::coluna(linha1), QStringLiteral("Hora do compromisso:"), txthora);
     v->addLayout(linha1);
 
     txttitulo = registro::novaCaixa(this, "txttitulo", 150);
@@ -51,13 +41,9 @@ frmcadcompromisso::frmcadcompromisso(QWidget* parent) : registro::JanelaCadastro
     registro::rotular(v, QStringLiteral("Descrição do compromisso:"), txtdescricao);
     v->setStretchFactor(txtdescricao, 1);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
     cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Salvar"));
-    cmdsair = registro::novoBotao(this, "cmdsair", QStringLiteral("Cancelar"));
-    botoes->addWidget(cmdok);
-    botoes->addWidget(cmdsair);
-    v->addLayout(botoes);
+    cmdsair = registro::novoBotao(this, "cmdsair", registro::kCancelar);
+    registro::linhaBotoes(v, cmdok, cmdsair);
 
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
     connect(cmdsair, &QPushButton::clicked, this, [this] { cmdsair_Click(); });
@@ -139,7 +125,7 @@ void frmcadcompromisso::editar() {
     abrirConexao();
     // A window no edit opener filled holds no row.
     if (!linha.isValid()) {
-        registro::mostrarErro(kErroEditar, kNaoExiste);
+        registro::mostrarErro(registro::kErroEditar, registro::kNaoExiste);
         return;
     }
     // The row must still be the appointment that was shown: a rowid freed by a removal may
@@ -147,18 +133,18 @@ void frmcadcompromisso::editar() {
     db::Recordset atual;
     if (!atual.open(conexao, QStringLiteral("SELECT titulo FROM compromisso WHERE rowid = ?"),
                     {linha})) {
-        registro::mostrarErro(kErroEditar, atual.lastError());
+        registro::mostrarErro(registro::kErroEditar, atual.lastError());
         return;
     }
     if (atual.eof() || atual.value(0) != tituloLido) {
-        registro::mostrarErro(kErroEditar, kNaoExiste);
+        registro::mostrarErro(registro::kErroEditar, registro::kNaoExiste);
         return;
     }
     atual.close();
     QString erro;
     if (!registro::alterar(rsCompromisso, kTabela, QStringLiteral("rowid"), linha, campos(false),
                            &erro)) {
-        registro::mostrarErro(kErroEditar, erro);
+        registro::mostrarErro(registro::kErroEditar, erro);
         return;
     }
     conexao->close();

@@ -30,14 +30,6 @@ namespace {
 
 const QString kTabela = QStringLiteral("agenda");
 
-// A label above a control, side by side with another pair.
-QVBoxLayout* coluna(QHBoxLayout* linha) {
-    auto* v = new QVBoxLayout;
-    v->setSpacing(2);
-    linha->addLayout(v, 1);
-    return v;
-}
-
 } // namespace
 
 frmcadcontato::frmcadcontato(QWidget* parent) : registro::JanelaCadastro(parent) {
@@ -87,13 +79,9 @@ frmcadcontato::frmcadcontato(QWidget* parent) : registro::JanelaCadastro(parent)
     lbllocal->setObjectName(QStringLiteral("lbllocal"));
     lbllocal->hide();
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
     cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Salvar/editar dados"));
-    cmdsair = registro::novoBotao(this, "cmdsair", QStringLiteral("Cancelar"));
-    botoes->addWidget(cmdok);
-    botoes->addWidget(cmdsair);
-    direita->addLayout(botoes);
+    cmdsair = registro::novoBotao(this, "cmdsair", registro::kCancelar);
+    registro::linhaBotoes(direita, cmdok, cmdsair);
     principal->addLayout(direita, 1);
 
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
@@ -110,9 +98,10 @@ QWidget* frmcadcontato::montarPessoais() {
 
     auto* linha = new QHBoxLayout;
     cbonascimento = registro::novaData(pagina, "cbonascimento");
-    registro::rotular(coluna(linha), QStringLiteral("Data de nascimento:"), cbonascimento);
+    registro::rotular(registro::coluna(linha), QStringLiteral("Data de nascimento:"),
+                      cbonascimento);
     cbogrupo = registro::novaCombo(pagina, "cbogrupo");
-    registro::rotular(coluna(linha), QStringLiteral("Grupo de contato:"), cbogrupo);
+    registro::rotular(registro::coluna(linha), QStringLiteral("Grupo de contato:"), cbogrupo);
     v->addLayout(linha);
 
     optcpf = new QRadioButton(QStringLiteral("Pessoal Física - CPF"), pagina);
@@ -143,16 +132,16 @@ QWidget* frmcadcontato::montarContato() {
 
     auto* linha1 = new QHBoxLayout;
     txtpais = registro::novaCombo(pagina, "txtpais");
-    registro::rotular(coluna(linha1), QStringLiteral("País:"), txtpais);
+    registro::rotular(registro::coluna(linha1), QStringLiteral("País:"), txtpais);
     txtestado = registro::novaCombo(pagina, "txtestado");
-    registro::rotular(coluna(linha1), QStringLiteral("Estado:"), txtestado);
+    registro::rotular(registro::coluna(linha1), QStringLiteral("Estado:"), txtestado);
     v->addLayout(linha1);
 
     auto* linha2 = new QHBoxLayout;
     txtcidade = registro::novaCombo(pagina, "txtcidade");
-    registro::rotular(coluna(linha2), QStringLiteral("Cidade:"), txtcidade);
+    registro::rotular(registro::coluna(linha2), QStringLiteral("Cidade:"), txtcidade);
     txtbairro = registro::novaCombo(pagina, "txtbairro");
-    registro::rotular(coluna(linha2), QStringLiteral("Bairro:"), txtbairro);
+    registro::rotular(registro::coluna(linha2), QStringLiteral("Bairro:"), txtbairro);
     v->addLayout(linha2);
 
     txtendereco = registro::novaCaixa(pagina, "txtendereco", 255);
@@ -160,11 +149,11 @@ QWidget* frmcadcontato::montarContato() {
 
     auto* linha4 = new QHBoxLayout;
     txttel = registro::novaCaixa(pagina, "txttel", 20);
-    registro::rotular(coluna(linha4), QStringLiteral("CEP:"), txttel);
+    registro::rotular(registro::coluna(linha4), QStringLiteral("CEP:"), txttel);
     txttel2 = registro::novaCaixa(pagina, "txttel2", 20);
-    registro::rotular(coluna(linha4), QStringLiteral("Telefone:"), txttel2);
+    registro::rotular(registro::coluna(linha4), QStringLiteral("Telefone:"), txttel2);
     txtcel = registro::novaCaixa(pagina, "txtcel", 20);
-    registro::rotular(coluna(linha4), QStringLiteral("Celular/Nextel:"), txtcel);
+    registro::rotular(registro::coluna(linha4), QStringLiteral("Celular/Nextel:"), txtcel);
     v->addLayout(linha4);
 
     txtemail = registro::novaCaixa(pagina, "txtemail", 200);
@@ -320,8 +309,7 @@ void frmcadcontato::editar() {
     QString erro;
     // A window that no edit opener filled holds no código ("Label3"): no row has it.
     if (!numero) {
-        registro::mostrarErro(registro::kErroCadastrar,
-                              QStringLiteral("O registro não existe mais no banco de dados."));
+        registro::mostrarErro(registro::kErroCadastrar, registro::kNaoExiste);
         return;
     }
     if (!registro::alterar(rsAgenda, kTabela, QStringLiteral("código"), codigo, campos(), &erro)) {

@@ -23,14 +23,6 @@ const QString kTabela = QStringLiteral("livros");
 // The face of a locked box.
 const QColor kCinza = QColor(212, 208, 200);
 
-// A label above a control, side by side with other pairs.
-QVBoxLayout* coluna(QHBoxLayout* linha, int peso = 1) {
-    auto* v = new QVBoxLayout;
-    v->setSpacing(2);
-    linha->addLayout(v, peso);
-    return v;
-}
-
 } // namespace
 
 frmcadlivro::frmcadlivro(QWidget* parent) : registro::JanelaCadastro(parent) {
@@ -48,11 +40,11 @@ frmcadlivro::frmcadlivro(QWidget* parent) : registro::JanelaCadastro(parent) {
     QPalette cinza = txtcodigo->palette();
     cinza.setColor(QPalette::Base, kCinza);
     txtcodigo->setPalette(cinza);
-    registro::rotular(coluna(linha1), QStringLiteral("Código"), txtcodigo);
+    registro::rotular(registro::coluna(linha1), QStringLiteral("Código"), txtcodigo);
     txtisbn = registro::novaCaixa(this, "txtisbn");
-    registro::rotular(coluna(linha1, 2), QStringLiteral("ISBN do livro:"), txtisbn);
+    registro::rotular(registro::coluna(linha1, 2), QStringLiteral("ISBN do livro:"), txtisbn);
     cbodata = registro::novaData(this, "cbodata");
-    registro::rotular(coluna(linha1), QStringLiteral("Data de cadastro"), cbodata);
+    registro::rotular(registro::coluna(linha1), QStringLiteral("Data de cadastro"), cbodata);
     v->addLayout(linha1);
 
     txtitulo = registro::novaCaixa(this, "txtitulo");
@@ -71,24 +63,20 @@ frmcadlivro::frmcadlivro(QWidget* parent) : registro::JanelaCadastro(parent) {
                          QStringLiteral("Espanhol"), QStringLiteral("Italiano"),
                          QStringLiteral("Japonês"), QStringLiteral("Outros")});
     cboidioma->setCurrentIndex(-1); // no language until one is picked or typed
-    registro::rotular(coluna(linha2, 2), QStringLiteral("Idioma:"), cboidioma);
+    registro::rotular(registro::coluna(linha2, 2), QStringLiteral("Idioma:"), cboidioma);
     txtpaginas = registro::novaCaixa(this, "txtpaginas");
-    registro::rotular(coluna(linha2), QStringLiteral("Número de páginas:"), txtpaginas);
+    registro::rotular(registro::coluna(linha2), QStringLiteral("Número de páginas:"), txtpaginas);
     txtano = registro::novaCaixa(this, "txtano");
-    registro::rotular(coluna(linha2), QStringLiteral("Ano de publicação:"), txtano);
+    registro::rotular(registro::coluna(linha2), QStringLiteral("Ano de publicação:"), txtano);
     v->addLayout(linha2);
 
     txtinformacoes = registro::novaCaixa(this, "txtinformacoes");
     registro::rotular(v, QStringLiteral("Comentários:"), txtinformacoes);
     v->addStretch(1);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
     cmdinserir = registro::novoBotao(this, "cmdinserir", kAdicionar);
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", QStringLiteral("Cancelar"));
-    botoes->addWidget(cmdinserir);
-    botoes->addWidget(cmdcancelar);
-    v->addLayout(botoes);
+    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
+    registro::linhaBotoes(v, cmdinserir, cmdcancelar);
 
     QWidget* anterior = txtcodigo;
     for (QWidget* entrada : entradas()) {
@@ -181,8 +169,7 @@ void frmcadlivro::cmdinserir_Click() {
         const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
         // "Automático": no edit opener filled the window, and no book has that código.
         if (!numero) {
-            registro::mostrarErro(registro::kErro,
-                                  QStringLiteral("O registro não existe mais no banco de dados."));
+            registro::mostrarErro(registro::kErro, registro::kNaoExiste);
             return;
         }
         if (!registro::alterar(rsLivros, kTabela, QStringLiteral("código"), codigo, campos(),

@@ -27,15 +27,7 @@ namespace {
 const QString kTabela = QStringLiteral("lucrodesp");
 const QString kDespesa = QStringLiteral("DESPESA");
 const QString kReceita = QStringLiteral("RECEITA");
-const QString kRegistroSumiu = QStringLiteral("O registro não existe mais no banco de dados.");
 const QString kValorInvalido = QStringLiteral("O valor digitado não é um valor válido!");
-
-QVBoxLayout* coluna(QHBoxLayout* linha, int peso = 1) {
-    auto* v = new QVBoxLayout;
-    v->setSpacing(2);
-    linha->addLayout(v, peso);
-    return v;
-}
 
 bool digito(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -52,8 +44,8 @@ frmcadlucrodesp::frmcadlucrodesp(QWidget* parent) : registro::JanelaCadastro(par
 
     auto* linha1 = new QHBoxLayout;
     txtdata = registro::novaData(this, "txtdata");
-    registro::rotular(coluna(linha1), QStringLiteral("Data de cadastro:"), txtdata);
-    auto* tipo = coluna(linha1);
+    registro::rotular(registro::coluna(linha1), QStringLiteral("Data de cadastro:"), txtdata);
+    auto* tipo = registro::coluna(linha1);
     optdesp = new QRadioButton(kDespesa, this);
     optdesp->setObjectName(QStringLiteral("optdesp"));
     optdesp->setChecked(true);
@@ -77,9 +69,10 @@ frmcadlucrodesp::frmcadlucrodesp(QWidget* parent) : registro::JanelaCadastro(par
     auto* linha2 = new QHBoxLayout;
     txtvalor = registro::novaCaixa(this, "txtvalor");
     txtvalor->setToolTip(QStringLiteral("Digite o valor"));
-    registro::rotular(coluna(linha2), QStringLiteral("Valor:"), txtvalor);
+    registro::rotular(registro::coluna(linha2), QStringLiteral("Valor:"), txtvalor);
     txtvencimento = registro::novaData(this, "txtvencimento");
-    registro::rotular(coluna(linha2), QStringLiteral("Vencimento / pgto:"), txtvencimento);
+    registro::rotular(registro::coluna(linha2), QStringLiteral("Vencimento / pgto:"),
+                      txtvencimento);
     v->addLayout(linha2);
 
     txtinfo = registro::novaCaixa(this, "txtinfo");
@@ -92,9 +85,9 @@ frmcadlucrodesp::frmcadlucrodesp(QWidget* parent) : registro::JanelaCadastro(par
     cboestatus->setCurrentIndex(0);
     cboestatus->lineEdit()->setReadOnly(true);
     cboestatus->setToolTip(QStringLiteral("Estatus da operação"));
-    registro::rotular(coluna(linha3, 2), QStringLiteral("Estatus:"), cboestatus);
+    registro::rotular(registro::coluna(linha3, 2), QStringLiteral("Estatus:"), cboestatus);
     cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Adicionar despesa"));
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", QStringLiteral("Cancelar"));
+    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
     linha3->addWidget(cmdok, 0, Qt::AlignBottom);
     linha3->addWidget(cmdcancelar, 0, Qt::AlignBottom);
     v->addLayout(linha3);
@@ -298,7 +291,7 @@ void frmcadlucrodesp::gravar(bool adicionar, const QString& tipo) {
     if (adicionar)
         gravou = registro::inserir(rsLucrodesp, kTabela, campos, &erro) >= 0;
     else if (chave < 0)
-        erro = kRegistroSumiu; // no edit opener found a row for this window
+        erro = registro::kNaoExiste; // no edit opener found a row for this window
     else
         gravou =
             registro::alterar(rsLucrodesp, kTabela, QStringLiteral("rowid"), chave, campos, &erro);

@@ -15,8 +15,6 @@
 namespace {
 
 const QString kTabela = QStringLiteral("senhas");
-const QString kErroIncluir = QStringLiteral("Ocorreu o seguinte erro ao tentar incluír os dados: ");
-const QString kSumiu = QStringLiteral("O registro não existe mais no banco de dados.");
 
 } // namespace
 
@@ -35,13 +33,9 @@ frmcadsenhas::frmcadsenhas(QWidget* parent) : registro::JanelaCadastro(parent) {
     registro::rotular(v, QStringLiteral("Comentários:"), txtcomentario);
     v->setStretchFactor(txtcomentario, 1);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
     cmdok = registro::novoBotao(this, "cmdok", kAdicionar);
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", QStringLiteral("Cancelar"));
-    botoes->addWidget(cmdok);
-    botoes->addWidget(cmdcancelar);
-    v->addLayout(botoes);
+    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
+    registro::linhaBotoes(v, cmdok, cmdcancelar);
 
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
     connect(cmdcancelar, &QPushButton::clicked, this, [this] { cmdcancelar_Click(); });
@@ -86,7 +80,7 @@ void frmcadsenhas::adicionar() {
     abrirConexao();
     QString erro;
     if (registro::inserir(rsSenhas, kTabela, campos(), &erro) < 0) {
-        registro::mostrarErro(kErroIncluir, erro);
+        registro::mostrarErro(registro::kErroIncluir, erro);
         return;
     }
     carregarSenhas();
@@ -99,12 +93,12 @@ void frmcadsenhas::editar() {
     // still be there, not another one that took its rowid since.
     if (!chave.isValid() ||
         !registro::linhaConfere(kTabela, QStringLiteral("descricao"), chave, lido)) {
-        registro::mostrarErro(kErroIncluir, kSumiu);
+        registro::mostrarErro(registro::kErroIncluir, registro::kNaoExiste);
         return;
     }
     QString erro;
     if (!registro::alterar(rsSenhas, kTabela, QStringLiteral("rowid"), chave, campos(), &erro)) {
-        registro::mostrarErro(kErroIncluir, erro);
+        registro::mostrarErro(registro::kErroIncluir, erro);
         return;
     }
     carregarSenhas();

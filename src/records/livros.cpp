@@ -91,8 +91,7 @@ void editarLivro() {
         return;
     }
     if (rsLivros->eof()) {
-        registro::mostrarErro(registro::kErro,
-                              QStringLiteral("O registro não existe mais no banco de dados."));
+        registro::mostrarErro(registro::kErro, registro::kNaoExiste);
         return;
     }
     f->mostrar(*rsLivros);

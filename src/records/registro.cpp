@@ -220,7 +220,7 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
     }
     if (rs->eof()) {
         if (erro)
-            *erro = QStringLiteral("O registro não existe mais no banco de dados.");
+            *erro = kNaoExiste;
         return false;
     }
     if (!atribuir(*rs, campos, erro))
@@ -260,7 +260,7 @@ void remover(const Remocao& r) {
         return;
     }
     if (conexao->changes() == 0) {
-        mostrarErro(kErro, QStringLiteral("O registro não existe mais no banco de dados."));
+        mostrarErro(kErro, kNaoExiste);
         return;
     }
     conexao->close();
@@ -317,6 +317,21 @@ QLabel* rotular(QBoxLayout* layout, const QString& texto, QWidget* campo) {
     layout->addWidget(rotulo);
     layout->addWidget(campo);
     return rotulo;
+}
+
+QVBoxLayout* coluna(QHBoxLayout* linha, int peso) {
+    auto* v = new QVBoxLayout;
+    v->setSpacing(2);
+    linha->addLayout(v, peso);
+    return v;
+}
+
+void linhaBotoes(QBoxLayout* layout, QPushButton* ok, QPushButton* cancelar) {
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(ok);
+    botoes->addWidget(cancelar);
+    layout->addLayout(botoes);
 }
 
 QString textoLongo(const QPlainTextEdit* caixa) {

@@ -39,9 +39,11 @@
 class QAbstractButton;
 class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace kit {
 class DatePicker;
@@ -60,6 +62,12 @@ inline const QString kPerguntaRemover =
 inline const QString kErro = QStringLiteral("Ocorreu o seguinte erro: ");
 inline const QString kErroCadastrar =
     QStringLiteral("Ocorreu o seguinte erro ao tentar cadastrar os dados: ");
+inline const QString kErroIncluir =
+    QStringLiteral("Ocorreu o seguinte erro ao tentar incluír os dados: ");
+inline const QString kErroEditar =
+    QStringLiteral("Ocorreu o seguinte erro ao tentar editar os dados: ");
+inline const QString kNaoExiste = QStringLiteral("O registro não existe mais no banco de dados.");
+inline const QString kCancelar = QStringLiteral("Cancelar");
 // The text a window without a photo keeps in its hidden path label, and stores.
 inline const QString kSemValor = QStringLiteral("Label3");
 
@@ -197,6 +205,10 @@ QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto);
 // A caption label above `campo` in the layout (the label is the control's buddy, so screen
 // readers announce it); returns the label.
 QLabel* rotular(QBoxLayout* layout, const QString& texto, QWidget* campo);
+// A column added to `linha` with the given stretch, for captioned controls side by side.
+QVBoxLayout* coluna(QHBoxLayout* linha, int peso = 1);
+// The row of buttons at the foot of a window: a stretch, then `ok` and `cancelar`.
+void linhaBotoes(QBoxLayout* layout, QPushButton* ok, QPushButton* cancelar);
 
 // The text of a multi-line box exactly as typed (no-break spaces kept; lines end with "\n").
 QString textoLongo(const QPlainTextEdit* caixa);

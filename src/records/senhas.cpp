@@ -66,8 +66,7 @@ void removerSenha() {
     const QVariant chave = registro::chaveSelecionada(w->lstsenhas);
     if (chave.isValid() && !registro::linhaConfere(QStringLiteral("senhas"),
                                                    QStringLiteral("descricao"), chave, lido)) {
-        registro::mostrarErro(registro::kErro,
-                              QStringLiteral("O registro não existe mais no banco de dados."));
+        registro::mostrarErro(registro::kErro, registro::kNaoExiste);
         return;
     }
     registro::Remocao r;

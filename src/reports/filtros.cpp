@@ -2,10 +2,15 @@
 
 #include "platform/db/recordset.h"
 #include "platform/kit/datepicker.h"
+#include "platform/kit/inputhelpers.h"
 #include "platform/kit/recordlist.h"
+#include "platform/services.h"
+#include "platform/values.h"
 #include "records/registro.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -25,6 +30,32 @@ void linhaDatas(QBoxLayout* layout, kit::DatePicker* inicio, kit::DatePicker* fi
     linha->addWidget(fim);
     linha->addStretch(1);
     layout->addLayout(linha);
+}
+
+QComboBox* criterio(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char* nomeCaixa,
+                    const QString& textoCaixa, const char* nomeCombo, const QString& rotulo) {
+    caixa = novaCaixaMarcar(pai, nomeCaixa, textoCaixa);
+    QComboBox* combo = novaComboFiltro(pai, nomeCombo);
+    v->addWidget(caixa);
+    registro::rotular(v, rotulo, combo);
+    kit::highlightFocus(combo);
+    governar(caixa, {combo});
+    return combo;
+}
+
+bool criterioDatas(QWidget* janela, Consulta& consulta, const QCheckBox* caixa,
+                   const kit::DatePicker* inicio, const kit::DatePicker* fim, const QString& coluna,
+                   const QString& faltando) {
+    if (!caixa->isChecked())
+        return true;
+    if (!fim->hasDate() || !inicio->hasDate()) {
+        platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro, faltando,
+                                    platform::MsgButtons::Ok, janela);
+        return false;
+    }
+    consulta.entreDatas(coluna, values::storedFromDate(inicio->date()),
+                        values::storedFromDate(fim->date()));
+    return true;
 }
 
 QList<QStringList> lerLinhas(db::Recordset& rs, Celulas celulas) {

@@ -2,6 +2,7 @@
 // Bits of the filter windows' design and of the endings of their reports.
 
 #include "platform/kit/form.h"
+#include "reports/relatorios.h"
 #include "reports/resultado.h"
 
 #include <QList>
@@ -9,6 +10,9 @@
 #include <QStringList>
 
 class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QVBoxLayout;
 
 namespace db {
 class Recordset;
@@ -22,6 +26,18 @@ namespace relatorios {
 
 // The row "Mostrar apenas dados entre:" <inicio> "e" <fim>, each label the buddy of its picker.
 void linhaDatas(QBoxLayout* layout, kit::DatePicker* inicio, kit::DatePicker* fim);
+
+// One criterion of a filter window: its check box, then its combo box under a caption; the
+// box governs the combo, which shows where the focus is.
+QComboBox* criterio(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char* nomeCaixa,
+                    const QString& textoCaixa, const char* nomeCombo, const QString& rotulo);
+
+// The date part of a report query: with `caixa` ticked, "coluna BETWEEN ? AND ?" over the two
+// pickers' dates. False (after the exclamation message `faltando`, over `janela`) when a
+// date is missing; true with the box not ticked.
+bool criterioDatas(QWidget* janela, Consulta& consulta, const QCheckBox* caixa,
+                   const kit::DatePicker* inicio, const kit::DatePicker* fim, const QString& coluna,
+                   const QString& faltando = kDataFaltando);
 
 // The cells of one record, in list order.
 using Celulas = QStringList (*)(const db::Recordset& rs);

@@ -36,21 +36,17 @@ frmretcomp::frmretcomp(QWidget* parent) : kit::Form(parent) {
     v->addWidget(chkdata);
     relatorios::linhaDatas(v, cbodata1, cbodata2);
 
-    chklocal =
-        relatorios::novaCaixaMarcar(this, "chklocal", QStringLiteral("Filtrar dados por local"));
-    cbolocal = relatorios::novaComboFiltro(this, "cbolocal");
-    v->addWidget(chklocal);
-    registro::rotular(v, QStringLiteral("Local do compromisso:"), cbolocal);
+    cbolocal = relatorios::criterio(this, v, chklocal, "chklocal",
+                                    QStringLiteral("Filtrar dados por local"), "cbolocal",
+                                    QStringLiteral("Local do compromisso:"));
     v->addStretch(1);
 
     cmdnatela = registro::novoBotao(this, "cmdnatela", relatorios::kVisualizar);
     v->addWidget(cmdnatela, 0, Qt::AlignRight);
 
     relatorios::governar(chkdata, {cbodata1, cbodata2});
-    relatorios::governar(chklocal, {cbolocal});
     kit::highlightFocus(cbodata1);
     kit::highlightFocus(cbodata2);
-    kit::highlightFocus(cbolocal);
 
     connect(cmdnatela, &QPushButton::clicked, this, [this] { cmdnatela_Click(); });
 }
@@ -67,15 +63,9 @@ void frmretcomp::carregar() {
 
 void frmretcomp::cmdnatela_Click() {
     relatorios::Consulta consulta;
-    if (chkdata->isChecked()) {
-        if (!cbodata2->hasDate() || !cbodata1->hasDate()) {
-            platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
-                                        relatorios::kDataFaltando, platform::MsgButtons::Ok, this);
-            return;
-        }
-        consulta.entreDatas(QStringLiteral("Data"), values::storedFromDate(cbodata1->date()),
-                            values::storedFromDate(cbodata2->date()));
-    }
+    if (!relatorios::criterioDatas(this, consulta, chkdata, cbodata1, cbodata2,
+                                   QStringLiteral("Data")))
+        return;
     consulta.contem(QStringLiteral("[local]"), cbolocal->currentText());
 
     abrirConexao();

@@ -51,36 +51,23 @@ frmretcontato::frmretcontato(QWidget* parent) : kit::Form(parent) {
     v->addWidget(chkdata);
     relatorios::linhaDatas(v, cbodata1, cbodata2);
 
-    chkestado =
-        relatorios::novaCaixaMarcar(this, "chkestado", QStringLiteral("Filtrar dados por Estado"));
-    cboestado = relatorios::novaComboFiltro(this, "cboestado");
-    v->addWidget(chkestado);
-    registro::rotular(v, QStringLiteral("Estado:"), cboestado);
-
-    chkcidade =
-        relatorios::novaCaixaMarcar(this, "chkcidade", QStringLiteral("Filtrar dados por cidade"));
-    cbocidade = relatorios::novaComboFiltro(this, "cbocidade");
-    v->addWidget(chkcidade);
-    registro::rotular(v, QStringLiteral("Cidade:"), cbocidade);
-
-    chkbairro =
-        relatorios::novaCaixaMarcar(this, "chkbairro", QStringLiteral("Filtrar dados por bairro"));
-    cbobairro = relatorios::novaComboFiltro(this, "cbobairro");
-    v->addWidget(chkbairro);
-    registro::rotular(v, QStringLiteral("Bairro:"), cbobairro);
+    cboestado = relatorios::criterio(this, v, chkestado, "chkestado",
+                                     QStringLiteral("Filtrar dados por Estado"), "cboestado",
+                                     QStringLiteral("Estado:"));
+    cbocidade = relatorios::criterio(this, v, chkcidade, "chkcidade",
+                                     QStringLiteral("Filtrar dados por cidade"), "cbocidade",
+                                     QStringLiteral("Cidade:"));
+    cbobairro = relatorios::criterio(this, v, chkbairro, "chkbairro",
+                                     QStringLiteral("Filtrar dados por bairro"), "cbobairro",
+                                     QStringLiteral("Bairro:"));
     v->addStretch(1);
 
     cmdnatela = registro::novoBotao(this, "cmdnatela", relatorios::kVisualizar);
     v->addWidget(cmdnatela, 0, Qt::AlignRight);
 
     relatorios::governar(chkdata, {cbodata1, cbodata2});
-    relatorios::governar(chkestado, {cboestado});
-    relatorios::governar(chkcidade, {cbocidade});
-    relatorios::governar(chkbairro, {cbobairro});
-    for (QWidget* entrada : {static_cast<QWidget*>(cbodata1), static_cast<QWidget*>(cbodata2),
-                             static_cast<QWidget*>(cboestado), static_cast<QWidget*>(cbocidade),
-                             static_cast<QWidget*>(cbobairro)})
-        kit::highlightFocus(entrada);
+    kit::highlightFocus(cbodata1);
+    kit::highlightFocus(cbodata2);
 
     connect(cmdnatela, &QPushButton::clicked, this, [this] { cmdnatela_Click(); });
 }
@@ -98,15 +85,9 @@ void frmretcontato::carregar() {
 
 void frmretcontato::cmdnatela_Click() {
     relatorios::Consulta consulta;
-    if (chkdata->isChecked()) {
-        if (!cbodata2->hasDate() || !cbodata1->hasDate()) {
-            platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
-                                        kDataFaltando, platform::MsgButtons::Ok, this);
-            return;
-        }
-        consulta.entreDatas(QStringLiteral("nascimento"), values::storedFromDate(cbodata1->date()),
-                            values::storedFromDate(cbodata2->date()));
-    }
+    if (!relatorios::criterioDatas(this, consulta, chkdata, cbodata1, cbodata2,
+                                   QStringLiteral("nascimento"), kDataFaltando))
+        return;
     consulta.contem(QStringLiteral("estado"), cboestado->currentText());
     consulta.contem(QStringLiteral("cidade"), cbocidade->currentText());
     consulta.contem(QStringLiteral("bairro"), cbobairro->currentText());

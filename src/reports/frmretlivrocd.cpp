@@ -59,38 +59,11 @@ QLabel* titulo(QWidget* pai, const char* nome, const QString& texto) {
     return l;
 }
 
-// One criterion of a panel: its check box, then its combo box under a caption.
-QComboBox* criterio(QWidget* painel, QVBoxLayout* v, QCheckBox*& caixa, const char* nomeCaixa,
-                    const QString& textoCaixa, const char* nomeCombo, const QString& rotulo) {
-    caixa = relatorios::novaCaixaMarcar(painel, nomeCaixa, textoCaixa);
-    QComboBox* combo = relatorios::novaComboFiltro(painel, nomeCombo);
-    v->addWidget(caixa);
-    registro::rotular(v, rotulo, combo);
-    kit::highlightFocus(combo);
-    relatorios::governar(caixa, {combo});
-    return combo;
-}
-
 void esvaziar(std::initializer_list<QComboBox*> caixas) {
     for (QComboBox* c : caixas) {
         c->clear();
         c->setEditText(QString());
     }
-}
-
-// The date part of a panel's query; false (after the message) when a date is missing.
-bool criterioDatas(QWidget* janela, relatorios::Consulta& consulta, const QCheckBox* caixa,
-                   const kit::DatePicker* inicio, const kit::DatePicker* fim) {
-    if (!caixa->isChecked())
-        return true;
-    if (!fim->hasDate() || !inicio->hasDate()) {
-        platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
-                                    relatorios::kDataFaltando, platform::MsgButtons::Ok, janela);
-        return false;
-    }
-    consulta.entreDatas(QStringLiteral("Data"), values::storedFromDate(inicio->date()),
-                        values::storedFromDate(fim->date()));
-    return true;
 }
 
 } // namespace
@@ -115,15 +88,15 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
     vcd->addWidget(chkdatacd);
     relatorios::linhaDatas(vcd, cbodata1cd, cbodata2cd);
     relatorios::governar(chkdatacd, {cbodata1cd, cbodata2cd});
-    cboartistacd = criterio(piccd, vcd, chkartistacd, "chkartistacd",
-                            QStringLiteral("Filtrar dados por artista/elenco"), "cboartistacd",
-                            QStringLiteral("Artista/Elenco:"));
-    cbogravcd = criterio(piccd, vcd, chkgravcd, "chkgravcd",
-                         QStringLiteral("Filtrar dados por gravadora/distribuidora"), "cbogravcd",
-                         QStringLiteral("Gravadora/Distribuidora:"));
-    cbogenerocd =
-        criterio(piccd, vcd, chkgenerocd, "chkgenerocd", QStringLiteral("Filtrar dados por gênero"),
-                 "cbogenerocd", QStringLiteral("Gênero:"));
+    cboartistacd = relatorios::criterio(piccd, vcd, chkartistacd, "chkartistacd",
+                                        QStringLiteral("Filtrar dados por artista/elenco"),
+                                        "cboartistacd", QStringLiteral("Artista/Elenco:"));
+    cbogravcd = relatorios::criterio(piccd, vcd, chkgravcd, "chkgravcd",
+                                     QStringLiteral("Filtrar dados por gravadora/distribuidora"),
+                                     "cbogravcd", QStringLiteral("Gravadora/Distribuidora:"));
+    cbogenerocd = relatorios::criterio(piccd, vcd, chkgenerocd, "chkgenerocd",
+                                       QStringLiteral("Filtrar dados por gênero"), "cbogenerocd",
+                                       QStringLiteral("Gênero:"));
     vcd->addStretch(1);
     cmdnatelacd = registro::novoBotao(piccd, "cmdnatelacd", relatorios::kVisualizar);
     vcd->addWidget(cmdnatelacd, 0, Qt::AlignRight);
@@ -140,15 +113,15 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
     vliv->addWidget(chkdataliv);
     relatorios::linhaDatas(vliv, cbodata1liv, cbodata2liv);
     relatorios::governar(chkdataliv, {cbodata1liv, cbodata2liv});
-    cboautorliv = criterio(piclivro, vliv, chkautorliv, "chkautorliv",
-                           QStringLiteral("Filtrar dados por Autor"), "cboautorliv",
-                           QStringLiteral("Autor:"));
-    cboeditoraliv = criterio(piclivro, vliv, chkeditoraliv, "chkeditoraliv",
-                             QStringLiteral("Filtrar dados por editora"), "cboeditoraliv",
-                             QStringLiteral("Editora:"));
-    cbogeneroliv = criterio(piclivro, vliv, chkgeneroliv, "chkgeneroliv",
-                            QStringLiteral("Filtrar dados por gênero"), "cbogeneroliv",
-                            QStringLiteral("Gênero:"));
+    cboautorliv = relatorios::criterio(piclivro, vliv, chkautorliv, "chkautorliv",
+                                       QStringLiteral("Filtrar dados por Autor"), "cboautorliv",
+                                       QStringLiteral("Autor:"));
+    cboeditoraliv = relatorios::criterio(piclivro, vliv, chkeditoraliv, "chkeditoraliv",
+                                         QStringLiteral("Filtrar dados por editora"),
+                                         "cboeditoraliv", QStringLiteral("Editora:"));
+    cbogeneroliv = relatorios::criterio(piclivro, vliv, chkgeneroliv, "chkgeneroliv",
+                                        QStringLiteral("Filtrar dados por gênero"), "cbogeneroliv",
+                                        QStringLiteral("Gênero:"));
     vliv->addStretch(1);
     cmdnatelaliv = registro::novoBotao(piclivro, "cmdnatelaliv", relatorios::kVisualizar);
     vliv->addWidget(cmdnatelaliv, 0, Qt::AlignRight);
@@ -195,7 +168,8 @@ void frmretlivrocd::carregarlivro() {
 
 void frmretlivrocd::cmdnatelacd_Click() {
     relatorios::Consulta consulta;
-    if (!criterioDatas(this, consulta, chkdatacd, cbodata1cd, cbodata2cd))
+    if (!relatorios::criterioDatas(this, consulta, chkdatacd, cbodata1cd, cbodata2cd,
+                                   QStringLiteral("Data")))
         return;
     consulta.contem(QStringLiteral("artista"), cboartistacd->currentText());
     consulta.contem(QStringLiteral("dist"), cbogravcd->currentText());
@@ -220,7 +194,8 @@ void frmretlivrocd::cmdnatelacd_Click() {
 
 void frmretlivrocd::cmdnatelaliv_Click() {
     relatorios::Consulta consulta;
-    if (!criterioDatas(this, consulta, chkdataliv, cbodata1liv, cbodata2liv))
+    if (!relatorios::criterioDatas(this, consulta, chkdataliv, cbodata1liv, cbodata2liv,
+                                   QStringLiteral("Data")))
         return;
     consulta.contem(QStringLiteral("autor"), cboautorliv->currentText());
     consulta.contem(QStringLiteral("editora"), cboeditoraliv->currentText());

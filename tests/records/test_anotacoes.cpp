@@ -11,6 +11,7 @@
 #include "records/anotacoes.h"
 #include "records/frmcadanotacoes.h"
 #include "records/registro.h"
+#include "registrofixture.h"
 #include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -67,61 +68,38 @@ private:
 
 void AnotacoesTest::init() {
     env = std::make_unique<TestEnvironment>();
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
-    w = kit::form<frmprincipal>();
-    w->show();
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
+    w = abrirPrincipal(*env);
 }
 
 void AnotacoesTest::cleanup() {
-    if (auto* f = kit::loadedForm<frmcadanotacoes>())
-        kit::unloadForm(f);
-    if (auto* p = kit::loadedForm<frmprincipal>())
-        kit::unloadForm(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    fecharJanelas<frmcadanotacoes>();
+    encerrar(banco, env);
 }
 
 qint64 AnotacoesTest::semear(const QVariant& titulo, const QVariant& texto) {
-    if (!banco->execute("INSERT INTO anotacoes (titulo, anotacoes) VALUES (?, ?)", {titulo, texto}))
-        qFatal("semear: %s", qPrintable(banco->lastError()));
-    return banco->lastInsertRowId();
+    return semearLinha(banco, QStringLiteral("anotacoes"), {"titulo", "anotacoes"},
+                       {titulo, texto});
 }
 
 QVariantList AnotacoesTest::linha(qint64 rowid) {
-    db::Recordset rs;
-    rs.open(banco, "SELECT titulo, anotacoes FROM anotacoes WHERE rowid = ?", {rowid});
-    if (rs.eof())
-        return {};
-    return {rs.value(0), rs.value(1)};
+    return lerValores(banco, "SELECT titulo, anotacoes FROM anotacoes WHERE rowid = ?", rowid);
 }
 
 int AnotacoesTest::contar() {
-    return banco->scalar("SELECT count(*) FROM anotacoes").toInt();
+    return contarLinhas(banco, QStringLiteral("anotacoes"));
 }
 
 QStringList AnotacoesTest::lista(int coluna) {
-    QStringList l;
-    for (int i = 0; i < w->lstanotacoes->rowCount(); ++i)
-        l << w->lstanotacoes->cell(i, coluna);
-    return l;
+    return colunaDaLista(w->lstanotacoes, coluna);
 }
 
 int AnotacoesTest::linhaDe(qint64 rowid) {
-    for (int i = 0; i < w->lstanotacoes->rowCount(); ++i)
-        if (w->lstanotacoes->rowKey(i).toLongLong() == rowid)
-            return i;
-    return -1;
+    return linhaDaChave(w->lstanotacoes, rowid);
 }
 
 void AnotacoesTest::toolbar(const char* chave) {
-    auto* acao = w->tbranotacao->findChild<QAction*>(QStringLiteral("tbranotacao_") +
-                                                     QString::fromLatin1(chave));
-    QVERIFY(acao);
-    acao->trigger();
+    acionar(w->tbranotacao, chave);
 }
 
 frmcadanotacoes* AnotacoesTest::abrirAdicao() {

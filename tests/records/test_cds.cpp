@@ -11,6 +11,7 @@
 #include "platform/kit/recordlist.h"
 #include "records/cds.h"
 #include "records/frmcadcd.h"
+#include "registrofixture.h"
 #include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -105,83 +106,42 @@ void CdsTest::init() {
     env = std::make_unique<TestEnvironment>();
     mensagens = std::make_unique<Observador>();
     platform::install(mensagens.get());
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
-    w = kit::form<frmprincipal>();
-    w->show();
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
+    w = abrirPrincipal(*env);
 }
 
 void CdsTest::cleanup() {
-    if (auto* f = kit::loadedForm<frmcadcd>())
-        kit::unloadForm(f);
-    if (auto* p = kit::loadedForm<frmprincipal>())
-        kit::unloadForm(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    fecharJanelas<frmcadcd>();
+    encerrar(banco, env);
     mensagens.reset();
 }
 
 qint64 CdsTest::semear(const QVariantMap& campos) {
-    QStringList marcas;
-    QVariantList valores;
-    for (const QString& c : kColunasCadcd) {
-        marcas << QStringLiteral("?");
-        if (campos.contains(c))
-            valores << campos.value(c);
-        else if (c == "Data")
-            valores << QStringLiteral("2026/01/10");
-        else if (c == "tipo")
-            valores << QStringLiteral("CD");
-        else if (c == "conteudo")
-            valores << QStringLiteral("MÚSICA");
-        else
-            valores << QStringLiteral(" ");
-    }
-    const QString sql =
-        QStringLiteral("INSERT INTO cadcd (%1) VALUES (%2)")
-            .arg(kColunasCadcd.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-    if (!banco->execute(sql, valores))
-        qFatal("semear: %s", qPrintable(banco->lastError()));
-    return banco->lastInsertRowId();
+    return semearLinha(
+        banco, QStringLiteral("cadcd"), kColunasCadcd,
+        comPadroes(
+            kColunasCadcd, campos,
+            {{"Data", "2026/01/10"}, {"tipo", "CD"}, {"conteudo", QStringLiteral("MÚSICA")}}));
 }
 
 QVariantMap CdsTest::linha(qint64 codigo) {
-    db::Recordset rs;
-    rs.open(banco, QStringLiteral("SELECT * FROM cadcd WHERE \"código\" = ?"), {codigo});
-    QVariantMap m;
-    if (rs.eof())
-        return m;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        m.insert(rs.fieldName(i), rs.value(i));
-    return m;
+    return lerLinha(banco, QStringLiteral("SELECT * FROM cadcd WHERE \"código\" = ?"), codigo);
 }
 
 int CdsTest::contar() {
-    return banco->scalar(QStringLiteral("SELECT count(*) FROM cadcd")).toInt();
+    return contarLinhas(banco, QStringLiteral("cadcd"));
 }
 
 QStringList CdsTest::titulosDaLista() {
-    QStringList titulos;
-    for (int i = 0; i < w->lstcds->rowCount(); ++i)
-        titulos << w->lstcds->cell(i, 2).trimmed();
-    return titulos;
+    return colunaDaLista(w->lstcds, 2, true);
 }
 
 int CdsTest::linhaDe(qint64 codigo) {
-    for (int i = 0; i < w->lstcds->rowCount(); ++i)
-        if (w->lstcds->rowKey(i).toLongLong() == codigo)
-            return i;
-    return -1;
+    return linhaDaChave(w->lstcds, codigo);
 }
 
 void CdsTest::toolbar(const char* chave) {
-    auto* acao =
-        w->tbrcds->findChild<QAction*>(QStringLiteral("tbrcds_") + QString::fromLatin1(chave));
-    QVERIFY(acao);
-    acao->trigger();
+    acionar(w->tbrcds, chave);
 }
 
 frmcadcd* CdsTest::abrirAdicao() {
@@ -205,7 +165,7 @@ void CdsTest::sectionButtonListsEveryColumn() {
                              {"titulo", "  Abbey Road  "},
                              {"artista", "The Beatles "},
                              {"tipo", "CD"},
-                             {"conteudo", "MÚSICA"},
+                             {"conteudo", QStringLiteral("MÚSICA")},
                              {"genero", "Rock "},
                              {"direcao", "  G. Martin"},
                              {"classificacao", "Livre "},
@@ -278,7 +238,7 @@ void CdsTest::orderOptions() {
             {"Data", "2025/02/01"},
             {"artista", "Élis "},
             {"tipo", "CD"},
-            {"conteudo", "MÚSICA"},
+            {"conteudo", QStringLiteral("MÚSICA")},
             {"genero", "samba "}});
     semear({{"titulo", "Álbum"},
             {"Data", "2026/01/05"},

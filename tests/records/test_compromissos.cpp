@@ -12,6 +12,7 @@
 #include "records/compromissos.h"
 #include "records/frmcadcompromisso.h"
 #include "records/registro.h"
+#include "registrofixture.h"
 #include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -80,70 +81,43 @@ private:
 
 void CompromissosTest::init() {
     env = std::make_unique<TestEnvironment>();
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
-    w = kit::form<frmprincipal>();
-    w->show();
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
+    w = abrirPrincipal(*env);
 }
 
 void CompromissosTest::cleanup() {
-    if (auto* f = kit::loadedForm<frmcadcompromisso>())
-        kit::unloadForm(f);
-    if (auto* p = kit::loadedForm<frmprincipal>())
-        kit::unloadForm(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    fecharJanelas<frmcadcompromisso>();
+    encerrar(banco, env);
 }
 
 qint64 CompromissosTest::semear(const QString& data, const QString& titulo, const QVariant& local,
                                 const QVariant& hora, const QVariant& descricao) {
-    if (!banco->execute("INSERT INTO compromisso (Data, hora, titulo, \"local\", descricao) "
-                        "VALUES (?, ?, ?, ?, ?)",
-                        {data, hora, titulo, local, descricao}))
-        qFatal("semear: %s", qPrintable(banco->lastError()));
-    return banco->lastInsertRowId();
+    return semearLinha(banco, QStringLiteral("compromisso"),
+                       {"Data", "hora", "titulo", "\"local\"", "descricao"},
+                       {data, hora, titulo, local, descricao});
 }
 
 QVariantMap CompromissosTest::linha(qint64 rowid) {
-    db::Recordset rs;
-    rs.open(banco,
-            "SELECT Data, hora, titulo, \"local\", descricao FROM compromisso "
-            "WHERE rowid = ?",
-            {rowid});
-    QVariantMap m;
-    if (rs.eof())
-        return m;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        m.insert(rs.fieldName(i), rs.value(i));
-    return m;
+    return lerLinha(banco,
+                    "SELECT Data, hora, titulo, \"local\", descricao FROM compromisso "
+                    "WHERE rowid = ?",
+                    rowid);
 }
 
 int CompromissosTest::contar() {
-    return banco->scalar("SELECT count(*) FROM compromisso").toInt();
+    return contarLinhas(banco, QStringLiteral("compromisso"));
 }
 
 QStringList CompromissosTest::titulos() {
-    QStringList t;
-    for (int i = 0; i < w->lstcompromisso->rowCount(); ++i)
-        t << w->lstcompromisso->cell(i, 2);
-    return t;
+    return colunaDaLista(w->lstcompromisso, 2);
 }
 
 int CompromissosTest::linhaDe(qint64 rowid) {
-    for (int i = 0; i < w->lstcompromisso->rowCount(); ++i)
-        if (w->lstcompromisso->rowKey(i).toLongLong() == rowid)
-            return i;
-    return -1;
+    return linhaDaChave(w->lstcompromisso, rowid);
 }
 
 void CompromissosTest::toolbar(const char* chave) {
-    auto* acao = w->tbrcompromissos->findChild<QAction*>(QStringLiteral("tbrcompromissos_") +
-                                                         QString::fromLatin1(chave));
-    QVERIFY(acao);
-    acao->trigger();
+    acionar(w->tbrcompromissos, chave);
 }
 
 frmcadcompromisso* CompromissosTest::abrirAdicao() {

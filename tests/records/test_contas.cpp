@@ -11,6 +11,7 @@
 #include "platform/kit/recordlist.h"
 #include "records/contas.h"
 #include "records/frmcadlucrodesp.h"
+#include "registrofixture.h"
 #include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -96,22 +97,13 @@ private:
 
 void ContasTest::init() {
     env = std::make_unique<TestEnvironment>();
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
-    w = kit::form<frmprincipal>();
-    w->show();
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
+    w = abrirPrincipal(*env);
 }
 
 void ContasTest::cleanup() {
-    if (auto* f = kit::loadedForm<frmcadlucrodesp>())
-        kit::unloadForm(f);
-    if (auto* p = kit::loadedForm<frmprincipal>())
-        kit::unloadForm(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    fecharJanelas<frmcadlucrodesp>();
+    encerrar(banco, env);
 }
 
 qint64 ContasTest::semear(const QVariantMap& campos) {
@@ -119,50 +111,28 @@ qint64 ContasTest::semear(const QVariantMap& campos) {
                                 {"descricao", "Conta"},       {"cliforn", " "},
                                 {"valor", "10,00"},           {"estatus", "Pendente"},
                                 {"Vencimento", "2026/12/20"}, {"informacoes", " "}};
-    QVariantList valores;
-    for (const QString& c : kColunas)
-        valores << (campos.contains(c) ? campos.value(c) : padrao.value(c));
-    if (!banco->execute(QStringLiteral("INSERT INTO lucrodesp (%1) VALUES (?,?,?,?,?,?,?,?)")
-                            .arg(kColunas.join(QLatin1Char(','))),
-                        valores))
-        qFatal("semear: %s", qPrintable(banco->lastError()));
-    return banco->lastInsertRowId();
+    return semearLinha(banco, QStringLiteral("lucrodesp"), kColunas,
+                       comPadroes(kColunas, campos, padrao));
 }
 
 QVariantMap ContasTest::linha(qint64 rowid) {
-    db::Recordset rs;
-    rs.open(banco, QStringLiteral("SELECT * FROM lucrodesp WHERE rowid = ?"), {rowid});
-    QVariantMap m;
-    if (rs.eof())
-        return m;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        m.insert(rs.fieldName(i), rs.value(i));
-    return m;
+    return lerLinha(banco, QStringLiteral("SELECT * FROM lucrodesp WHERE rowid = ?"), rowid);
 }
 
 int ContasTest::contar() {
-    return banco->scalar(QStringLiteral("SELECT count(*) FROM lucrodesp")).toInt();
+    return contarLinhas(banco, QStringLiteral("lucrodesp"));
 }
 
 QStringList ContasTest::descricoes() {
-    QStringList d;
-    for (int i = 0; i < w->lstlucrodesp->rowCount(); ++i)
-        d << w->lstlucrodesp->cell(i, 2);
-    return d;
+    return colunaDaLista(w->lstlucrodesp, 2);
 }
 
 int ContasTest::linhaDe(qint64 rowid) {
-    for (int i = 0; i < w->lstlucrodesp->rowCount(); ++i)
-        if (w->lstlucrodesp->rowKey(i).toLongLong() == rowid)
-            return i;
-    return -1;
+    return linhaDaChave(w->lstlucrodesp, rowid);
 }
 
 void ContasTest::toolbar(const char* chave) {
-    auto* acao = w->tbrlucrodesp->findChild<QAction*>(QStringLiteral("tbrlucrodesp_") +
-                                                      QString::fromLatin1(chave));
-    QVERIFY(acao);
-    acao->trigger();
+    acionar(w->tbrlucrodesp, chave);
 }
 
 frmcadlucrodesp* ContasTest::abrirAdicao() {

@@ -11,6 +11,7 @@
 #include "platform/kit/recordlist.h"
 #include "records/contatos.h"
 #include "records/frmcadcontato.h"
+#include "registrofixture.h"
 #include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -85,83 +86,42 @@ private:
 
 void ContatosTest::init() {
     env = std::make_unique<TestEnvironment>();
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
-    w = kit::form<frmprincipal>();
-    w->show();
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
+    w = abrirPrincipal(*env);
 }
 
 void ContatosTest::cleanup() {
-    if (auto* f = kit::loadedForm<frmcadcontato>())
-        kit::unloadForm(f);
-    if (auto* p = kit::loadedForm<frmprincipal>())
-        kit::unloadForm(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    fecharJanelas<frmcadcontato>();
+    encerrar(banco, env);
 }
 
 qint64 ContatosTest::semear(const QVariantMap& campos) {
     QStringList colunas;
-    QStringList marcas;
-    QVariantList valores;
-    for (const QString& c : kColunasAgenda) {
+    for (const QString& c : kColunasAgenda)
         colunas << (c == "local" ? QStringLiteral("\"local\"") : c);
-        marcas << QStringLiteral("?");
-        if (campos.contains(c))
-            valores << campos.value(c);
-        else if (c == "tipo")
-            valores << QStringLiteral("f");
-        else if (c == "nascimento")
-            valores << QString();
-        else if (c == "local")
-            valores << QStringLiteral("Label3");
-        else
-            valores << QStringLiteral(" ");
-    }
-    const QString sql = QStringLiteral("INSERT INTO agenda (%1) VALUES (%2)")
-                            .arg(colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-    if (!banco->execute(sql, valores))
-        qFatal("semear: %s", qPrintable(banco->lastError()));
-    return banco->lastInsertRowId();
+    return semearLinha(banco, QStringLiteral("agenda"), colunas,
+                       comPadroes(kColunasAgenda, campos,
+                                  {{"tipo", "f"}, {"nascimento", QString()}, {"local", "Label3"}}));
 }
 
 QVariantMap ContatosTest::linha(qint64 codigo) {
-    db::Recordset rs;
-    rs.open(banco, QStringLiteral("SELECT * FROM agenda WHERE \"código\" = ?"), {codigo});
-    QVariantMap m;
-    if (rs.eof())
-        return m;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        m.insert(rs.fieldName(i), rs.value(i));
-    return m;
+    return lerLinha(banco, QStringLiteral("SELECT * FROM agenda WHERE \"código\" = ?"), codigo);
 }
 
 int ContatosTest::contar() {
-    return banco->scalar(QStringLiteral("SELECT count(*) FROM agenda")).toInt();
+    return contarLinhas(banco, QStringLiteral("agenda"));
 }
 
 QStringList ContatosTest::nomesDaLista() {
-    QStringList nomes;
-    for (int i = 0; i < w->lstcontato->rowCount(); ++i)
-        nomes << w->lstcontato->cell(i, 1).trimmed();
-    return nomes;
+    return colunaDaLista(w->lstcontato, 1, true);
 }
 
 int ContatosTest::linhaDe(qint64 codigo) {
-    for (int i = 0; i < w->lstcontato->rowCount(); ++i)
-        if (w->lstcontato->rowKey(i).toLongLong() == codigo)
-            return i;
-    return -1;
+    return linhaDaChave(w->lstcontato, codigo);
 }
 
 void ContatosTest::toolbar(const char* chave) {
-    auto* acao = w->tbrcontato->findChild<QAction*>(QStringLiteral("tbrcontato_") +
-                                                    QString::fromLatin1(chave));
-    QVERIFY(acao);
-    acao->trigger();
+    acionar(w->tbrcontato, chave);
 }
 
 frmcadcontato* ContatosTest::abrirAdicao() {

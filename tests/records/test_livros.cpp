@@ -11,6 +11,7 @@
 #include "platform/kit/recordlist.h"
 #include "records/frmcadlivro.h"
 #include "records/livros.h"
+#include "registrofixture.h"
 #include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -91,78 +92,38 @@ private:
 
 void LivrosTest::init() {
     env = std::make_unique<TestEnvironment>();
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
-    w = kit::form<frmprincipal>();
-    w->show();
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
+    w = abrirPrincipal(*env);
 }
 
 void LivrosTest::cleanup() {
-    if (auto* f = kit::loadedForm<frmcadlivro>())
-        kit::unloadForm(f);
-    if (auto* p = kit::loadedForm<frmprincipal>())
-        kit::unloadForm(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    fecharJanelas<frmcadlivro>();
+    encerrar(banco, env);
 }
 
 qint64 LivrosTest::semear(const QVariantMap& campos) {
-    QStringList marcas;
-    QVariantList valores;
-    for (const QString& c : kColunasLivros) {
-        marcas << QStringLiteral("?");
-        if (campos.contains(c))
-            valores << campos.value(c);
-        else if (c == "Data")
-            valores << QStringLiteral("2026/01/10");
-        else
-            valores << QStringLiteral(" ");
-    }
-    const QString sql =
-        QStringLiteral("INSERT INTO livros (%1) VALUES (%2)")
-            .arg(kColunasLivros.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-    if (!banco->execute(sql, valores))
-        qFatal("semear: %s", qPrintable(banco->lastError()));
-    return banco->lastInsertRowId();
+    return semearLinha(banco, QStringLiteral("livros"), kColunasLivros,
+                       comPadroes(kColunasLivros, campos, {{"Data", "2026/01/10"}}));
 }
 
 QVariantMap LivrosTest::linha(qint64 codigo) {
-    db::Recordset rs;
-    rs.open(banco, QStringLiteral("SELECT * FROM livros WHERE \"código\" = ?"), {codigo});
-    QVariantMap m;
-    if (rs.eof())
-        return m;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        m.insert(rs.fieldName(i), rs.value(i));
-    return m;
+    return lerLinha(banco, QStringLiteral("SELECT * FROM livros WHERE \"código\" = ?"), codigo);
 }
 
 int LivrosTest::contar() {
-    return banco->scalar(QStringLiteral("SELECT count(*) FROM livros")).toInt();
+    return contarLinhas(banco, QStringLiteral("livros"));
 }
 
 QStringList LivrosTest::titulosDaLista() {
-    QStringList titulos;
-    for (int i = 0; i < w->lstlivros->rowCount(); ++i)
-        titulos << w->lstlivros->cell(i, 3).trimmed();
-    return titulos;
+    return colunaDaLista(w->lstlivros, 3, true);
 }
 
 int LivrosTest::linhaDe(qint64 codigo) {
-    for (int i = 0; i < w->lstlivros->rowCount(); ++i)
-        if (w->lstlivros->rowKey(i).toLongLong() == codigo)
-            return i;
-    return -1;
+    return linhaDaChave(w->lstlivros, codigo);
 }
 
 void LivrosTest::toolbar(const char* chave) {
-    auto* acao = w->tbrlivros->findChild<QAction*>(QStringLiteral("tbrlivros_") +
-                                                   QString::fromLatin1(chave));
-    QVERIFY(acao);
-    acao->trigger();
+    acionar(w->tbrlivros, chave);
 }
 
 frmcadlivro* LivrosTest::abrirAdicao() {

@@ -11,6 +11,7 @@
 #include "records/frmcadsenhas.h"
 #include "records/registro.h"
 #include "records/senhas.h"
+#include "registrofixture.h"
 #include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -75,64 +76,41 @@ private:
 
 void SenhasTest::init() {
     env = std::make_unique<TestEnvironment>();
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
-    w = kit::form<frmprincipal>();
-    w->show();
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
+    w = abrirPrincipal(*env);
 }
 
 void SenhasTest::cleanup() {
     qInstallMessageHandler(nullptr);
-    if (auto* f = kit::loadedForm<frmcadsenhas>())
-        kit::unloadForm(f);
-    if (auto* p = kit::loadedForm<frmprincipal>())
-        kit::unloadForm(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    fecharJanelas<frmcadsenhas>();
+    encerrar(banco, env);
 }
 
 qint64 SenhasTest::semear(const QVariant& descricao, const QVariant& senha,
                           const QVariant& adicionais) {
-    if (!banco->execute("INSERT INTO senhas (descricao, senha, adicionais) VALUES (?, ?, ?)",
-                        {descricao, senha, adicionais}))
-        qFatal("semear: %s", qPrintable(banco->lastError()));
-    return banco->lastInsertRowId();
+    return semearLinha(banco, QStringLiteral("senhas"), {"descricao", "senha", "adicionais"},
+                       {descricao, senha, adicionais});
 }
 
 QVariantList SenhasTest::linha(qint64 rowid) {
-    db::Recordset rs;
-    rs.open(banco, "SELECT descricao, senha, adicionais FROM senhas WHERE rowid = ?", {rowid});
-    if (rs.eof())
-        return {};
-    return {rs.value(0), rs.value(1), rs.value(2)};
+    return lerValores(banco, "SELECT descricao, senha, adicionais FROM senhas WHERE rowid = ?",
+                      rowid);
 }
 
 int SenhasTest::contar() {
-    return banco->scalar("SELECT count(*) FROM senhas").toInt();
+    return contarLinhas(banco, QStringLiteral("senhas"));
 }
 
 QStringList SenhasTest::lista(int coluna) {
-    QStringList l;
-    for (int i = 0; i < w->lstsenhas->rowCount(); ++i)
-        l << w->lstsenhas->cell(i, coluna);
-    return l;
+    return colunaDaLista(w->lstsenhas, coluna);
 }
 
 int SenhasTest::linhaDe(qint64 rowid) {
-    for (int i = 0; i < w->lstsenhas->rowCount(); ++i)
-        if (w->lstsenhas->rowKey(i).toLongLong() == rowid)
-            return i;
-    return -1;
+    return linhaDaChave(w->lstsenhas, rowid);
 }
 
 void SenhasTest::toolbar(const char* chave) {
-    auto* acao = w->tbrsenhas->findChild<QAction*>(QStringLiteral("tbrsenhas_") +
-                                                   QString::fromLatin1(chave));
-    QVERIFY(acao);
-    acao->trigger();
+    acionar(w->tbrsenhas, chave);
 }
 
 frmcadsenhas* SenhasTest::abrirAdicao() {

@@ -8,6 +8,7 @@
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "records/contas.h"
+#include "registrofixture.h"
 #include "reports/frmlucrodespresult.h"
 #include "reports/frmretlucrodesp.h"
 #include "reports/relatorios.h"
@@ -32,17 +33,11 @@ QString legenda(const QString& d, const QString& p, const QString& dr, const QSt
 }
 
 QStringList linha(const kit::RecordList* l, int r) {
-    QStringList t;
-    for (int c = 0; c < l->columnCount(); ++c)
-        t << l->cell(r, c);
-    return t;
+    return linhaDaLista(l, r);
 }
 
 QStringList coluna(const kit::RecordList* l, int c) {
-    QStringList t;
-    for (int i = 0; i < l->rowCount(); ++i)
-        t << l->cell(i, c);
-    return t;
+    return colunaDaLista(l, c);
 }
 
 } // namespace
@@ -79,24 +74,19 @@ private:
 
 void ContasRelatorioTest::init() {
     env = std::make_unique<TestEnvironment>();
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
 }
 
 void ContasRelatorioTest::cleanup() {
-    kit::unloadAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    fecharTodasJanelas();
+    encerrar(banco, env);
 }
 
 // Data, tipo, descricao, cliforn, valor, estatus, Vencimento.
 void ContasRelatorioTest::semear(const QVariantList& valores) {
-    QVERIFY2(banco->execute(QStringLiteral("INSERT INTO lucrodesp (Data, tipo, descricao, "
-                                           "cliforn, valor, estatus, Vencimento) "
-                                           "VALUES (?,?,?,?,?,?,?)"),
-                            valores),
+    QVERIFY2(inserir(banco, QStringLiteral("lucrodesp"),
+                     {"Data", "tipo", "descricao", "cliforn", "valor", "estatus", "Vencimento"},
+                     valores),
              qPrintable(banco->lastError()));
 }
 

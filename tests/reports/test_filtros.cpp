@@ -7,6 +7,7 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
+#include "registrofixture.h"
 #include "reports/frmcompresult.h"
 #include "reports/frmcontatoresult.h"
 #include "reports/frmrelatorios.h"
@@ -33,17 +34,11 @@ using platform::MsgIcon;
 namespace {
 
 QStringList coluna(const kit::RecordList* l, int c) {
-    QStringList t;
-    for (int i = 0; i < l->rowCount(); ++i)
-        t << l->cell(i, c);
-    return t;
+    return colunaDaLista(l, c);
 }
 
 QStringList linha(const kit::RecordList* l, int r) {
-    QStringList t;
-    for (int c = 0; c < l->columnCount(); ++c)
-        t << l->cell(r, c);
-    return t;
+    return linhaDaLista(l, r);
 }
 
 QStringList itens(const QComboBox* c) {
@@ -112,31 +107,20 @@ private:
 
 void FiltrosTest::init() {
     env = std::make_unique<TestEnvironment>();
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
 }
 
 void FiltrosTest::cleanup() {
-    kit::unloadAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fecharTodasJanelas();
     shell::restaurarProcedimentos();
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    encerrar(banco, env);
 }
 
 void FiltrosTest::semear(const QString& tabela, const QVariantMap& campos) {
-    QStringList colunas, marcas;
-    QVariantList valores;
-    for (auto it = campos.cbegin(); it != campos.cend(); ++it) {
-        colunas << QLatin1Char('"') + it.key() + QLatin1Char('"');
-        marcas << QStringLiteral("?");
-        valores << it.value();
-    }
-    QVERIFY2(banco->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(tabela, colunas.join(','), marcas.join(',')),
-                            valores),
-             qPrintable(banco->lastError()));
+    QStringList colunas;
+    for (const QString& c : campos.keys())
+        colunas << QLatin1Char('"') + c + QLatin1Char('"');
+    QVERIFY2(inserir(banco, tabela, colunas, campos.values()), qPrintable(banco->lastError()));
 }
 
 void FiltrosTest::semearContatos() {

@@ -7,6 +7,7 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
+#include "registrofixture.h"
 #include "reports/frmcdresult.h"
 #include "reports/frmlivroresult.h"
 #include "reports/frmretlivrocd.h"
@@ -25,17 +26,11 @@ using platform::MsgIcon;
 namespace {
 
 QStringList linha(const kit::RecordList* l, int r) {
-    QStringList t;
-    for (int c = 0; c < l->columnCount(); ++c)
-        t << l->cell(r, c);
-    return t;
+    return linhaDaLista(l, r);
 }
 
 QStringList coluna(const kit::RecordList* l, int c) {
-    QStringList t;
-    for (int i = 0; i < l->rowCount(); ++i)
-        t << l->cell(i, c);
-    return t;
+    return colunaDaLista(l, c);
 }
 
 } // namespace
@@ -69,29 +64,16 @@ private:
 
 void LivrosCdsTest::init() {
     env = std::make_unique<TestEnvironment>();
-    banco = std::make_shared<db::Connection>();
-    QVERIFY2(banco->open(env->dataFile(), chaveBanco()), qPrintable(banco->lastError()));
+    QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));
 }
 
 void LivrosCdsTest::cleanup() {
-    kit::unloadAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fecharConexao();
-    banco.reset();
-    env.reset();
+    fecharTodasJanelas();
+    encerrar(banco, env);
 }
 
 void LivrosCdsTest::semear(const QString& tabela, const QVariantMap& campos) {
-    QStringList colunas, marcas;
-    QVariantList valores;
-    for (auto it = campos.cbegin(); it != campos.cend(); ++it) {
-        colunas << it.key();
-        marcas << QStringLiteral("?");
-        valores << it.value();
-    }
-    QVERIFY2(banco->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(tabela, colunas.join(','), marcas.join(',')),
-                            valores),
+    QVERIFY2(inserir(banco, tabela, campos.keys(), campos.values()),
              qPrintable(banco->lastError()));
 }
 
