@@ -140,6 +140,14 @@ void removerConta() {
     if (!w)
         return;
     const int linha = w->lstlucrodesp->currentRow();
+    // The entry listed, not another one that took its rowid since the list was read.
+    const QVariant chave = registro::chaveSelecionada(w->lstlucrodesp);
+    if (chave.isValid() &&
+        !registro::linhaConfere(QStringLiteral("lucrodesp"), QStringLiteral("descricao"), chave,
+                                w->lstlucrodesp->cell(linha, kColunaDescricao))) {
+        registro::mostrarErro(registro::kErro, registro::kNaoExiste);
+        return;
+    }
     registro::Remocao r;
     r.lista = w->lstlucrodesp;
     r.tabela = QStringLiteral("lucrodesp");

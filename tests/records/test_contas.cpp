@@ -72,6 +72,7 @@ private slots:
     void editFillsAndKeepsTheRowToTheByte();
     void editTurnsExpenseIntoIncomeOnOneRowOnly();
     void editOfARemovedEntryFails();
+    void rowidTakenByAnotherEntry();
     void openersShareTheWindow();
     void removal();
     void removalFailures();
@@ -616,6 +617,32 @@ void ContasTest::editOfARemovedEntryFails() {
     QCOMPARE(env->messages.count("Erro"), 1);
     QCOMPARE(linha(d), antes);
     QCOMPARE(contar(), 1);
+}
+
+// SQLite gives the highest rowid again once its row is gone: a window or a list row read
+// before must not then rewrite or remove the entry that took it.
+void ContasTest::rowidTakenByAnotherEntry() {
+    semear({{"descricao", "Primeira"}});
+    const qint64 s = semear({{"descricao", "Gás"}});
+    auto* f = abrirEdicao(s); // also lists the entries, "Gás" selected
+    banco->execute("DELETE FROM lucrodesp WHERE rowid = ?", {s});
+    QCOMPARE(semear({{"descricao", "Outra"}}), s);
+    const QVariantMap outra = linha(s);
+    env->messages.clear();
+    f->txtvalor->setText("12,00");
+    salvar(f);
+    QCOMPARE(env->messages.count("Erro"), 1);
+    QCOMPARE(linha(s), outra);
+    kit::unloadForm(f);
+
+    // The list still shows "Gás" on that rowid: removing it must not remove "Outra".
+    env->messages.clear();
+    env->messages.answers = {MsgAnswer::Yes};
+    toolbar("remover");
+    QCOMPARE(env->messages.count("Erro"), 1);
+    QCOMPARE(env->messages.count("Info"), 0);
+    QCOMPARE(linha(s), outra);
+    QCOMPARE(contar(), 2);
 }
 
 void ContasTest::openersShareTheWindow() {
