@@ -10,14 +10,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::kAppBackup);
     platform::useBrazilianLocale(app);
-    kit::showForm<tresorin::frmprincipal>();
     // A session that ends closes the window, as its close box does: the main program is not
-    // started.
+    // started. Set up before the window shows, so that no request is lost.
     platform::onTerminationRequest([] {
         if (auto* w = kit::loadedForm<tresorin::frmprincipal>())
             kit::unloadForm(w);
         else
             QCoreApplication::quit();
     });
+    kit::showForm<tresorin::frmprincipal>();
     return app.exec();
 }

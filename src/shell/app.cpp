@@ -9,15 +9,17 @@
 namespace shell {
 
 int runMainProgram(QApplication& app) {
-    // Loading the main window runs the start-up; it shows once that is over.
-    kit::showForm<frmprincipal>();
-    // A session that ends closes the main window the usual way, exit steps included.
+    // A session that ends closes the main window the usual way, exit steps included. Set up
+    // before the window exists, so that a request arriving as soon as it shows is not lost;
+    // it is handled once the event loop runs.
     platform::onTerminationRequest([] {
         if (auto* w = kit::loadedForm<frmprincipal>())
             kit::unloadForm(w);
         else
             QCoreApplication::quit();
     });
+    // Loading the main window runs the start-up; it shows once that is over.
+    kit::showForm<frmprincipal>();
     return app.exec();
 }
 
