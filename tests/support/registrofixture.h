@@ -1,6 +1,6 @@
 #pragma once
 // What the tests of the record kinds and of the reports share: a connection of the test's own
-// on the program's data file (to seed rows and read them back), the main window started quietly,
+// on the program's data file (to put rows in and read them back), the main window started quietly,
 // and readers for a record list and a toolbar of the main window.
 //
 //     QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError()));   // in init()
