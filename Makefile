@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build
 TEST_DIR := build-test
 BENCH_DIR := build-bench
+# A compiler cache, where the machine has one, makes rebuilds in several checkouts cheap.
+LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 FORMAT_FILES = $(shell git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 2>/dev/null | while read f; do [ -f "$$f" ] && echo "$$f"; done)
 
 .PHONY: deps build run test format check-format bench clean
@@ -12,7 +14,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build
@@ -26,7 +28,7 @@ format:
 	clang-format -i $(FORMAT_FILES)
 
 test: deps check-format
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DPANDORIM_SANITIZE=ON -DPANDORIM_TESTS=ON -DPANDORIM_BENCH=ON
+	cmake -S . -B $(TEST_DIR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DPANDORIM_SANITIZE=ON -DPANDORIM_TESTS=ON -DPANDORIM_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -35,7 +37,7 @@ test: deps check-format
 		ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF -DPANDORIM_BENCH=ON
+	cmake -S . -B $(BENCH_DIR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF -DPANDORIM_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	cd $(BENCH_DIR) && for b in bench/bench_*; do QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
 
