@@ -8,6 +8,7 @@
 #include "shell/conexao.h"
 #include "shell/configuracoes.h"
 #include "shell/controlresizer.h"
+#include "shell/frmmenus.h"
 #include "shell/ordenacao.h"
 #include "shell/procedimentos.h"
 #include "shell/tabelas.h"
@@ -127,8 +128,7 @@ void frmprincipal::mostrarSecao(const QString& botao) {
     for (const QString& b : shell::ordemBotoesSecao())
         if (QPushButton* w = botoes.value(b))
             w->setEnabled(b != botao);
-    if (!secao->carregador.isEmpty())
-        shell::chamar(secao->carregador);
+    shell::chamar(secao->carregador);
 }
 
 void frmprincipal::clicar(const QString& botao) {
@@ -142,16 +142,16 @@ void frmprincipal::clicar(const QString& botao) {
             iniciarUtilitario(botao);
             return;
         }
-    static const QHash<QString, QString> abridores = {
-        {"cmdmidia", "abrir:frmcontrolemidia"},
-        {"cmdrelatorio", "abrir:frmrelatorios"},
-        {"cmdconfig", "abrir:frmconfig"},
-        {"cmdcal", "abrir:frmcalendario"},
-        {"cmdcapas", "abrir:frmcapa"},
-        {"cmdimagens", "abrir:frmimagem"},
-        {"cmdmp3", "abrir:frmmp3enc"},
-        {"cmdtudocomp", "carregarCompromissos"},
-        {"cmdverificarcomp", "filtrarCompromissos"},
+    static const QHash<QString, shell::Procedimento> abridores = {
+        {"cmdmidia", shell::Procedimento::abrirFrmcontrolemidia},
+        {"cmdrelatorio", shell::Procedimento::abrirFrmrelatorios},
+        {"cmdconfig", shell::Procedimento::abrirFrmconfig},
+        {"cmdcal", shell::Procedimento::abrirFrmcalendario},
+        {"cmdcapas", shell::Procedimento::abrirFrmcapa},
+        {"cmdimagens", shell::Procedimento::abrirFrmimagem},
+        {"cmdmp3", shell::Procedimento::abrirFrmmp3enc},
+        {"cmdtudocomp", shell::Procedimento::carregarCompromissos},
+        {"cmdverificarcomp", shell::Procedimento::filtrarCompromissos},
     };
     if (abridores.contains(botao)) {
         shell::chamar(abridores.value(botao));
@@ -219,11 +219,12 @@ void frmprincipal::toolbarClicked(const QString& toolbar, const QString& key) {
     }
 }
 
-void frmprincipal::ligarLista(kit::RecordList* lista, const QString& editar, const QString& menu) {
+void frmprincipal::ligarLista(kit::RecordList* lista, shell::Procedimento editar,
+                              const QString& menu) {
     connect(lista, &kit::RecordList::rowDoubleClicked, this,
             [editar](int) { shell::chamar(editar); });
     connect(lista, &kit::RecordList::rightClicked, this,
-            [menu](int, const QPoint&) { shell::chamar(QStringLiteral("menu:") + menu); });
+            [menu](int, const QPoint&) { kit::form<frmmenus>()->mostrar(menu); });
 }
 
 bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
@@ -258,9 +259,9 @@ void frmprincipal::sitecontato() {
 
 void frmprincipal::txtbuscacontato_Change() {
     if (txtbuscacontato->text().trimmed().isEmpty())
-        shell::chamar(QStringLiteral("carregarContatos"));
+        shell::chamar(shell::Procedimento::carregarContatos);
     else
-        shell::chamar(QStringLiteral("filtrarContatos"));
+        shell::chamar(shell::Procedimento::filtrarContatos);
 }
 
 void frmprincipal::unloadEvent() {

@@ -3,6 +3,7 @@
 // right. Loading it is the program's start; unloading it is the program's end.
 
 #include "platform/kit/form.h"
+#include "shell/procedimentos.h"
 
 #include <QHash>
 #include <QStringList>
@@ -152,10 +153,10 @@ private:
     QToolBar* novaToolbar(QWidget* painel, const char* nome);
     kit::RecordList* novaLista(QWidget* painel, const char* nome);
     QRadioButton* novaOpcao(QWidget* painel, const char* nome, const QString& texto,
-                            const QString& carregador);
+                            shell::Procedimento carregador);
     QProgressBar* novaBarra(QWidget* painel, const char* nome);
     QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto);
-    void ligarLista(kit::RecordList* lista, const QString& editar, const QString& menu);
+    void ligarLista(kit::RecordList* lista, shell::Procedimento editar, const QString& menu);
 
     void mostrarSecao(const QString& botao);
     void cmdbackup_Click();

@@ -132,7 +132,7 @@ kit::RecordList* frmprincipal::novaLista(QWidget* painel, const char* nome) {
 }
 
 QRadioButton* frmprincipal::novaOpcao(QWidget* painel, const char* nome, const QString& texto,
-                                      const QString& carregador) {
+                                      shell::Procedimento carregador) {
     auto* o = new QRadioButton(texto, painel);
     o->setObjectName(QString::fromLatin1(nome));
     // An option's click only reloads its panel's list, which reads the option chosen.
@@ -237,7 +237,7 @@ void frmprincipal::montarContatos() {
     lstcontato = novaLista(picagenda, "lstcontato");
     v->addWidget(lstcontato, 1);
     auto* opcoes = linhaDeOpcoes(v, picagenda);
-    const QString c = QStringLiteral("carregarContatos");
+    const auto c = shell::Procedimento::carregarContatos;
     opcoes->addWidget(optnome = novaOpcao(picagenda, "optnome", "Nome do contato", c));
     opcoes->addWidget(opttipo = novaOpcao(picagenda, "opttipo", "Tipo de contato", c));
     opcoes->addWidget(optpais = novaOpcao(picagenda, "optpais", "País", c));
@@ -276,7 +276,7 @@ void frmprincipal::montarCompromissos() {
     lstcompromisso = novaLista(piccompromissos, "lstcompromisso");
     v->addWidget(lstcompromisso, 1);
     auto* opcoes = linhaDeOpcoes(v, piccompromissos);
-    const QString c = QStringLiteral("carregarCompromissos");
+    const auto c = shell::Procedimento::carregarCompromissos;
     opcoes->addWidget(optdatacomp =
                           novaOpcao(piccompromissos, "optdatacomp", "Data do compromisso", c));
     opcoes->addWidget(optlocalcomp =
@@ -314,7 +314,7 @@ void frmprincipal::montarLivros() {
     lstlivros = novaLista(piclivros, "lstlivros");
     v->addWidget(lstlivros, 1);
     auto* opcoes = linhaDeOpcoes(v, piclivros);
-    const QString c = QStringLiteral("carregarLivros");
+    const auto c = shell::Procedimento::carregarLivros;
     opcoes->addWidget(optdataliv = novaOpcao(piclivros, "optdataliv", "Data de cadastro", c));
     opcoes->addWidget(
         opttituloliv = novaOpcao(piclivros, "opttituloliv", QStringLiteral("Título do livro"), c));
@@ -333,7 +333,7 @@ void frmprincipal::montarCds() {
     lstcds = novaLista(piccds, "lstcds");
     v->addWidget(lstcds, 1);
     auto* opcoes = linhaDeOpcoes(v, piccds);
-    const QString c = QStringLiteral("carregarCds");
+    const auto c = shell::Procedimento::carregarCds;
     opcoes->addWidget(opdatacd = novaOpcao(piccds, "opdatacd", "Data de cadastro", c));
     opcoes->addWidget(opttitulocd = novaOpcao(piccds, "opttitulocd", QStringLiteral("Título"), c));
     opcoes->addWidget(optartistacd = novaOpcao(piccds, "optartistacd", "Artista/Elenco", c));
@@ -352,7 +352,7 @@ void frmprincipal::montarContas() {
     lstlucrodesp = novaLista(piccontas, "lstlucrodesp");
     v->addWidget(lstlucrodesp, 1);
     auto* opcoes = linhaDeOpcoes(v, piccontas);
-    const QString c = QStringLiteral("carregarContas");
+    const auto c = shell::Procedimento::carregarContas;
     opcoes->addWidget(optdataconta = novaOpcao(piccontas, "optdataconta", "Data de cadastro", c));
     opcoes->addWidget(opttipoconta = novaOpcao(piccontas, "opttipoconta", "Tipo de conta", c));
     opcoes->addWidget(optcliforn = novaOpcao(piccontas, "optcliforn", "Cliente/Fornecedor", c));

@@ -18,106 +18,101 @@
 #include "reports/relatorios.h"
 #include "shell/frmcalendario.h"
 #include "shell/frmconfig.h"
-#include "shell/frmmenus.h"
 #include "shell/frmprincipal.h"
 #include "shell/telainicial.h"
 
 namespace shell {
 
 void registrarProcedimentos(const Registrar& r) {
+    using P = Procedimento;
     // List printouts and saved pages.
-    r(QStringLiteral("imprimirContatos"), [] { imprimirContatos(); });
-    r(QStringLiteral("imprimirCompromissos"), [] { imprimirCompromissos(); });
-    r(QStringLiteral("imprimirAnotacoes"), [] { imprimirAnotacoes(); });
-    r(QStringLiteral("imprimirContas"), [] { imprimirContas(); });
-    r(QStringLiteral("imprimirLivros"), [] { imprimirLivros(); });
-    r(QStringLiteral("imprimirCds"), [] { imprimirCds(); });
-    r(QStringLiteral("exportarContatosHTML"), [] { exportarContatosHTML(); });
-    r(QStringLiteral("exportarContatosTXT"), [] { exportarContatosTXT(); });
-    r(QStringLiteral("exportarCompromissosHTML"), [] { exportarCompromissosHTML(); });
-    r(QStringLiteral("exportarCompromissosTXT"), [] { exportarCompromissosTXT(); });
-    r(QStringLiteral("exportarAnotacoesHTML"), [] { exportarAnotacoesHTML(); });
-    r(QStringLiteral("exportarAnotacoesTXT"), [] { exportarAnotacoesTXT(); });
-    r(QStringLiteral("exportarLivrosHTML"), [] { exportarLivrosHTML(); });
-    r(QStringLiteral("exportarLivrosTXT"), [] { exportarLivrosTXT(); });
-    r(QStringLiteral("exportarCdsHTML"), [] { exportarCdsHTML(); });
-    r(QStringLiteral("exportarCdsTXT"), [] { exportarCdsTXT(); });
-    r(QStringLiteral("exportarContasHTML"), [] { exportarContasHTML(); });
-    r(QStringLiteral("exportarContasTXT"), [] { exportarContasTXT(); });
+    r(P::imprimirContatos, [] { imprimirContatos(); });
+    r(P::imprimirCompromissos, [] { imprimirCompromissos(); });
+    r(P::imprimirAnotacoes, [] { imprimirAnotacoes(); });
+    r(P::imprimirContas, [] { imprimirContas(); });
+    r(P::imprimirLivros, [] { imprimirLivros(); });
+    r(P::imprimirCds, [] { imprimirCds(); });
+    r(P::exportarContatosHTML, [] { exportarContatosHTML(); });
+    r(P::exportarContatosTXT, [] { exportarContatosTXT(); });
+    r(P::exportarCompromissosHTML, [] { exportarCompromissosHTML(); });
+    r(P::exportarCompromissosTXT, [] { exportarCompromissosTXT(); });
+    r(P::exportarAnotacoesHTML, [] { exportarAnotacoesHTML(); });
+    r(P::exportarAnotacoesTXT, [] { exportarAnotacoesTXT(); });
+    r(P::exportarLivrosHTML, [] { exportarLivrosHTML(); });
+    r(P::exportarLivrosTXT, [] { exportarLivrosTXT(); });
+    r(P::exportarCdsHTML, [] { exportarCdsHTML(); });
+    r(P::exportarCdsTXT, [] { exportarCdsTXT(); });
+    r(P::exportarContasHTML, [] { exportarContasHTML(); });
+    r(P::exportarContasTXT, [] { exportarContasTXT(); });
 
     // CDs, DVDs and VHS tapes.
-    r(QStringLiteral("carregarCds"), [] { carregarCds(); });
-    r(QStringLiteral("adicionarCd"), [] { adicionarCd(); });
-    r(QStringLiteral("editarCd"), [] { editarCd(); });
-    r(QStringLiteral("removerCd"), [] { removerCd(); });
+    r(P::carregarCds, [] { carregarCds(); });
+    r(P::adicionarCd, [] { adicionarCd(); });
+    r(P::editarCd, [] { editarCd(); });
+    r(P::removerCd, [] { removerCd(); });
 
     // Income and expenses.
-    r(QStringLiteral("carregarContas"), [] { carregarContas(); });
-    r(QStringLiteral("adicionarConta"), [] { adicionarConta(); });
-    r(QStringLiteral("editarConta"), [] { editarConta(); });
-    r(QStringLiteral("removerConta"), [] { removerConta(); });
+    r(P::carregarContas, [] { carregarContas(); });
+    r(P::adicionarConta, [] { adicionarConta(); });
+    r(P::editarConta, [] { editarConta(); });
+    r(P::removerConta, [] { removerConta(); });
 
     // Contacts.
-    r(QStringLiteral("carregarContatos"), [] { carregarContatos(); });
-    r(QStringLiteral("filtrarContatos"), [] { filtrarContatos(); });
-    r(QStringLiteral("removerContato"), [] { removerContato(); });
-    r(QStringLiteral("adicionarContato"), [] { adicionarContato(); });
-    r(QStringLiteral("editarContato"), [] { editarContato(); });
+    r(P::carregarContatos, [] { carregarContatos(); });
+    r(P::filtrarContatos, [] { filtrarContatos(); });
+    r(P::removerContato, [] { removerContato(); });
+    r(P::adicionarContato, [] { adicionarContato(); });
+    r(P::editarContato, [] { editarContato(); });
 
     // Appointments.
-    r(QStringLiteral("carregarCompromissos"), [] { carregarCompromissos(); });
-    r(QStringLiteral("filtrarCompromissos"), [] { filtrarCompromissos(); });
-    r(QStringLiteral("adicionarCompromisso"), [] { adicionarCompromisso(); });
-    r(QStringLiteral("editarCompromisso"), [] { editarCompromisso(); });
-    r(QStringLiteral("removerCompromisso"), [] { removerCompromisso(); });
+    r(P::carregarCompromissos, [] { carregarCompromissos(); });
+    r(P::filtrarCompromissos, [] { filtrarCompromissos(); });
+    r(P::adicionarCompromisso, [] { adicionarCompromisso(); });
+    r(P::editarCompromisso, [] { editarCompromisso(); });
+    r(P::removerCompromisso, [] { removerCompromisso(); });
 
     // Notes.
-    r(QStringLiteral("carregarAnotacoes"), [] { carregarAnotacoes(); });
-    r(QStringLiteral("adicionarAnotacao"), [] { adicionarAnotacao(); });
-    r(QStringLiteral("editarAnotacao"), [] { editarAnotacao(); });
-    r(QStringLiteral("removerAnotacao"), [] { removerAnotacao(); });
+    r(P::carregarAnotacoes, [] { carregarAnotacoes(); });
+    r(P::adicionarAnotacao, [] { adicionarAnotacao(); });
+    r(P::editarAnotacao, [] { editarAnotacao(); });
+    r(P::removerAnotacao, [] { removerAnotacao(); });
 
     // Passwords and serials.
-    r(QStringLiteral("carregarSenhas"), [] { carregarSenhas(); });
-    r(QStringLiteral("adicionarSenha"), [] { adicionarSenha(); });
-    r(QStringLiteral("editarSenha"), [] { editarSenha(); });
-    r(QStringLiteral("removerSenha"), [] { removerSenha(); });
+    r(P::carregarSenhas, [] { carregarSenhas(); });
+    r(P::adicionarSenha, [] { adicionarSenha(); });
+    r(P::editarSenha, [] { editarSenha(); });
+    r(P::removerSenha, [] { removerSenha(); });
 
     // Books.
-    r(QStringLiteral("carregarLivros"), [] { carregarLivros(); });
-    r(QStringLiteral("adicionarLivro"), [] { adicionarLivro(); });
-    r(QStringLiteral("editarLivro"), [] { editarLivro(); });
-    r(QStringLiteral("removerLivro"), [] { removerLivro(); });
+    r(P::carregarLivros, [] { carregarLivros(); });
+    r(P::adicionarLivro, [] { adicionarLivro(); });
+    r(P::editarLivro, [] { editarLivro(); });
+    r(P::removerLivro, [] { removerLivro(); });
 
-    r(QStringLiteral("carregarTelaInicial"), [] { carregarTelaInicial(); });
+    r(P::carregarTelaInicial, [] { carregarTelaInicial(); });
 
     // Windows opened from the main window.
     // Filtered reports: the chooser and the openers of the filter windows.
-    r(QStringLiteral("abrir:frmrelatorios"), [] { kit::showForm<frmrelatorios>(); });
-    r(QStringLiteral("abrirRelatorioContatos"), [] { abrirRelatorioContatos(); });
-    r(QStringLiteral("abrirRelatorioCompromissos"), [] { abrirRelatorioCompromissos(); });
-    r(QStringLiteral("abrirRelatorioLivros"), [] { abrirRelatorioLivros(); });
-    r(QStringLiteral("abrirRelatorioCds"), [] { abrirRelatorioCds(); });
-    r(QStringLiteral("abrirRelatorioContas"), [] { abrirRelatorioContas(); });
-    r(QStringLiteral("abrir:frmcalendario"), [] { kit::showForm<frmcalendario>(); });
-    r(QStringLiteral("abrir:frmcontrolemidia"), [] { kit::showForm<frmcontrolemidia>(); });
-    r(QStringLiteral("abrir:frmcapa"), [] { kit::showForm<frmcapa>(); });
-    r(QStringLiteral("abrir:frmimagem"), [] { kit::showForm<frmimagem>(); });
-    r(QStringLiteral("abrir:frmmp3enc"), [] { kit::showForm<frmmp3enc>(); });
+    r(P::abrirFrmrelatorios, [] { kit::showForm<frmrelatorios>(); });
+    r(P::abrirRelatorioContatos, [] { abrirRelatorioContatos(); });
+    r(P::abrirRelatorioCompromissos, [] { abrirRelatorioCompromissos(); });
+    r(P::abrirRelatorioLivros, [] { abrirRelatorioLivros(); });
+    r(P::abrirRelatorioCds, [] { abrirRelatorioCds(); });
+    r(P::abrirRelatorioContas, [] { abrirRelatorioContas(); });
+    r(P::abrirFrmcalendario, [] { kit::showForm<frmcalendario>(); });
+    r(P::abrirFrmcontrolemidia, [] { kit::showForm<frmcontrolemidia>(); });
+    r(P::abrirFrmcapa, [] { kit::showForm<frmcapa>(); });
+    r(P::abrirFrmimagem, [] { kit::showForm<frmimagem>(); });
+    r(P::abrirFrmmp3enc, [] { kit::showForm<frmmp3enc>(); });
     // Refilled each time, also when it is already open.
-    r(QStringLiteral("abrir:frmconfig"), [] { kit::showForm<frmconfig>()->carregar(); });
+    r(P::abrirFrmconfig, [] { kit::showForm<frmconfig>()->carregar(); });
 
-    // The lists' popup menus, and the contact actions of the contacts menu.
-    for (const char* menu : {"mnucontato", "mnucompromissos", "mnuanotacoes", "mnusenhas",
-                             "mnulivros", "mnucds", "mnulucrodesp"}) {
-        const QString nome = QString::fromLatin1(menu);
-        r(QStringLiteral("menu:") + nome, [nome] { kit::form<frmmenus>()->mostrar(nome); });
-    }
-    r(QStringLiteral("emailcontato"), [] {
+    // The contact actions of the contacts menu.
+    r(P::emailcontato, [] {
         if (auto* w = kit::loadedForm<frmprincipal>())
             w->emailcontato();
     });
-    r(QStringLiteral("sitecontato"), [] {
+    r(P::sitecontato, [] {
         if (auto* w = kit::loadedForm<frmprincipal>())
             w->sitecontato();
     });

@@ -2,17 +2,19 @@
 
 namespace shell {
 
+using P = Procedimento;
+
 const std::vector<Secao>& secoes() {
     static const std::vector<Secao> t = {
-        {"cmdinicial", "picprincipal", "carregarTelaInicial"},
-        {"cmdagenda", "picagenda", "carregarContatos"},
-        {"cmdcompromissos", "piccompromissos", "carregarCompromissos"},
-        {"cmdanotacoes", "picanotacoes", "carregarAnotacoes"},
-        {"cmdsenhas", "picsenha", "carregarSenhas"},
-        {"cmdlivros", "piclivros", "carregarLivros"},
-        {"cmdcd", "piccds", "carregarCds"},
-        {"cmdcontas", "piccontas", "carregarContas"},
-        {"cmdferramentas", "picferramentas", ""},
+        {"cmdinicial", "picprincipal", P::carregarTelaInicial},
+        {"cmdagenda", "picagenda", P::carregarContatos},
+        {"cmdcompromissos", "piccompromissos", P::carregarCompromissos},
+        {"cmdanotacoes", "picanotacoes", P::carregarAnotacoes},
+        {"cmdsenhas", "picsenha", P::carregarSenhas},
+        {"cmdlivros", "piclivros", P::carregarLivros},
+        {"cmdcd", "piccds", P::carregarCds},
+        {"cmdcontas", "piccontas", P::carregarContas},
+        {"cmdferramentas", "picferramentas", P::nenhum},
     };
     return t;
 }
@@ -50,14 +52,15 @@ std::vector<BotaoToolbar> seisBotoes(const QStringList& textos, const QStringLis
     return b;
 }
 
-// The keys in the order the toolbars compare them.
-std::vector<std::pair<QString, QString>> acoes(const QString& kind, const QString& plural) {
-    std::vector<std::pair<QString, QString>> a = {
-        {"novo", "adicionar" + kind}, {"editar", "editar" + kind}, {"remover", "remover" + kind}};
-    if (!plural.isEmpty()) {
-        a.push_back({"txt", "exportar" + plural + "TXT"});
-        a.push_back({"html", "exportar" + plural + "HTML"});
-        a.push_back({"imprimir", "imprimir" + plural});
+// The keys in the order the toolbars compare them; a list without outputs passes nenhum.
+std::vector<std::pair<QString, P>> acoes(P novo, P editar, P remover, P txt = P::nenhum,
+                                         P html = P::nenhum, P imprimir = P::nenhum) {
+    std::vector<std::pair<QString, P>> a = {
+        {"novo", novo}, {"editar", editar}, {"remover", remover}};
+    if (txt != P::nenhum) {
+        a.push_back({"txt", txt});
+        a.push_back({"html", html});
+        a.push_back({"imprimir", imprimir});
     }
     return a;
 }
@@ -69,7 +72,7 @@ const std::vector<ListaRegistro>& listasRegistro() {
         {"lstcontato",
          "tbrcontato",
          "mnucontato",
-         "editarContato",
+         P::editarContato,
          {"ID", "Nome do contato", "Tipo de contato", "Grupo de contato", "CPF/CNPJ", "Nascimento",
           "País", "Estado", "Cidade", "Bairro", "Endereço", "CEP", "Telefone", "Celular/Nextel",
           "E-mail", "Site"},
@@ -77,42 +80,45 @@ const std::vector<ListaRegistro>& listasRegistro() {
                     {"Cadastrar novo contato", "Editar o contato selecionado",
                      "Remover o contato selecionado", "Imprimir lista de contato",
                      "Salvar lista de contato em html", "Salvar lista de contato em txt"}),
-         acoes("Contato", "Contatos")},
+         acoes(P::adicionarContato, P::editarContato, P::removerContato, P::exportarContatosTXT,
+               P::exportarContatosHTML, P::imprimirContatos)},
         {"lstcompromisso",
          "tbrcompromissos",
          "mnucompromissos",
-         "editarCompromisso",
+         P::editarCompromisso,
          {"Data", "Hora", "Título do compromisso", "Local do compromisso", "Estatus"},
          seisBotoes(
              {"Novo", "Editar", "Remover", "Imprimir lista", "Salvar em HTML", "Salvar em TXT"},
              {"Cadastrar novo compromisso", "Editar o compromisso selecionado",
               "Remover o compromisso selecionado", "Imprimir lista de compromisso",
               "Salvar lista de compromisso em html", "Salvar lista de compromisso em txt"}),
-         acoes("Compromisso", "Compromissos")},
+         acoes(P::adicionarCompromisso, P::editarCompromisso, P::removerCompromisso,
+               P::exportarCompromissosTXT, P::exportarCompromissosHTML, P::imprimirCompromissos)},
         {"lstanotacoes",
          "tbranotacao",
          "mnuanotacoes",
-         "editarAnotacao",
+         P::editarAnotacao,
          {"ID", "Título da anotação"},
          seisBotoes({"Nova anotação", "Editar anotação", "Remover", "Imprimir lista",
                      "Salvar / HTML", "Salvar / TXT"},
                     {"Cadastrar nova anotação", "Editar a anotação selecionado",
                      "Remover a anotação selecionado", "Imprimir lista de anotações",
                      "Salvar lista de anotações em html", "Salvar lista de anotações em txt"}),
-         acoes("Anotacao", "Anotacoes")},
+         acoes(P::adicionarAnotacao, P::editarAnotacao, P::removerAnotacao, P::exportarAnotacoesTXT,
+               P::exportarAnotacoesHTML, P::imprimirAnotacoes)},
         {"lstsenhas",
          "tbrsenhas",
          "mnusenhas",
-         "editarSenha",
+         P::editarSenha,
          {"Descrição", "Senha", "Comentários"},
          seisBotoes(
              {"Nova senha", "Editar senha", "Remover senha"},
              {"Cadastrar nova senha", "Editar a senha selecionado", "Remover a senha selecionado"}),
-         acoes("Senha", "")},
+         acoes(P::adicionarSenha, P::editarSenha, P::removerSenha)},
         {"lstlivros",
          "tbrlivros",
          "mnulivros",
-         "editarLivro",
+         P::editarLivro,
          {"Código", "Data cad.", "ISBN", "Título do livro", "Autor", "Editora", "Gênero", "Idioma",
           "Ano de publicação", "Nº de paginas", "Comentários"},
          seisBotoes({"Novo livro", "Editar livro", "Remover livro", "Imprimir lista",
@@ -120,11 +126,12 @@ const std::vector<ListaRegistro>& listasRegistro() {
                     {"Cadastrar novo livro", "Editar o livro selecionado",
                      "Remover o livro selecionado", "Imprimir lista de livros",
                      "Salvar lista de livros em html", "Salvar lista de livros em txt"}),
-         acoes("Livro", "Livros")},
+         acoes(P::adicionarLivro, P::editarLivro, P::removerLivro, P::exportarLivrosTXT,
+               P::exportarLivrosHTML, P::imprimirLivros)},
         {"lstcds",
          "tbrcds",
          "mnucds",
-         "editarCd",
+         P::editarCd,
          {"Código", "Data cad.", "Título do CD/DVD/VHS", "Artista/Elenco", "Tipo", "Conteúdo",
           "Gênero", "Direção", "Classificação", "Idioma", "Ano", "Duração",
           "Distribuidora/produtora", "Comentario/Sinopse"},
@@ -132,11 +139,12 @@ const std::vector<ListaRegistro>& listasRegistro() {
                     {"Cadastrar novo cd/dvd/vhs", "Editar o cd/dvd/vhs selecionado",
                      "Remover o cd/dvd/vhs selecionado", "Imprimir lista de cd/dvd/vhs",
                      "Salvar lista de cd/dvd/vhs em html", "Salvar lista de cd/dvd/vhs em txt"}),
-         acoes("Cd", "Cds")},
+         acoes(P::adicionarCd, P::editarCd, P::removerCd, P::exportarCdsTXT, P::exportarCdsHTML,
+               P::imprimirCds)},
         {"lstlucrodesp",
          "tbrlucrodesp",
          "mnulucrodesp",
-         "editarConta",
+         P::editarConta,
          {"Data cad.", "Tipo de conta", "Descrição da despesa/receita", "Cliente/Fornecedor",
           "Valor", "Vencimento", "Estatus"},
          seisBotoes({"Adicionar", "Editar", "Remover", "Imprimir", "Salvar / HTML", "Salvar / TXT"},
@@ -144,7 +152,8 @@ const std::vector<ListaRegistro>& listasRegistro() {
                      "Remover o lucro/despesa selecionado", "Imprimir lista de lucro/despesa",
                      "Salvar lista de lucro/despesa em html",
                      "Salvar lista de lucro/despesa em txt"}),
-         acoes("Conta", "Contas")},
+         acoes(P::adicionarConta, P::editarConta, P::removerConta, P::exportarContasTXT,
+               P::exportarContasHTML, P::imprimirContas)},
     };
     return t;
 }

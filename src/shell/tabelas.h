@@ -2,6 +2,8 @@
 // Fixed tables of the main window: the section buttons with their panels and loaders, the
 // record lists with their columns, toolbars and actions, and the tools panel's programs.
 
+#include "shell/procedimentos.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +12,9 @@
 namespace shell {
 
 struct Secao {
-    QString botao;      // "cmdagenda"
-    QString painel;     // "picagenda"
-    QString carregador; // procedure run after the panel shows; "" for none
+    QString botao;           // "cmdagenda"
+    QString painel;          // "picagenda"
+    Procedimento carregador; // run after the panel shows; nenhum for none
 };
 // In the order in which the panels' visibility is set.
 const std::vector<Secao>& secoes();
@@ -36,11 +38,11 @@ struct ListaRegistro {
     QString lista;       // "lstcontato"
     QString toolbar;     // "tbrcontato"
     QString menu;        // popup menu shown by the right button: "mnucontato"
-    QString editar;      // procedure run by a double click
+    Procedimento editar; // run by a double click
     QStringList colunas; // column headers, first over the item text
     std::vector<BotaoToolbar> botoes;
     // Procedures by key, in the order in which the pressed key is compared.
-    std::vector<std::pair<QString, QString>> acoes;
+    std::vector<std::pair<QString, Procedimento>> acoes;
 };
 const std::vector<ListaRegistro>& listasRegistro();
 const ListaRegistro* listaPorToolbar(const QString& toolbar);

@@ -146,7 +146,7 @@ void CatalogacaoTest::openedByTheMainWindowsProcedure() {
     kit::unloadForm(f->w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!kit::loadedForm<frmcontrolemidia>());
-    QVERIFY(shell::chamar("abrir:frmcontrolemidia"));
+    QVERIFY(shell::chamar(shell::Procedimento::abrirFrmcontrolemidia));
     auto* w = kit::loadedForm<frmcontrolemidia>();
     QVERIFY(w && w->isVisible());
     f->w = w;

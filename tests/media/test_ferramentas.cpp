@@ -120,9 +120,9 @@ private slots:
 void FerramentasTest::toolsOpenFromTheProcedureTable() {
     TestEnvironment env;
     const QDir program(env.programFolder());
-    QVERIFY(shell::chamar("abrir:frmcapa"));
-    QVERIFY(shell::chamar("abrir:frmimagem"));
-    QVERIFY(shell::chamar("abrir:frmmp3enc"));
+    QVERIFY(shell::chamar(shell::Procedimento::abrirFrmcapa));
+    QVERIFY(shell::chamar(shell::Procedimento::abrirFrmimagem));
+    QVERIFY(shell::chamar(shell::Procedimento::abrirFrmmp3enc));
     auto* capa = kit::loadedForm<frmcapa>();
     auto* imagem = kit::loadedForm<frmimagem>();
     auto* mp3 = kit::loadedForm<frmmp3enc>();
@@ -134,14 +134,14 @@ void FerramentasTest::toolsOpenFromTheProcedureTable() {
     QCOMPARE(mp3->windowTitle(), QString("WAV para MP3"));
     QVERIFY(mp3->hasBackground());
     // Opening again gives the same window.
-    QVERIFY(shell::chamar("abrir:frmmp3enc"));
+    QVERIFY(shell::chamar(shell::Procedimento::abrirFrmmp3enc));
     QCOMPARE(kit::loadedForm<frmmp3enc>(), mp3);
     // "Sair" closes it; the next opening starts with empty boxes.
     mp3->txtwav->setText("/x.wav");
     QTest::mouseClick(mp3->cmdsair, Qt::LeftButton);
     QVERIFY(!kit::loadedForm<frmmp3enc>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(shell::chamar("abrir:frmmp3enc"));
+    QVERIFY(shell::chamar(shell::Procedimento::abrirFrmmp3enc));
     QCOMPARE(kit::loadedForm<frmmp3enc>()->txtwav->text(), QString());
     descarregar(kit::loadedForm<frmmp3enc>());
     descarregar(capa);

@@ -18,6 +18,14 @@ namespace {
 
 const QString kGerado = QStringLiteral("Gerado segunda-feira, 14 de dezembro de 2026 às 09:05:07");
 
+// The procedure a table row names.
+shell::Procedimento porNome(const QString& nome) {
+    for (shell::Procedimento p : shell::todosProcedimentos())
+        if (shell::nome(p) == nome)
+            return p;
+    return shell::Procedimento::nenhum;
+}
+
 void preencher(kit::RecordList* l, const QList<QStringList>& linhas) {
     l->clearRows();
     for (const QStringList& linha : linhas) {
@@ -264,7 +272,7 @@ void PaginasTest::pageHeadsAndFeet() {
 
     const QString caminho = env->scratch(QStringLiteral("saida"));
     env->files.answers.push_back(caminho);
-    QVERIFY(shell::chamar(procedimento));
+    QVERIFY(shell::chamar(porNome(procedimento)));
     QCOMPARE(env->files.calls.size(), 1);
     QCOMPARE(env->files.calls[0].title, tituloDialogo);
 
@@ -346,13 +354,14 @@ void PaginasTest::failedSaveReportsAndDoesNotAsk() {
 }
 
 void PaginasTest::proceduresAreRegistered() {
-    for (const char* n :
-         {"imprimirContatos", "imprimirCompromissos", "imprimirAnotacoes", "imprimirContas",
-          "imprimirLivros", "imprimirCds", "exportarContatosHTML", "exportarContatosTXT",
-          "exportarCompromissosHTML", "exportarCompromissosTXT", "exportarAnotacoesHTML",
-          "exportarAnotacoesTXT", "exportarLivrosHTML", "exportarLivrosTXT", "exportarCdsHTML",
-          "exportarCdsTXT", "exportarContasHTML", "exportarContasTXT"})
-        QVERIFY2(shell::existe(QString::fromLatin1(n)), n);
+    using P = shell::Procedimento;
+    for (P p :
+         {P::imprimirContatos, P::imprimirCompromissos, P::imprimirAnotacoes, P::imprimirContas,
+          P::imprimirLivros, P::imprimirCds, P::exportarContatosHTML, P::exportarContatosTXT,
+          P::exportarCompromissosHTML, P::exportarCompromissosTXT, P::exportarAnotacoesHTML,
+          P::exportarAnotacoesTXT, P::exportarLivrosHTML, P::exportarLivrosTXT, P::exportarCdsHTML,
+          P::exportarCdsTXT, P::exportarContasHTML, P::exportarContasTXT})
+        QVERIFY2(shell::existe(p), qPrintable(shell::nome(p)));
 }
 
 PANDORIM_TEST_MAIN(PaginasTest)

@@ -108,7 +108,7 @@ frmcadanotacoes* AnotacoesTest::abrirAdicao() {
 }
 
 frmcadanotacoes* AnotacoesTest::abrirEdicao(qint64 rowid) {
-    shell::chamar("carregarAnotacoes");
+    shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(rowid));
     toolbar("editar");
     return kit::loadedForm<frmcadanotacoes>();
@@ -130,7 +130,7 @@ void AnotacoesTest::listNumbersTheRows() {
 
     // An empty table gives an empty list.
     banco->execute("DELETE FROM anotacoes");
-    shell::chamar("carregarAnotacoes");
+    shell::chamar(shell::Procedimento::carregarAnotacoes);
     QCOMPARE(w->lstanotacoes->rowCount(), 0);
 }
 
@@ -228,7 +228,7 @@ void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
 
     // With no rows in the list the edit opener does nothing.
     banco->execute("DELETE FROM anotacoes");
-    shell::chamar("carregarAnotacoes");
+    shell::chamar(shell::Procedimento::carregarAnotacoes);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadanotacoes>());
 }
@@ -287,7 +287,7 @@ void AnotacoesTest::editOfARemovedNoteFails() {
     // The row vanishes between the list and the edit opener: the window opens locked, with
     // nothing to rewrite.
     kit::unloadForm(f);
-    shell::chamar("carregarAnotacoes");
+    shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(m));
     banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {m});
     toolbar("editar");
@@ -332,7 +332,7 @@ void AnotacoesTest::removal() {
     const qint64 b1 = semear("Bia");
     const qint64 b2 = semear("BIA");
     const qint64 c = semear("Caio");
-    shell::chamar("carregarAnotacoes");
+    shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(b2));
 
     env->messages.answers = {MsgAnswer::No};
@@ -372,7 +372,7 @@ void AnotacoesTest::removalFailures() {
         env->messages.clear();
     };
     // An empty list.
-    shell::chamar("carregarAnotacoes");
+    shell::chamar(shell::Procedimento::carregarAnotacoes);
     env->messages.answers = {MsgAnswer::Yes};
     toolbar("remover");
     falhou();
@@ -382,7 +382,7 @@ void AnotacoesTest::removalFailures() {
     qint64 n = 0;
     for (const QVariant& nova : {QVariant(), QVariant("Outra")}) {
         n = semear("Nota");
-        shell::chamar("carregarAnotacoes");
+        shell::chamar(shell::Procedimento::carregarAnotacoes);
         w->lstanotacoes->setCurrentRow(linhaDe(n));
         QCOMPARE(w->lstanotacoes->cell(w->lstanotacoes->currentRow(), 1), QString("Nota"));
         banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {n});

@@ -150,7 +150,7 @@ frmcadcd* CdsTest::abrirAdicao() {
 }
 
 frmcadcd* CdsTest::abrirEdicao(qint64 codigo) {
-    shell::chamar("carregarCds");
+    shell::chamar(shell::Procedimento::carregarCds);
     w->lstcds->setCurrentRow(linhaDe(codigo));
     toolbar("editar");
     return kit::loadedForm<frmcadcd>();
@@ -210,7 +210,7 @@ void CdsTest::sectionButtonListsEveryColumn() {
 
     // An empty table gives an empty list.
     banco->execute("DELETE FROM cadcd");
-    shell::chamar("carregarCds");
+    shell::chamar(shell::Procedimento::carregarCds);
     QCOMPARE(w->lstcds->rowCount(), 0);
 }
 
@@ -495,7 +495,7 @@ void CdsTest::editWritesOnlyTheSelectedRecord() {
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadcd>());
     banco->execute("DELETE FROM cadcd");
-    shell::chamar("carregarCds");
+    shell::chamar(shell::Procedimento::carregarCds);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadcd>());
 }
@@ -560,7 +560,7 @@ void CdsTest::editOfARemovedRecordFails() {
     QCOMPARE(f->txtitulo->text(), QString("Sumiu de novo"));
 
     // The edit opener on a row removed meanwhile leaves the window as it was.
-    shell::chamar("carregarCds");
+    shell::chamar(shell::Procedimento::carregarCds);
     w->lstcds->setCurrentRow(linhaDe(outro));
     banco->execute("DELETE FROM cadcd");
     toolbar("editar");
@@ -646,7 +646,7 @@ void CdsTest::removal() {
     const qint64 a = semear({{"titulo", "Ana's"}});
     const qint64 b = semear({{"titulo", "  Bia  "}});
     const qint64 c = semear({{"titulo", "bia"}});
-    shell::chamar("carregarCds");
+    shell::chamar(shell::Procedimento::carregarCds);
     w->lstcds->setCurrentRow(linhaDe(b));
 
     mensagens->answers = {MsgAnswer::No};
@@ -684,7 +684,7 @@ void CdsTest::removal() {
 
 void CdsTest::removalThatFails() {
     // An empty list: nothing is selected, so the failure message and no question.
-    shell::chamar("carregarCds");
+    shell::chamar(shell::Procedimento::carregarCds);
     mensagens->answers = {MsgAnswer::Yes};
     toolbar("remover");
     QCOMPARE(mensagens->shown.size(), 1);
@@ -694,7 +694,7 @@ void CdsTest::removalThatFails() {
 
     // Rows but none selected: the same, and nothing is removed.
     semear({{"titulo", "Fica"}});
-    shell::chamar("carregarCds");
+    shell::chamar(shell::Procedimento::carregarCds);
     w->lstcds->setCurrentRow(-1);
     mensagens->clear();
     mensagens->answers = {MsgAnswer::Yes};

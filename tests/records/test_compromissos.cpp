@@ -126,7 +126,7 @@ frmcadcompromisso* CompromissosTest::abrirAdicao() {
 }
 
 frmcadcompromisso* CompromissosTest::abrirEdicao(qint64 rowid) {
-    shell::chamar("carregarCompromissos");
+    shell::chamar(shell::Procedimento::carregarCompromissos);
     w->lstcompromisso->setCurrentRow(linhaDe(rowid));
     toolbar("editar");
     return kit::loadedForm<frmcadcompromisso>();
@@ -435,7 +435,7 @@ void CompromissosTest::editOfAGoneAppointmentFails() {
 
     // A lookup that cannot run (the connection closed) opens the window empty, in edit
     // mode, and its save writes nothing.
-    shell::chamar("carregarCompromissos");
+    shell::chamar(shell::Procedimento::carregarCompromissos);
     conexao->close();
     env->messages.clear();
     toolbar("editar");
@@ -529,7 +529,7 @@ void CompromissosTest::removal() {
 
 void CompromissosTest::removalThatFails() {
     semear("2026/12/14", "hoje");
-    shell::chamar("carregarCompromissos");
+    shell::chamar(shell::Procedimento::carregarCompromissos);
     // Removed meanwhile: no success, the critical message instead.
     banco->execute("DELETE FROM compromisso");
     env->messages.answers = {MsgAnswer::Yes};
@@ -542,7 +542,7 @@ void CompromissosTest::removalThatFails() {
 
     // A closed connection: nothing is deleted, no success.
     const qint64 b = semear("2026/12/15", "amanhã");
-    shell::chamar("carregarCompromissos");
+    shell::chamar(shell::Procedimento::carregarCompromissos);
     conexao->close();
     env->messages.clear();
     env->messages.answers = {MsgAnswer::Yes};
@@ -554,14 +554,14 @@ void CompromissosTest::removalThatFails() {
 
 void CompromissosTest::nothingSelected() {
     // Empty list: the remover asks nothing, the edit opener opens nothing.
-    shell::chamar("carregarCompromissos");
+    shell::chamar(shell::Procedimento::carregarCompromissos);
     toolbar("remover");
     toolbar("editar");
     QCOMPARE(env->messages.shown.size(), 0);
     QVERIFY(!kit::loadedForm<frmcadcompromisso>());
     // Rows but none selected: the same.
     semear("2026/12/14", "hoje");
-    shell::chamar("carregarCompromissos");
+    shell::chamar(shell::Procedimento::carregarCompromissos);
     w->lstcompromisso->setCurrentRow(-1);
     env->messages.answers = {MsgAnswer::Yes};
     toolbar("remover");

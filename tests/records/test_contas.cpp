@@ -142,7 +142,7 @@ frmcadlucrodesp* ContasTest::abrirAdicao() {
 }
 
 frmcadlucrodesp* ContasTest::abrirEdicao(qint64 rowid) {
-    shell::chamar("carregarContas");
+    shell::chamar(shell::Procedimento::carregarContas);
     w->lstlucrodesp->setCurrentRow(linhaDe(rowid));
     toolbar("editar");
     return kit::loadedForm<frmcadlucrodesp>();
@@ -200,7 +200,7 @@ void ContasTest::listCellsTotalsAndMarking() {
 
     // An empty table: an empty list and six zeros.
     banco->execute("DELETE FROM lucrodesp");
-    shell::chamar("carregarContas");
+    shell::chamar(shell::Procedimento::carregarContas);
     QCOMPARE(w->lstlucrodesp->rowCount(), 0);
     const QString zero = "R$ 0,00";
     QCOMPARE(w->lblestatuslc->text(), legenda(zero, zero, zero, zero, zero, zero));
@@ -254,14 +254,14 @@ void ContasTest::totalsReportOverflow() {
     semear({{"valor", enorme}});
     semear({{"valor", "1,00"}, {"estatus", "Concluído"}});
     semear({{"tipo", "RECEITA"}, {"valor", "2,00"}, {"estatus", "Concluído"}});
-    shell::chamar("carregarContas");
+    shell::chamar(shell::Procedimento::carregarContas);
     QCOMPARE(w->lstlucrodesp->cell(0, 4), "R$ " + enorme);
     QCOMPARE(w->lblestatuslc->text(),
              legenda(contas::kForaDoLimite, "R$ 1,00", contas::kForaDoLimite, "R$ 2,00", "R$ 2,00",
                      "R$ 0,00"));
     // The same in the other direction.
     banco->execute("UPDATE lucrodesp SET valor = '-' || valor WHERE valor = ?", {enorme});
-    shell::chamar("carregarContas");
+    shell::chamar(shell::Procedimento::carregarContas);
     QVERIFY(w->lblestatuslc->text().startsWith("Total de despesa: " + contas::kForaDoLimite));
 }
 
@@ -556,7 +556,7 @@ void ContasTest::editFillsAndKeepsTheRowToTheByte() {
 
     // With no rows the edit opener does nothing.
     banco->execute("DELETE FROM lucrodesp");
-    shell::chamar("carregarContas");
+    shell::chamar(shell::Procedimento::carregarContas);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadlucrodesp>());
 }
@@ -652,7 +652,7 @@ void ContasTest::openersShareTheWindow() {
     f->txtinfo->setText("digitado");
     QCOMPARE(f->txtcliforn->count(), 2);
     // The edit opener switches the open window and fills it; the list gets its values again.
-    shell::chamar("carregarContas");
+    shell::chamar(shell::Procedimento::carregarContas);
     w->lstlucrodesp->setCurrentRow(linhaDe(b));
     toolbar("editar");
     QCOMPARE(kit::loadedForm<frmcadlucrodesp>(), f);
@@ -688,7 +688,7 @@ void ContasTest::removal() {
     const qint64 a = semear({{"descricao", "Seguro d'Auto"}});
     const qint64 b = semear({{"descricao", "Seguro d'Auto"}}); // a twin
     const qint64 c = semear({{"descricao", "Outro"}, {"Data", "2026/12/31"}});
-    shell::chamar("carregarContas");
+    shell::chamar(shell::Procedimento::carregarContas);
     w->lstlucrodesp->setCurrentRow(linhaDe(b));
 
     env->messages.answers = {MsgAnswer::No};
@@ -718,7 +718,7 @@ void ContasTest::removal() {
 
 void ContasTest::removalFailures() {
     // An empty list: the error message, nothing asked.
-    shell::chamar("carregarContas");
+    shell::chamar(shell::Procedimento::carregarContas);
     toolbar("remover");
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
@@ -727,7 +727,7 @@ void ContasTest::removalFailures() {
 
     // Removed meanwhile: no success message.
     semear({{"descricao", "Gás"}});
-    shell::chamar("carregarContas");
+    shell::chamar(shell::Procedimento::carregarContas);
     banco->execute("DELETE FROM lucrodesp");
     env->messages.clear();
     env->messages.answers = {MsgAnswer::Yes};

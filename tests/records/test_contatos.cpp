@@ -130,7 +130,7 @@ frmcadcontato* ContatosTest::abrirAdicao() {
 }
 
 frmcadcontato* ContatosTest::abrirEdicao(qint64 codigo) {
-    shell::chamar("carregarContatos");
+    shell::chamar(shell::Procedimento::carregarContatos);
     w->lstcontato->setCurrentRow(linhaDe(codigo));
     toolbar("editar");
     return kit::loadedForm<frmcadcontato>();
@@ -178,7 +178,7 @@ void ContatosTest::sectionButtonListsEveryColumn() {
 
     // An empty table gives an empty list and the same label.
     banco->execute("DELETE FROM agenda");
-    shell::chamar("carregarContatos");
+    shell::chamar(shell::Procedimento::carregarContatos);
     QCOMPARE(w->lstcontato->rowCount(), 0);
     QCOMPARE(w->lblcontato->text(), QString("Exibindo todos os contatos"));
 }
@@ -285,7 +285,7 @@ void ContatosTest::editFillsTheWindow() {
     // With no rows in the list the edit opener does nothing.
     kit::unloadForm(f);
     banco->execute("DELETE FROM agenda");
-    shell::chamar("carregarContatos");
+    shell::chamar(shell::Procedimento::carregarContatos);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadcontato>());
 }
@@ -489,7 +489,7 @@ void ContatosTest::filter() {
     semear({{"nome", "ANALIA"}, {"cidade", "São Paulo "}, {"nascimento", "1979/05/17"}});
     semear({{"nome", "ÁLVARO"}, {"nascimento", "1980/01/02"}});
     semear({{"nome", "O'Brien"}, {"grupo", "família "}});
-    shell::chamar("carregarContatos");
+    shell::chamar(shell::Procedimento::carregarContatos);
     // The full list's cells, to compare with the filtered rows.
     QHash<QString, QStringList> completas;
     for (int i = 0; i < w->lstcontato->rowCount(); ++i) {
@@ -518,7 +518,7 @@ void ContatosTest::removal() {
     const qint64 a = semear({{"nome", "Ana"}});
     const qint64 b = semear({{"nome", "Bia"}});
     const qint64 c = semear({{"nome", "Caio"}});
-    shell::chamar("carregarContatos");
+    shell::chamar(shell::Procedimento::carregarContatos);
     w->txtbuscacontato->setText("b"); // a filter is shown
     QCOMPARE(w->lstcontato->rowCount(), 1);
     w->lstcontato->setCurrentRow(0);
@@ -552,7 +552,7 @@ void ContatosTest::removal() {
 
 void ContatosTest::removalThatFails() {
     semear({{"nome", "Ana"}});
-    shell::chamar("carregarContatos");
+    shell::chamar(shell::Procedimento::carregarContatos);
     // Removed meanwhile by someone else: no success, the critical message instead.
     banco->execute("DELETE FROM agenda");
     env->messages.answers = {MsgAnswer::Yes};
@@ -565,7 +565,7 @@ void ContatosTest::removalThatFails() {
 
     // A closed connection: the delete does not run, the row stays.
     const qint64 b = semear({{"nome", "Bia"}});
-    shell::chamar("carregarContatos");
+    shell::chamar(shell::Procedimento::carregarContatos);
     conexao->close();
     env->messages.clear();
     env->messages.answers = {MsgAnswer::Yes};
@@ -577,14 +577,14 @@ void ContatosTest::removalThatFails() {
 
 void ContatosTest::nothingSelected() {
     // Empty list: the remover asks nothing, the edit opener opens nothing.
-    shell::chamar("carregarContatos");
+    shell::chamar(shell::Procedimento::carregarContatos);
     toolbar("remover");
     toolbar("editar");
     QCOMPARE(env->messages.shown.size(), 0);
     QVERIFY(!kit::loadedForm<frmcadcontato>());
     // Rows but none selected: the same.
     semear({{"nome", "Ana"}});
-    shell::chamar("carregarContatos");
+    shell::chamar(shell::Procedimento::carregarContatos);
     w->lstcontato->setCurrentRow(-1);
     env->messages.answers = {MsgAnswer::Yes};
     toolbar("remover");

@@ -132,7 +132,7 @@ frmcadlivro* LivrosTest::abrirAdicao() {
 }
 
 frmcadlivro* LivrosTest::abrirEdicao(qint64 codigo) {
-    shell::chamar("carregarLivros");
+    shell::chamar(shell::Procedimento::carregarLivros);
     w->lstlivros->setCurrentRow(linhaDe(codigo));
     toolbar("editar");
     return kit::loadedForm<frmcadlivro>();
@@ -172,7 +172,7 @@ void LivrosTest::sectionButtonListsEveryColumn() {
     QCOMPARE(w->lstlivros->currentRow(), 0);
 
     banco->execute("DELETE FROM livros");
-    shell::chamar("carregarLivros");
+    shell::chamar(shell::Procedimento::carregarLivros);
     QCOMPARE(w->lstlivros->rowCount(), 0);
     QCOMPARE(env->messages.shown.size(), 0);
 }
@@ -222,7 +222,7 @@ void LivrosTest::orderOptions() {
     if (o != w->optdataliv)
         o->click(); // the option's own handler reloads the list
     else
-        shell::chamar("carregarLivros");
+        shell::chamar(shell::Procedimento::carregarLivros);
     QCOMPARE(titulosDaLista(), titulos);
 }
 
@@ -318,7 +318,7 @@ void LivrosTest::editFillsTheWindowAndKeepsTheRowToTheByte() {
     QCOMPARE(env->messages.shown[0].title, QString("Info"));
     QCOMPARE(linha(c), antes);
     // Twice, through the double click of the list this time.
-    shell::chamar("carregarLivros");
+    shell::chamar(shell::Procedimento::carregarLivros);
     w->lstlivros->setCurrentRow(linhaDe(c));
     emit w->lstlivros->rowDoubleClicked(linhaDe(c));
     f = kit::loadedForm<frmcadlivro>();
@@ -414,7 +414,7 @@ void LivrosTest::editOfARemovedBook() {
     kit::unloadForm(f);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const qint64 d = semear({{"titulo", "Dora"}, {"genero", "Juvenil "}});
-    shell::chamar("carregarLivros");
+    shell::chamar(shell::Procedimento::carregarLivros);
     w->lstlivros->setCurrentRow(linhaDe(d));
     banco->execute("DELETE FROM livros");
     env->messages.clear();
@@ -503,7 +503,7 @@ void LivrosTest::removal() {
     const qint64 a = semear({{"titulo", "Senhora"}});
     const qint64 b = semear({{"titulo", "D'Ouro"}});
     const qint64 c = semear({{"titulo", "D'Ouro"}});
-    shell::chamar("carregarLivros");
+    shell::chamar(shell::Procedimento::carregarLivros);
     w->lstlivros->setCurrentRow(linhaDe(b));
 
     env->messages.answers = {MsgAnswer::No};
@@ -535,7 +535,7 @@ void LivrosTest::removal() {
 
 void LivrosTest::removalFailures() {
     // Empty list: the remover shows the failure message, the edit opener does nothing.
-    shell::chamar("carregarLivros");
+    shell::chamar(shell::Procedimento::carregarLivros);
     env->messages.answers = {MsgAnswer::Yes};
     toolbar("remover");
     QCOMPARE(env->messages.shown.size(), 1);
@@ -548,7 +548,7 @@ void LivrosTest::removalFailures() {
 
     // Removed meanwhile: no success message, the list is not reloaded.
     semear({{"titulo", "Ubirajara"}});
-    shell::chamar("carregarLivros");
+    shell::chamar(shell::Procedimento::carregarLivros);
     banco->execute("DELETE FROM livros");
     env->messages.clear();
     env->messages.answers = {MsgAnswer::Yes};
@@ -561,7 +561,7 @@ void LivrosTest::removalFailures() {
 
 void LivrosTest::dataFileThatDoesNotOpen() {
     semear({{"titulo", "Inocência"}});
-    shell::chamar("carregarLivros");
+    shell::chamar(shell::Procedimento::carregarLivros);
     QCOMPARE(w->lstlivros->rowCount(), 1);
     auto avisos = [this] {
         QStringList t;
@@ -571,7 +571,7 @@ void LivrosTest::dataFileThatDoesNotOpen() {
     };
     // A data file that does not open: the connection routine reports it, then the loader.
     QVERIFY(QFile::remove(env->dataFile()));
-    shell::chamar("carregarLivros");
+    shell::chamar(shell::Procedimento::carregarLivros);
     QCOMPARE(w->lstlivros->rowCount(), 0);
     QCOMPARE(env->messages.shown.size(), 2);
     QCOMPARE(env->messages.shown[0].title, QString("Erro Fatal"));

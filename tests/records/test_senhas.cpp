@@ -119,7 +119,7 @@ frmcadsenhas* SenhasTest::abrirAdicao() {
 }
 
 frmcadsenhas* SenhasTest::abrirEdicao(qint64 rowid) {
-    shell::chamar("carregarSenhas");
+    shell::chamar(shell::Procedimento::carregarSenhas);
     w->lstsenhas->setCurrentRow(linhaDe(rowid));
     toolbar("editar");
     return kit::loadedForm<frmcadsenhas>();
@@ -139,7 +139,7 @@ void SenhasTest::listShowsEveryColumn() {
 
     // An empty table gives an empty list.
     banco->execute("DELETE FROM senhas");
-    shell::chamar("carregarSenhas");
+    shell::chamar(shell::Procedimento::carregarSenhas);
     QCOMPARE(w->lstsenhas->rowCount(), 0);
 }
 
@@ -229,7 +229,7 @@ void SenhasTest::editShowsTrimmedValuesAndKeepsTheRow() {
 
     // With no rows in the list the edit opener does nothing.
     banco->execute("DELETE FROM senhas");
-    shell::chamar("carregarSenhas");
+    shell::chamar(shell::Procedimento::carregarSenhas);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadsenhas>());
 }
@@ -299,7 +299,7 @@ void SenhasTest::removal() {
     const qint64 a = semear("Correio");
     const qint64 b1 = semear("Banco");
     const qint64 b2 = semear("banco");
-    shell::chamar("carregarSenhas");
+    shell::chamar(shell::Procedimento::carregarSenhas);
     w->lstsenhas->setCurrentRow(linhaDe(b1));
 
     env->messages.answers = {MsgAnswer::No};
@@ -335,7 +335,7 @@ void SenhasTest::removalFailures() {
         env->messages.clear();
     };
     // An empty list.
-    shell::chamar("carregarSenhas");
+    shell::chamar(shell::Procedimento::carregarSenhas);
     env->messages.answers = {MsgAnswer::Yes};
     toolbar("remover");
     falhou();
@@ -345,7 +345,7 @@ void SenhasTest::removalFailures() {
     qint64 s = 0;
     for (const QVariant& nova : {QVariant(), QVariant("Correio")}) {
         s = semear("Banco");
-        shell::chamar("carregarSenhas");
+        shell::chamar(shell::Procedimento::carregarSenhas);
         w->lstsenhas->setCurrentRow(linhaDe(s));
         QCOMPARE(w->lstsenhas->cell(w->lstsenhas->currentRow(), 0), QString("Banco"));
         banco->execute("DELETE FROM senhas WHERE rowid = ?", {s});
@@ -363,7 +363,7 @@ void SenhasTest::headerOrderSurvivesSavesAndRemovals() {
     semear("banco", "b2 ");
     semear("Álvaro", "a9 ");
     const qint64 c = semear("correio", "a1 ");
-    shell::chamar("carregarSenhas");
+    shell::chamar(shell::Procedimento::carregarSenhas);
     QCOMPARE(lista(0), (QStringList{"banco", "Álvaro", "correio"})); // as read
     emit w->lstsenhas->headerClicked(0); // the first click reverses the list's direction
     QCOMPARE(lista(0), (QStringList{"correio", "banco", "Álvaro"}));
@@ -404,7 +404,7 @@ void SenhasTest::passwordsReachNoLogNorMessage() {
     salvar(f);
     kit::unloadForm(f);
     semear("Cofre", segredo + " ");
-    shell::chamar("carregarSenhas");
+    shell::chamar(shell::Procedimento::carregarSenhas);
     env->messages.answers = {MsgAnswer::Yes};
     toolbar("remover");
     qInstallMessageHandler(nullptr);

@@ -161,7 +161,7 @@ void FiltrosTest::chooserOpensTheChosenReport() {
     semearContatos();
     semear("cadcd", {{"titulo", "Disco"}, {"artista", "Banda "}, {"genero", "Rock "}});
     semear("livros", {{"titulo", "Livro"}, {"autor", "Autora "}});
-    QVERIFY(shell::chamar(QStringLiteral("abrir:frmrelatorios")));
+    QVERIFY(shell::chamar(shell::Procedimento::abrirFrmrelatorios));
     auto* c = kit::loadedForm<frmrelatorios>();
     QVERIFY(c && c->isVisible());
     QCOMPARE(c->windowTitle(), QStringLiteral("Gerenciador de relatórios"));
@@ -202,14 +202,14 @@ void FiltrosTest::chooserCancelAndReload() {
 }
 
 void FiltrosTest::proceduresAreRegistered() {
-    const std::pair<const char*, const char*> casos[] = {
-        {"abrirRelatorioContatos", "frmretcontato"},
-        {"abrirRelatorioCompromissos", "frmretcomp"},
-        {"abrirRelatorioContas", "frmretlucrodesp"},
-        {"abrirRelatorioLivros", "frmretlivrocd"},
-        {"abrirRelatorioCds", "frmretlivrocd"}};
-    for (const auto& [nome, janela] : casos) {
-        QVERIFY2(shell::chamar(QString::fromLatin1(nome)), nome);
+    using P = shell::Procedimento;
+    const std::pair<P, const char*> casos[] = {{P::abrirRelatorioContatos, "frmretcontato"},
+                                               {P::abrirRelatorioCompromissos, "frmretcomp"},
+                                               {P::abrirRelatorioContas, "frmretlucrodesp"},
+                                               {P::abrirRelatorioLivros, "frmretlivrocd"},
+                                               {P::abrirRelatorioCds, "frmretlivrocd"}};
+    for (const auto& [procedimento, janela] : casos) {
+        QVERIFY2(shell::chamar(procedimento), qPrintable(shell::nome(procedimento)));
         QCOMPARE(janelasAbertas(), QStringList{QString::fromLatin1(janela)});
         kit::unloadAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

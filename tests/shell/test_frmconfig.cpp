@@ -177,14 +177,14 @@ void FrmConfigTest::emRede() {
 // same window is filled anew.
 void FrmConfigTest::settingsButtonRefillsOpenWindow() {
     TestEnvironment env;
-    QVERIFY(shell::chamar("abrir:frmconfig"));
+    QVERIFY(shell::chamar(shell::Procedimento::abrirFrmconfig));
     auto* f = kit::loadedForm<frmconfig>();
     QVERIFY(f);
     QVERIFY(f->isVisible());
     QCOMPARE(f->txtbd->text(), env.dataFile());
     f->txtlocal->setText("digitado");
     env.settings.set("Quintavor", "configurações", "TelaInicio", "Compromisso");
-    QVERIFY(shell::chamar("abrir:frmconfig"));
+    QVERIFY(shell::chamar(shell::Procedimento::abrirFrmconfig));
     QCOMPARE(kit::loadedForm<frmconfig>(), f);
     QCOMPARE(f->cboinicio->currentText(), QString("Compromisso"));
     QCOMPARE(f->txtlocal->text(), QDir::homePath() + "/dados.mdb");

@@ -21,12 +21,12 @@ QStringList ran;
 // Every loader and opener of the main window records that it ran instead of working.
 void gravarChamadas() {
     ran.clear();
-    const QStringList nomes = {
-        "carregarTelaInicial",    "carregarContatos", "carregarCompromissos", "carregarAnotacoes",
-        "carregarSenhas",         "carregarLivros",   "carregarCds",          "carregarContas",
-        "abrir:frmcontrolemidia", "abrir:frmconfig",  "abrir:frmrelatorios"};
-    for (const QString& n : nomes)
-        shell::definir(n, [n] { ran << n; });
+    using P = shell::Procedimento;
+    for (P p :
+         {P::carregarTelaInicial, P::carregarContatos, P::carregarCompromissos,
+          P::carregarAnotacoes, P::carregarSenhas, P::carregarLivros, P::carregarCds,
+          P::carregarContas, P::abrirFrmcontrolemidia, P::abrirFrmconfig, P::abrirFrmrelatorios})
+        shell::definir(p, [p] { ran << shell::nome(p); });
 }
 
 QByteArray conteudo(const QString& caminho) {
@@ -81,7 +81,7 @@ void FrmPrincipalTest::startPanel_data() {
                                   << "" << QStringList{};
     QTest::newRow("midia") << "Controle de Mídia"
                            << ""
-                           << "" << QStringList{"abrir:frmcontrolemidia"};
+                           << "" << QStringList{"abrirFrmcontrolemidia"};
     QTest::newRow("ferramentas") << "Ferramentas"
                                  << "picferramentas"
                                  << "cmdferramentas" << QStringList{};
@@ -134,7 +134,7 @@ void FrmPrincipalTest::sectionButtonSwitchesPanelAndReloads() {
     QCOMPARE(w->painelVisivel()->objectName(), QString("picferramentas"));
     QVERIFY(ran.isEmpty());
     w->clicar("cmdconfig");
-    QCOMPARE(ran, QStringList{"abrir:frmconfig"});
+    QCOMPARE(ran, QStringList{"abrirFrmconfig"});
     QCOMPARE(w->painelVisivel()->objectName(), QString("picferramentas"));
 }
 

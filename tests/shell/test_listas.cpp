@@ -21,22 +21,24 @@ namespace {
 
 QStringList ran;
 
-void gravar(const QStringList& nomes) {
-    for (const QString& n : nomes)
-        shell::definir(n, [n] { ran << n; });
+void gravar(const std::vector<shell::Procedimento>& procedimentos) {
+    for (shell::Procedimento p : procedimentos)
+        shell::definir(p, [p] { ran << shell::nome(p); });
 }
 
 // Every procedure a toolbar, a menu or a list event can reach.
 void gravarTudo() {
+    using P = shell::Procedimento;
     ran.clear();
-    QStringList nomes = {"carregarTelaInicial", "filtrarContatos", "abrirRelatorioContatos"};
+    std::vector<P> procedimentos = {P::carregarTelaInicial, P::filtrarContatos,
+                                    P::abrirRelatorioContatos};
     for (const auto& l : shell::listasRegistro())
         for (const auto& a : l.acoes)
-            nomes << a.second;
-    for (const char* k :
-         {"Contatos", "Compromissos", "Anotacoes", "Senhas", "Livros", "Cds", "Contas"})
-        nomes << QStringLiteral("carregar") + QString::fromLatin1(k);
-    gravar(nomes);
+            procedimentos.push_back(a.second);
+    for (P p : {P::carregarContatos, P::carregarCompromissos, P::carregarAnotacoes,
+                P::carregarSenhas, P::carregarLivros, P::carregarCds, P::carregarContas})
+        procedimentos.push_back(p);
+    gravar(procedimentos);
 }
 
 QStringList colunaZero(kit::RecordList* l) {
