@@ -5,11 +5,11 @@
 // connection. Target: within 3 x. The ratio is printed at the end.
 
 #include "bench_support.h"
+#include "comum/conexao.h"
 #include "media/frmcontrolemidia.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
 #include "platform/volumes.h"
-#include "shell/conexao.h"
 
 #include <QApplication>
 #include <QDir>

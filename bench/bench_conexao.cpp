@@ -2,8 +2,8 @@
 // unencrypted copy running the same check query. Target: within 3 x.
 
 #include "bench_support.h"
+#include "comum/conexao.h"
 #include "platform/db/keycache.h"
-#include "shell/conexao.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,9 +8,9 @@
 // The ratio is printed at the end.
 
 #include "bench_support.h"
+#include "comum/conexao.h"
 #include "platform/kit/recordlist.h"
 #include "records/contatos.h"
-#include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 
 #include <QApplication>

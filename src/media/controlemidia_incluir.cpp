@@ -1,5 +1,8 @@
 // The cataloguing panel: the drive scan, its preview and the insert of a disc's files.
 
+#include "comum/ajudantes.h"
+#include "comum/conexao.h"
+#include "comum/frmcarregando.h"
 #include "media/catalogo.h"
 #include "media/controlemidia_interno.h"
 #include "media/eventos.h"
@@ -9,9 +12,6 @@
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
-#include "shell/ajudantes.h"
-#include "shell/conexao.h"
-#include "shell/frmcarregando.h"
 
 #include <QComboBox>
 #include <QLabel>

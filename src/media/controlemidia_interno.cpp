@@ -1,9 +1,9 @@
 #include "media/controlemidia_interno.h"
 
+#include "comum/frmcarregando.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
 #include "platform/values.h"
-#include "shell/frmcarregando.h"
 
 #include <QProgressBar>
 #include <QTreeWidget>

@@ -1,6 +1,8 @@
 // The disc-list panel: the titles, the files of the chosen title, and the removal and the
 // editor of a disc.
 
+#include "comum/conexao.h"
+#include "comum/frmcarregando.h"
 #include "media/catalogo.h"
 #include "media/controlemidia_interno.h"
 #include "media/eventos.h"
@@ -8,8 +10,6 @@
 #include "media/frmeditar.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
-#include "shell/conexao.h"
-#include "shell/frmcarregando.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,5 +1,8 @@
 // The search panel: the search by up to four criteria, the full listing and the clear.
 
+#include "comum/ajudantes.h"
+#include "comum/conexao.h"
+#include "comum/frmcarregando.h"
 #include "media/catalogo.h"
 #include "media/controlemidia_interno.h"
 #include "media/eventos.h"
@@ -7,9 +10,6 @@
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
 #include "platform/values.h"
-#include "shell/ajudantes.h"
-#include "shell/conexao.h"
-#include "shell/frmcarregando.h"
 
 #include <QComboBox>
 #include <QLabel>

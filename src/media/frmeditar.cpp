@@ -1,13 +1,13 @@
 #include "media/frmeditar.h"
 
+#include "comum/conexao.h"
+#include "comum/frmcarregando.h"
 #include "media/catalogo.h"
 #include "media/frmcontrolemidia.h"
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/lineedit.h"
 #include "platform/services.h"
 #include "platform/values.h"
-#include "shell/conexao.h"
-#include "shell/frmcarregando.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "media/frmmp3enc.h"
 
+#include "comum/frmcarregando.h"
 #include "platform/process.h"
 #include "platform/services.h"
-#include "shell/frmcarregando.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

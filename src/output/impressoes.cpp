@@ -1,12 +1,12 @@
 #include "output/impressoes.h"
 
+#include "comum/paineis.h"
 #include "output/modimpressao.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "platform/printsurface.h"
 #include "platform/services.h"
 #include "platform/values.h"
-#include "shell/frmprincipal.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -123,7 +123,8 @@ enum class Paginado { Livros, Cds };
 bool paginadoEmCurso = false;
 
 void imprimirPaginado(Paginado tipo) {
-    QPointer<frmprincipal> w = kit::loadedForm<frmprincipal>();
+    const paineis::Paineis t = paineis::atuais();
+    QPointer<QWidget> w = t.janela;
     if (!w || paginadoEmCurso)
         return;
     paginadoEmCurso = true;
@@ -140,7 +141,7 @@ void imprimirPaginado(Paginado tipo) {
             return;
         }
         const bool livros = tipo == Paginado::Livros;
-        kit::RecordList* lista = livros ? w->lstlivros : w->lstcds;
+        kit::RecordList* lista = livros ? t.livros->lstlivros : t.cds->lstcds;
         const auto cabecalho = livros ? imprimirCabecalhoLivro : imprimirCabecalhoCD;
         tituloRelatorio = livros ? QStringLiteral("RELATÓRIO DE LIVROS")
                                  : QStringLiteral("RELATÓRIO DE CD/DVD/VHS");
@@ -169,25 +170,25 @@ void imprimirPaginado(Paginado tipo) {
 } // namespace
 
 void imprimirContatos() {
-    if (auto* w = kit::loadedForm<frmprincipal>())
+    if (auto* w = paineis::contatos())
         imprimirListagem(QStringLiteral("AGENDA DE CONTATO"), w->lblcontato, w->lstcontato, 15,
                          nullptr);
 }
 
 void imprimirCompromissos() {
-    if (auto* w = kit::loadedForm<frmprincipal>())
+    if (auto* w = paineis::compromissos())
         imprimirListagem(QStringLiteral("LISTA DE COMPROMISSO"), w->lblcompromissos,
                          w->lstcompromisso, w->lstcompromisso->columnCount(), nullptr);
 }
 
 void imprimirAnotacoes() {
-    if (auto* w = kit::loadedForm<frmprincipal>())
+    if (auto* w = paineis::anotacoes())
         imprimirListagem(QStringLiteral("ANOTAÇÕES"), nullptr, w->lstanotacoes,
                          w->lstanotacoes->columnCount(), nullptr);
 }
 
 void imprimirContas() {
-    if (auto* w = kit::loadedForm<frmprincipal>())
+    if (auto* w = paineis::contas())
         imprimirListagem(QStringLiteral("LUCROS E DESPESAS"), nullptr, w->lstlucrodesp,
                          w->lstlucrodesp->columnCount(), w->lblestatuslc);
 }

@@ -1,10 +1,11 @@
 #include "output/modimpressao.h"
 
+#include "comum/configuracoes.h"
+#include "comum/paineis.h"
 #include "platform/kit/form.h"
 #include "platform/printsurface.h"
 #include "platform/services.h"
 #include "platform/values.h"
-#include "shell/frmprincipal.h"
 
 #include <cmath>
 
@@ -61,7 +62,7 @@ const QString kDireitosAutor =
 const QString kProduto = QStringLiteral("Quintavo");
 
 QString siteFornecedor() {
-    return shell::kSiteFornecedor;
+    return configuracoes::kSiteFornecedor;
 }
 
 QString linhaGerado() {
@@ -101,7 +102,7 @@ void imprimirNumeroPagina() {
     auto& p = platform::printer();
     const double posicaoYSalva = std::round(p.currentY());
     p.setCurrentY(p.scaleHeight() - 400);
-    const auto* principal = kit::loadedForm<frmprincipal>();
+    const QWidget* principal = paineis::janela();
     const QString legenda = principal ? principal->windowTitle() : kLegendaPrincipal;
     p.printAt(0, (legenda + QStringLiteral("     -    Página: ")).toUpper() +
                      numeroComoTexto(numeroPagina));

@@ -1,13 +1,13 @@
 #include "output/paginas.h"
 
+#include "comum/ajudantes.h"
+#include "comum/paineis.h"
 #include "output/c_relatorios.h"
 #include "output/modimpressao.h"
 #include "platform/ansiwriter.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
-#include "shell/ajudantes.h"
-#include "shell/frmprincipal.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -180,7 +180,7 @@ void rodapeTxt(platform::AnsiWriter& saida, const Painel& p) {
 }
 
 void salvar(const Painel& p, bool html) {
-    frmprincipal* w = kit::loadedForm<frmprincipal>();
+    QWidget* w = paineis::janela();
     if (!w || !p.lista)
         return;
     c_relatorios relatorio;
@@ -219,7 +219,8 @@ void salvar(const Painel& p, bool html) {
     output::salvarLista(s);
 }
 
-Painel painelContatos(frmprincipal* w) {
+Painel painelContatos(const paineis::Paineis& t) {
+    const auto* w = t.contatos;
     Painel p;
     p.lista = w->lstcontato;
     p.barra = w->barracontato;
@@ -230,7 +231,8 @@ Painel painelContatos(frmprincipal* w) {
     return p;
 }
 
-Painel painelCompromissos(frmprincipal* w) {
+Painel painelCompromissos(const paineis::Paineis& t) {
+    const auto* w = t.compromissos;
     Painel p;
     p.lista = w->lstcompromisso;
     p.barra = w->barracompromissos;
@@ -252,22 +254,26 @@ Painel painelB(kit::RecordList* lista, QProgressBar* barra, const QString& titul
     return p;
 }
 
-Painel painelLivros(frmprincipal* w) {
+Painel painelLivros(const paineis::Paineis& t) {
+    const auto* w = t.livros;
     return painelB(w->lstlivros, w->barralivros, QStringLiteral("Relatórios de livros em HTML"),
                    QStringLiteral("Velmaro"), QStringLiteral("LISTA DE LIVROS"));
 }
 
-Painel painelCds(frmprincipal* w) {
+Painel painelCds(const paineis::Paineis& t) {
+    const auto* w = t.cds;
     return painelB(w->lstcds, w->barracds, QStringLiteral("Relatórios de CD/DVD/VHS em HTML"),
                    output::kProduto, QStringLiteral("Relatórios de CD/DVD/VHS em HTML"));
 }
 
-Painel painelAnotacoes(frmprincipal* w) {
+Painel painelAnotacoes(const paineis::Paineis& t) {
+    const auto* w = t.anotacoes;
     return painelB(w->lstanotacoes, w->barraanotacoes, QStringLiteral("Relatórios de Anotações"),
                    output::kProduto, QStringLiteral("Relatórios de Anotações"));
 }
 
-Painel painelContas(frmprincipal* w) {
+Painel painelContas(const paineis::Paineis& t) {
+    const auto* w = t.contas;
     Painel p = painelB(w->lstlucrodesp, w->barralucrodesp,
                        QStringLiteral("Relatórios de Lucros e Despesas"), output::kProduto,
                        QStringLiteral("Relatórios de Lucros e Despesas"));
@@ -276,9 +282,10 @@ Painel painelContas(frmprincipal* w) {
     return p;
 }
 
-void salvarPainel(Painel (*painel)(frmprincipal*), bool html) {
-    if (auto* w = kit::loadedForm<frmprincipal>())
-        salvar(painel(w), html);
+void salvarPainel(Painel (*painel)(const paineis::Paineis&), bool html) {
+    const paineis::Paineis t = paineis::atuais();
+    if (t.janela)
+        salvar(painel(t), html);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "records/anotacoes.h"
 
+#include "comum/conexao.h"
+#include "comum/paineis.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "records/frmcadanotacoes.h"
 #include "records/registro.h"
-#include "shell/conexao.h"
-#include "shell/frmprincipal.h"
 
 #include <QPushButton>
 
@@ -17,7 +17,7 @@ constexpr int kColunaTitulo = 1;
 } // namespace
 
 void carregarAnotacoes() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::anotacoes();
     if (!w)
         return;
     // The numbers are positions in this listing, not keys: every load numbers afresh.
@@ -37,7 +37,7 @@ void adicionarAnotacao() {
 }
 
 void editarAnotacao() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::anotacoes();
     if (!w)
         return;
     const QVariant chave = registro::chaveSelecionada(w->lstanotacoes);
@@ -54,7 +54,7 @@ void editarAnotacao() {
 }
 
 void removerAnotacao() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::anotacoes();
     if (!w)
         return;
     const int linha = w->lstanotacoes->currentRow();

@@ -1,13 +1,13 @@
 #include "records/cds.h"
 
+#include "comum/conexao.h"
+#include "comum/paineis.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "records/frmcadcd.h"
 #include "records/registro.h"
-#include "shell/conexao.h"
-#include "shell/frmprincipal.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,7 +36,7 @@ void celulas(const db::Recordset& rs, QStringList& c) {
 using namespace cds;
 
 void carregarCds() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::cds();
     if (!w)
         return;
     // Data is "yyyy/mm/dd": its plain order is the order of the dates.
@@ -60,7 +60,7 @@ void adicionarCd() {
 }
 
 void editarCd() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::cds();
     if (!w)
         return;
     const QVariant chave = registro::chaveSelecionada(w->lstcds);
@@ -79,7 +79,7 @@ void editarCd() {
 }
 
 void removerCd() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::cds();
     if (!w)
         return;
     registro::Remocao r;

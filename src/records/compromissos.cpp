@@ -1,5 +1,7 @@
 #include "records/compromissos.h"
 
+#include "comum/conexao.h"
+#include "comum/paineis.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
@@ -8,9 +10,7 @@
 #include "platform/values.h"
 #include "records/frmcadcompromisso.h"
 #include "records/registro.h"
-#include "shell/conexao.h"
-#include "shell/frmprincipal.h"
-#include "shell/telainicial.h"
+#include "records/telainicial.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -34,14 +34,14 @@ namespace {
 const QString kSelecionar =
     QStringLiteral("SELECT rowid, Data, hora, titulo, [local] FROM compromisso");
 
-QString ordem(const frmprincipal* w) {
+QString ordem(const PainelCompromissos* w) {
     // Dates are "yyyy/mm/dd" texts: their plain order is the calendar's.
     return registro::ordenarPor(
         {{w->optdatacomp, "Data", false}, {w->optlocalcomp, "local"}, {nullptr, "titulo"}});
 }
 
 // Fills lstcompromisso from `select` and marks the appointments of today.
-void listar(frmprincipal* w, const QString& select, const QVariantList& params,
+void listar(PainelCompromissos* w, const QString& select, const QVariantList& params,
             const QString& rotulo) {
     const QDate hoje = platform::clock().today();
     registro::carregarLista(w->lstcompromisso, rsCompromisso, select, params, 0,
@@ -64,14 +64,14 @@ void listar(frmprincipal* w, const QString& select, const QVariantList& params,
 using namespace compromissos;
 
 void carregarCompromissos() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::compromissos();
     if (!w)
         return;
     listar(w, kSelecionar + QStringLiteral(" ORDER BY ") + ordem(w), {}, kTodos);
 }
 
 void filtrarCompromissos() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::compromissos();
     if (!w)
         return;
     const QString ordenacao = ordem(w);
@@ -98,7 +98,7 @@ void adicionarCompromisso() {
 }
 
 void editarCompromisso() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::compromissos();
     if (!w)
         return;
     const QVariant chave = registro::chaveSelecionada(w->lstcompromisso);
@@ -121,7 +121,7 @@ void editarCompromisso() {
 }
 
 void removerCompromisso() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::compromissos();
     if (!w)
         return;
     registro::Remocao r;

@@ -1,14 +1,14 @@
 #include "records/contas.h"
 
+#include "comum/conexao.h"
+#include "comum/paineis.h"
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
 #include "platform/money.h"
 #include "records/frmcadlucrodesp.h"
 #include "records/registro.h"
-#include "shell/conexao.h"
-#include "shell/frmprincipal.h"
-#include "shell/telainicial.h"
+#include "records/telainicial.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -64,7 +64,7 @@ QString Totais::legenda() const {
 } // namespace contas
 
 void carregarContas() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::contas();
     if (!w)
         return;
     const QString ordem = registro::ordenarPor({{w->optdataconta, "data", false},
@@ -103,7 +103,7 @@ void adicionarConta() {
 }
 
 void editarConta() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::contas();
     if (!w)
         return;
     const QVariant chave = registro::chaveSelecionada(w->lstlucrodesp);
@@ -136,7 +136,7 @@ void editarConta() {
 }
 
 void removerConta() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::contas();
     if (!w)
         return;
     const int linha = w->lstlucrodesp->currentRow();

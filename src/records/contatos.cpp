@@ -1,12 +1,12 @@
 #include "records/contatos.h"
 
+#include "comum/conexao.h"
+#include "comum/paineis.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "platform/values.h"
 #include "records/frmcadcontato.h"
 #include "records/registro.h"
-#include "shell/conexao.h"
-#include "shell/frmprincipal.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,7 +44,7 @@ void celulas(const db::Recordset& rs, QStringList& c) {
     }
 }
 
-QString ordem(const frmprincipal* w) {
+QString ordem(const PainelContatos* w) {
     return registro::ordenarPor({{w->optnome, "nome"},
                                  {w->opttipo, "tipo"},
                                  {w->optpais, "pais"},
@@ -75,7 +75,7 @@ QString criterio(const QString& texto) {
 using namespace contatos;
 
 void carregarContatos() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::contatos();
     if (!w)
         return;
     registro::carregarLista(w->lstcontato, rsAgenda,
@@ -86,7 +86,7 @@ void carregarContatos() {
 }
 
 void filtrarContatos() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::contatos();
     if (!w)
         return;
     const QString coluna = criterio(w->cbotipocontato->currentText());
@@ -107,7 +107,7 @@ void filtrarContatos() {
 }
 
 void removerContato() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::contatos();
     if (!w)
         return;
     registro::Remocao r;
@@ -127,7 +127,7 @@ void adicionarContato() {
 }
 
 void editarContato() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::contatos();
     if (!w)
         return;
     const QVariant chave = registro::chaveSelecionada(w->lstcontato);

@@ -1,11 +1,11 @@
 #include "records/frmcadanotacoes.h"
 
+#include "comum/conexao.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/lineedit.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/anotacoes.h"
-#include "shell/conexao.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,5 +1,6 @@
 #include "records/frmcadcd.h"
 
+#include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/inputhelpers.h"
@@ -7,7 +8,6 @@
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/cds.h"
-#include "shell/conexao.h"
 
 #include <QComboBox>
 #include <QGroupBox>

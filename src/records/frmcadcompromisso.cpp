@@ -1,11 +1,11 @@
 #include "records/frmcadcompromisso.h"
 
+#include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/lineedit.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/compromissos.h"
-#include "shell/conexao.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

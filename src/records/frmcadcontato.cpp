@@ -1,11 +1,11 @@
 #include "records/frmcadcontato.h"
 
+#include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/lineedit.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/contatos.h"
-#include "shell/conexao.h"
 
 #include <QComboBox>
 #include <QEvent>

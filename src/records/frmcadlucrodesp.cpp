@@ -1,5 +1,6 @@
 #include "records/frmcadlucrodesp.h"
 
+#include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/optionbutton.h"
@@ -7,7 +8,6 @@
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/contas.h"
-#include "shell/conexao.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "records/frmcadsenhas.h"
 
+#include "comum/conexao.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/lineedit.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/senhas.h"
-#include "shell/conexao.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,13 +1,13 @@
 #include "records/livros.h"
 
+#include "comum/conexao.h"
+#include "comum/paineis.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "records/frmcadlivro.h"
 #include "records/registro.h"
-#include "shell/conexao.h"
-#include "shell/frmprincipal.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,7 +32,7 @@ void celulas(const db::Recordset& rs, QStringList& c) {
         c << registro::celulaTexto(rs.value(i));
 }
 
-QString ordem(const frmprincipal* w) {
+QString ordem(const PainelLivros* w) {
     // Dates are stored "yyyy/mm/dd", so their text order is the calendar's.
     return registro::ordenarPor({{w->optdataliv, "Data", false},
                                  {w->opttituloliv, "titulo"},
@@ -55,7 +55,7 @@ void carregarCombos(frmcadlivro* f) {
 using namespace livros;
 
 void carregarLivros() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::livros();
     if (!w)
         return;
     if (!registro::carregarLista(w->lstlivros, rsLivros,
@@ -74,7 +74,7 @@ void adicionarLivro() {
 }
 
 void editarLivro() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::livros();
     if (!w)
         return;
     const QVariant chave = registro::chaveSelecionada(w->lstlivros);
@@ -99,7 +99,7 @@ void editarLivro() {
 }
 
 void removerLivro() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::livros();
     if (!w)
         return;
     registro::Remocao r;

@@ -1,11 +1,11 @@
 #include "records/registro.h"
 
+#include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
-#include "shell/conexao.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -7,7 +7,7 @@
 // one entry window. A kind's unit is then mostly its texts and its columns:
 //
 //     void carregarLivros() {
-//         auto* w = kit::loadedForm<frmprincipal>();
+//         auto* w = paineis::livros();
 //         if (!w) return;
 //         const QString ordem = registro::ordenarPor({{w->optdataliv, "Data"}, ...,
 //                                                     {nullptr, "genero"}});

@@ -1,12 +1,12 @@
 #include "records/senhas.h"
 
+#include "comum/conexao.h"
+#include "comum/ordenacao.h"
+#include "comum/paineis.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "records/frmcadsenhas.h"
 #include "records/registro.h"
-#include "shell/conexao.h"
-#include "shell/frmprincipal.h"
-#include "shell/ordenacao.h"
 
 #include <QPushButton>
 
@@ -24,7 +24,7 @@ void celulas(const db::Recordset& rs, QStringList& c) {
 } // namespace
 
 void carregarSenhas() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::senhas();
     if (!w)
         return;
     registro::carregarLista(
@@ -41,7 +41,7 @@ void adicionarSenha() {
 }
 
 void editarSenha() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::senhas();
     if (!w)
         return;
     const QVariant chave = registro::chaveSelecionada(w->lstsenhas);
@@ -57,7 +57,7 @@ void editarSenha() {
 }
 
 void removerSenha() {
-    auto* w = kit::loadedForm<frmprincipal>();
+    auto* w = paineis::senhas();
     if (!w)
         return;
     const int linha = w->lstsenhas->currentRow();

@@ -1,5 +1,6 @@
 #include "reports/frmrelatorios.h"
 
+#include "reports/abridores.h"
 #include "reports/relatorios.h"
 
 #include <QHBoxLayout>

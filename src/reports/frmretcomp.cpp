@@ -1,5 +1,6 @@
 #include "reports/frmretcomp.h"
 
+#include "comum/conexao.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
@@ -10,7 +11,6 @@
 #include "reports/filtros.h"
 #include "reports/frmcompresult.h"
 #include "reports/relatorios.h"
-#include "shell/conexao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "reports/frmretcontato.h"
 
+#include "comum/conexao.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
@@ -9,7 +10,6 @@
 #include "reports/filtros.h"
 #include "reports/frmcontatoresult.h"
 #include "reports/relatorios.h"
-#include "shell/conexao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

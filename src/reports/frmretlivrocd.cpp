@@ -1,5 +1,6 @@
 #include "reports/frmretlivrocd.h"
 
+#include "comum/conexao.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/background.h"
 #include "platform/kit/datepicker.h"
@@ -11,7 +12,6 @@
 #include "reports/frmcdresult.h"
 #include "reports/frmlivroresult.h"
 #include "reports/relatorios.h"
-#include "shell/conexao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "reports/frmretlucrodesp.h"
 
+#include "comum/conexao.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
@@ -12,7 +13,6 @@
 #include "reports/filtros.h"
 #include "reports/frmlucrodespresult.h"
 #include "reports/relatorios.h"
-#include "shell/conexao.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

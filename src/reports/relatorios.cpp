@@ -1,41 +1,13 @@
 #include "reports/relatorios.h"
 
+#include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "records/registro.h"
-#include "reports/frmretcomp.h"
-#include "reports/frmretcontato.h"
-#include "reports/frmretlivrocd.h"
-#include "reports/frmretlucrodesp.h"
-#include "shell/conexao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
-
-void abrirRelatorioContatos() {
-    kit::showForm<frmretcontato>()->carregar();
-}
-
-void abrirRelatorioCompromissos() {
-    kit::showForm<frmretcomp>()->carregar();
-}
-
-void abrirRelatorioContas() {
-    kit::showForm<frmretlucrodesp>();
-}
-
-void abrirRelatorioLivros() {
-    auto* f = kit::showForm<frmretlivrocd>();
-    f->mostrarPainel(f->piclivro);
-    f->carregarlivro();
-}
-
-void abrirRelatorioCds() {
-    auto* f = kit::showForm<frmretlivrocd>();
-    f->mostrarPainel(f->piccd);
-    f->CARREGARCD();
-}
 
 namespace relatorios {
 

@@ -1,8 +1,8 @@
 #pragma once
-// The filtered reports: the five report openers, and what the filter windows share.
+// What the filter windows of the filtered reports share.
 //
-// An opener shows its filter window without blocking and has it fill its combo boxes with the
-// values already stored (the income and expense window has none). The filter window builds
+// An opener (abridores.h) shows its filter window without blocking and has it fill its combo boxes
+// with the values already stored (the income and expense window has none). The filter window builds
 // one SELECT from the user's criteria, runs it, fills its result window's list and count label
 // and closes itself.
 //
@@ -18,13 +18,6 @@
 class QCheckBox;
 class QComboBox;
 class QWidget;
-
-// Show the filter window of a report and fill its combo boxes. No arguments, no result.
-void abrirRelatorioContatos();
-void abrirRelatorioCompromissos();
-void abrirRelatorioContas();
-void abrirRelatorioLivros();
-void abrirRelatorioCds();
 
 namespace relatorios {
 

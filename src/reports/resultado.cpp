@@ -1,5 +1,6 @@
 #include "reports/resultado.h"
 
+#include "comum/frmcarregando.h"
 #include "output/c_relatorios.h"
 #include "output/impressoes.h"
 #include "output/modimpressao.h"
@@ -7,7 +8,6 @@
 #include "platform/kit/recordlist.h"
 #include "platform/printsurface.h"
 #include "platform/services.h"
-#include "shell/frmcarregando.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "shell/frmconfig.h"
 
+#include "comum/conexao.h"
+#include "comum/configuracoes.h"
 #include "platform/kit/optionbutton.h"
 #include "platform/services.h"
-#include "shell/conexao.h"
-#include "shell/configuracoes.h"
 #include "shell/modregistro.h"
 #include "shell/tabelas.h"
 

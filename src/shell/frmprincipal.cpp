@@ -1,15 +1,15 @@
 #include "shell/frmprincipal.h"
 
+#include "comum/conexao.h"
+#include "comum/configuracoes.h"
+#include "comum/ordenacao.h"
 #include "platform/filecopy.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "platform/weblinks.h"
-#include "shell/conexao.h"
-#include "shell/configuracoes.h"
 #include "shell/controlresizer.h"
 #include "shell/frmmenus.h"
-#include "shell/ordenacao.h"
 #include "shell/procedimentos.h"
 #include "shell/tabelas.h"
 
@@ -37,6 +37,13 @@ const QString& kSecao = configuracoes::kSecao;
 } // namespace
 
 frmprincipal::frmprincipal(QWidget* parent) : kit::Form(parent) {
+    // The units reach the panels of the loaded main window only.
+    paineis::definirFonte([]() -> paineis::Paineis {
+        auto* w = kit::loadedForm<frmprincipal>();
+        if (!w)
+            return {};
+        return {w, w, w, w, w, w, w, w, w};
+    });
     setObjectName(QStringLiteral("frmprincipal"));
     setWindowTitle(QStringLiteral("123 - Quintavo"));
     resize(800, 600);
@@ -171,7 +178,7 @@ void frmprincipal::clicar(const QString& botao) {
 }
 
 void frmprincipal::abrirSite(const QString& caminho) {
-    platform::shellOpen().open(QUrl(shell::kSiteFornecedor + caminho));
+    platform::shellOpen().open(QUrl(configuracoes::kSiteFornecedor + caminho));
 }
 
 void frmprincipal::iniciarUtilitario(const QString& botao) {

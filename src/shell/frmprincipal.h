@@ -2,6 +2,7 @@
 // The main window: the menu column on the left, the nine section panels on one area to the
 // right. Loading it is the program's start; unloading it is the program's end.
 
+#include "comum/paineis.h"
 #include "platform/kit/form.h"
 #include "shell/procedimentos.h"
 
@@ -25,7 +26,17 @@ class DatePicker;
 class RecordList;
 } // namespace kit
 
-class frmprincipal : public kit::Form {
+// The section panels' controls live in the panel structs, which the window hands to the units
+// (comum/paineis.h); the menu column and the tools panel stay the window's own.
+class frmprincipal : public kit::Form,
+                     public PainelInicio,
+                     public PainelContatos,
+                     public PainelCompromissos,
+                     public PainelAnotacoes,
+                     public PainelSenhas,
+                     public PainelLivros,
+                     public PainelCds,
+                     public PainelContas {
     Q_OBJECT
 public:
     explicit frmprincipal(QWidget* parent = nullptr);
@@ -65,62 +76,6 @@ public:
             *picanotacoes = nullptr, *picsenha = nullptr, *piclivros = nullptr, *piccds = nullptr,
             *piccontas = nullptr, *picferramentas = nullptr;
     QWidget* picBg = nullptr;
-
-    // Start panel.
-    kit::RecordList *lstcompmes = nullptr, *lstnivermes = nullptr;
-    QLabel* lblregistro = nullptr;
-    QPushButton* cmdcomprar2 = nullptr;
-    QLabel* imgsite = nullptr;
-
-    // Contacts.
-    QToolBar* tbrcontato = nullptr;
-    kit::RecordList* lstcontato = nullptr;
-    QComboBox* cbotipocontato = nullptr;
-    QLineEdit* txtbuscacontato = nullptr;
-    QRadioButton *optnome = nullptr, *opttipo = nullptr, *optpais = nullptr, *optestado = nullptr,
-                 *optcidade = nullptr, *optbairro = nullptr;
-    QLabel* lblcontato = nullptr;
-    QProgressBar* barracontato = nullptr;
-
-    // Appointments.
-    QToolBar* tbrcompromissos = nullptr;
-    kit::RecordList* lstcompromisso = nullptr;
-    kit::DatePicker *cbodata1comp = nullptr, *cbodata2comp = nullptr;
-    QPushButton *cmdverificarcomp = nullptr, *cmdtudocomp = nullptr;
-    QRadioButton *optdatacomp = nullptr, *optlocalcomp = nullptr, *opttitulocomp = nullptr;
-    QLabel* lblcompromissos = nullptr;
-    QProgressBar* barracompromissos = nullptr;
-
-    // Notes.
-    QToolBar* tbranotacao = nullptr;
-    kit::RecordList* lstanotacoes = nullptr;
-    QProgressBar* barraanotacoes = nullptr;
-
-    // Passwords and serials.
-    QToolBar* tbrsenhas = nullptr;
-    kit::RecordList* lstsenhas = nullptr;
-
-    // Books.
-    QToolBar* tbrlivros = nullptr;
-    kit::RecordList* lstlivros = nullptr;
-    QRadioButton *optdataliv = nullptr, *opttituloliv = nullptr, *optisbn = nullptr,
-                 *optautorliv = nullptr, *opteditora = nullptr, *optgenero = nullptr;
-    QProgressBar* barralivros = nullptr;
-
-    // CDs, DVDs and VHS tapes.
-    QToolBar* tbrcds = nullptr;
-    kit::RecordList* lstcds = nullptr;
-    QRadioButton *opdatacd = nullptr, *opttitulocd = nullptr, *optartistacd = nullptr,
-                 *opttipocd = nullptr, *optconteudocd = nullptr, *optgenerocd = nullptr;
-    QProgressBar* barracds = nullptr;
-
-    // Income and expenses.
-    QToolBar* tbrlucrodesp = nullptr;
-    kit::RecordList* lstlucrodesp = nullptr;
-    QRadioButton *optdataconta = nullptr, *opttipoconta = nullptr, *optcliforn = nullptr,
-                 *optvenc = nullptr, *optestatusconta = nullptr;
-    QLabel* lblestatuslc = nullptr;
-    QProgressBar* barralucrodesp = nullptr;
 
     // Tools.
     QPushButton *cmdimagens = nullptr, *cmdcapas = nullptr, *cmdcal = nullptr, *cmdmp3 = nullptr,
@@ -166,9 +121,3 @@ private:
 
     QHash<QString, QPushButton*> botoes;
 };
-
-// The main window's name in the procedure table's window openers.
-namespace shell {
-// The vendor's web address, without a trailing "/".
-inline const QString kSiteFornecedor = QStringLiteral("https://quintavo.example");
-} // namespace shell

@@ -1,4 +1,5 @@
 // The main window's controls: the menu column and the nine section panels.
+#include "comum/configuracoes.h"
 #include "platform/kit/background.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/recordlist.h"
@@ -209,7 +210,7 @@ void frmprincipal::montarTelaInicial() {
     rodape->addWidget(cmdcomprar2);
     imgsite = novoRotulo(picprincipal, "imgsite", QStringLiteral("<b>quintavo.example</b>"));
     imgsite->setCursor(Qt::PointingHandCursor);
-    imgsite->setToolTip(shell::kSiteFornecedor);
+    imgsite->setToolTip(configuracoes::kSiteFornecedor);
     imgsite->setAccessibleName(QStringLiteral("Página do fornecedor"));
     imgsite->installEventFilter(this);
     rodape->addWidget(imgsite);

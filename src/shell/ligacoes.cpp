@@ -14,12 +14,13 @@
 #include "records/contatos.h"
 #include "records/livros.h"
 #include "records/senhas.h"
+#include "records/telainicial.h"
+#include "reports/abridores.h"
 #include "reports/frmrelatorios.h"
 #include "reports/relatorios.h"
 #include "shell/frmcalendario.h"
 #include "shell/frmconfig.h"
 #include "shell/frmprincipal.h"
-#include "shell/telainicial.h"
 
 namespace shell {
 

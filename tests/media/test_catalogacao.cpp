@@ -2,8 +2,8 @@
 // scan, its preview, the insert in one transaction, the checks before them and cancelling.
 
 #include "catalogofixture.h"
+#include "comum/ajudantes.h"
 #include "media/iconetipoarquivo.h"
-#include "shell/ajudantes.h"
 #include "shell/procedimentos.h"
 
 #include <QLabel>

@@ -2,11 +2,11 @@
 // and the editor of a disc, the search and the full listing.
 
 #include "catalogofixture.h"
+#include "comum/ajudantes.h"
 #include "media/catalogo.h"
 #include "media/frmeditar.h"
 #include "media/iconetipoarquivo.h"
 #include "platform/values.h"
-#include "shell/ajudantes.h"
 
 #include <QLabel>
 #include <QListWidget>

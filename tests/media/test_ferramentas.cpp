@@ -1,3 +1,4 @@
+#include "comum/frmcarregando.h"
 #include "environment.h"
 #include "fakeprocess.h"
 #include "fakevolumes.h"
@@ -6,7 +7,6 @@
 #include "media/frmmp3enc.h"
 #include "platform/kit/form.h"
 #include "printrecorder.h"
-#include "shell/frmcarregando.h"
 #include "shell/procedimentos.h"
 
 #include <QComboBox>

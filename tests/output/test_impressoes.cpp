@@ -1,3 +1,4 @@
+#include "comum/configuracoes.h"
 #include "environment.h"
 #include "output/impressoes.h"
 #include "output/modimpressao.h"
@@ -272,7 +273,7 @@ void ImpressoesTest::pageBreakCheck() {
     QCOMPARE(linhas[1].y, 0.0);
     QCOMPARE(linhas[2].text(), output::kDireitos);
     QCOMPARE(linhas[2].y, 2 * p.textHeight());
-    QCOMPARE(linhas[3].text(), shell::kSiteFornecedor);
+    QCOMPARE(linhas[3].text(), configuracoes::kSiteFornecedor);
 }
 
 void ImpressoesTest::narrowPageLeavesRulesEmpty() {
@@ -316,7 +317,7 @@ void ImpressoesTest::contactsListing() {
     QCOMPARE(t[18], QStringLiteral("ID: 2"));
     QVERIFY(!t.join(QLatin1Char('\n')).contains(QStringLiteral("Site")));
     QCOMPARE(t.mid(33), (QStringList{t[2], kGerado, "Quintavo", output::kDireitosAutor,
-                                     shell::kSiteFornecedor}));
+                                     configuracoes::kSiteFornecedor}));
     // An empty line between the title and the status, and after each block.
     const auto linhas = rec.lines();
     const double h = platform::printer().textHeight();
@@ -436,7 +437,7 @@ void ImpressoesTest::booksPaged() {
     QCOMPARE(pedacos(linhas[7]), (QStringList{"Livro 2", "Autor 2", "Gênero 2", "202"}));
     QCOMPARE(linhas[10].text(), kGerado);
     QCOMPARE(linhas[11].text(), output::kDireitos);
-    QCOMPARE(linhas[12].text(), shell::kSiteFornecedor);
+    QCOMPARE(linhas[12].text(), configuracoes::kSiteFornecedor);
     // The page number line is last on the page, in the size in force before the header.
     QCOMPARE(linhas.last().text(), QStringLiteral("123 - QUINTAVO     -    PÁGINA: 1"));
     QCOMPARE(linhas.last().pieces[0].font.size, 9.0);

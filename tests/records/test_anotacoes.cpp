@@ -2,6 +2,7 @@
 // their named controls, checked against the rows of anotacoes and the cells of lstanotacoes.
 // The table has no key: every row is known by its rowid.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -12,7 +13,6 @@
 #include "records/frmcadanotacoes.h"
 #include "records/registro.h"
 #include "registrofixture.h"
-#include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
 

@@ -1,6 +1,7 @@
 // The CD/DVD/VHS kind end to end: the real main window and the real entry window, driven
 // through their named controls, checked against the rows of cadcd and the cells of lstcds.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -12,7 +13,6 @@
 #include "records/cds.h"
 #include "records/frmcadcd.h"
 #include "registrofixture.h"
-#include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
 

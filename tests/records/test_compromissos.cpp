@@ -2,6 +2,7 @@
 // through their named controls, checked against the rows of the data file and the cells of
 // lstcompromisso. The clock stands at 14/12/2026.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -13,7 +14,6 @@
 #include "records/frmcadcompromisso.h"
 #include "records/registro.h"
 #include "registrofixture.h"
-#include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
 

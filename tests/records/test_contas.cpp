@@ -2,6 +2,7 @@
 // driven through their named controls, checked against the rows of lucrodesp, the cells of
 // lstlucrodesp and the totals of lblestatuslc.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -12,7 +13,6 @@
 #include "records/contas.h"
 #include "records/frmcadlucrodesp.h"
 #include "registrofixture.h"
-#include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
 

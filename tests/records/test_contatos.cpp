@@ -2,6 +2,7 @@
 // through their named controls, checked against the rows of the data file and the cells of
 // lstcontato.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -12,7 +13,6 @@
 #include "records/contatos.h"
 #include "records/frmcadcontato.h"
 #include "registrofixture.h"
-#include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
 

@@ -1,11 +1,11 @@
 // The shared record-keeping helpers on their own, on a table without a key (compromisso),
 // where rows are known only by their rowid.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/kit/recordlist.h"
 #include "platform/values.h"
 #include "records/registro.h"
-#include "shell/conexao.h"
 
 #include <QComboBox>
 #include <QRadioButton>

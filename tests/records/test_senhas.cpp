@@ -2,6 +2,7 @@
 // driven through their named controls, checked against the rows of senhas and the cells of
 // lstsenhas. The table has no key: every row is known by its rowid.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -12,7 +13,6 @@
 #include "records/registro.h"
 #include "records/senhas.h"
 #include "registrofixture.h"
-#include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
 

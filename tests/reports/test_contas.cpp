@@ -2,6 +2,7 @@
 // entries written straight into lucrodesp; checked against the cells and the six totals of
 // frmlucrodespresult and the messages shown.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/kit/datepicker.h"
@@ -9,10 +10,10 @@
 #include "platform/kit/recordlist.h"
 #include "records/contas.h"
 #include "registrofixture.h"
+#include "reports/abridores.h"
 #include "reports/frmlucrodespresult.h"
 #include "reports/frmretlucrodesp.h"
 #include "reports/relatorios.h"
-#include "shell/conexao.h"
 
 #include <QComboBox>
 #include <QGroupBox>

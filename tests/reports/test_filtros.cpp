@@ -2,12 +2,14 @@
 // through their named controls over rows written straight into the data file; checked against
 // the cells and the count label of the result windows and the messages shown.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "registrofixture.h"
+#include "reports/abridores.h"
 #include "reports/frmcompresult.h"
 #include "reports/frmcontatoresult.h"
 #include "reports/frmrelatorios.h"
@@ -16,7 +18,6 @@
 #include "reports/frmretlivrocd.h"
 #include "reports/frmretlucrodesp.h"
 #include "reports/relatorios.h"
-#include "shell/conexao.h"
 #include "shell/procedimentos.h"
 
 #include <QCheckBox>

@@ -2,17 +2,18 @@
 // rows written straight into the data file; checked against the cells and count labels of
 // frmlivroresult and frmcdresult and the messages shown.
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "registrofixture.h"
+#include "reports/abridores.h"
 #include "reports/frmcdresult.h"
 #include "reports/frmlivroresult.h"
 #include "reports/frmretlivrocd.h"
 #include "reports/relatorios.h"
-#include "shell/conexao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,8 @@
 // The five result windows: their design, the HTML save through the fake save dialog, and the
 // printouts on the recording surface.
 
+#include "comum/configuracoes.h"
+#include "comum/frmcarregando.h"
 #include "environment.h"
 #include "output/c_relatorios.h"
 #include "output/modimpressao.h"
@@ -12,7 +14,6 @@
 #include "reports/frmcontatoresult.h"
 #include "reports/frmlivroresult.h"
 #include "reports/frmlucrodespresult.h"
-#include "shell/frmcarregando.h"
 #include "shell/frmprincipal.h"
 
 #include <QFile>
@@ -439,7 +440,7 @@ void ResultadosTest::bookPrintout() {
     QCOMPARE(t[primeira + 3], QStringLiteral("Livro 2Autor 2Gênero 2192"));
     QCOMPARE(t.mid(primeira + 6),
              (QStringList{"Estatísticas", kRegra, "Você tem no total 2 livros cadastrados", kRegra,
-                          kGerado, output::kDireitos, shell::kSiteFornecedor}));
+                          kGerado, output::kDireitos, configuracoes::kSiteFornecedor}));
     QCOMPARE(r->lstlista->currentRow(), 1);
 }
 
@@ -482,7 +483,7 @@ void ResultadosTest::cdPrintoutBreaksPages() {
         QVERIFY(bloco.y < rec.page.height() - 2500);
     else
         QVERIFY(bloco.page == ultima.page + 1 && bloco.y == 0);
-    QCOMPARE(semNumero(linhas).last(), shell::kSiteFornecedor);
+    QCOMPARE(semNumero(linhas).last(), configuracoes::kSiteFornecedor);
 }
 
 void ResultadosTest::emptyPagedPrintout() {
@@ -495,7 +496,7 @@ void ResultadosTest::emptyPagedPrintout() {
     QVERIFY(t.contains(QStringLiteral("NOME DO LIVROAUTORGÊNEROANO")));
     QCOMPARE(t.mid(t.indexOf(QStringLiteral("Estatísticas"))),
              (QStringList{"Estatísticas", kRegra, "Você tem no total 0 livros cadastrados", kRegra,
-                          kGerado, output::kDireitos, shell::kSiteFornecedor}));
+                          kGerado, output::kDireitos, configuracoes::kSiteFornecedor}));
     QVERIFY(!kit::loadedForm<frmcarregando>());
 }
 

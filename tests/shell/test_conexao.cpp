@@ -1,5 +1,5 @@
+#include "comum/conexao.h"
 #include "environment.h"
-#include "shell/conexao.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/kit/form.h"
-#include "shell/conexao.h"
 #include "shell/frmconfig.h"
 #include "shell/modregistro.h"
 #include "shell/procedimentos.h"

@@ -1,6 +1,6 @@
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/kit/form.h"
-#include "shell/conexao.h"
 #include "shell/controlresizer.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"

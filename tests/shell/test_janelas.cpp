@@ -1,9 +1,9 @@
+#include "comum/ajudantes.h"
+#include "comum/frmcarregando.h"
 #include "environment.h"
 #include "platform/kit/form.h"
-#include "shell/ajudantes.h"
 #include "shell/controlresizer.h"
 #include "shell/frmcalendario.h"
-#include "shell/frmcarregando.h"
 
 #include <QCalendarWidget>
 #include <QLabel>

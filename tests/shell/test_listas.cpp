@@ -1,9 +1,9 @@
+#include "comum/ordenacao.h"
 #include "environment.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "shell/frmmenus.h"
 #include "shell/frmprincipal.h"
-#include "shell/ordenacao.h"
 #include "shell/procedimentos.h"
 #include "shell/tabelas.h"
 

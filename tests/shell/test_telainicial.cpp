@@ -1,10 +1,10 @@
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
-#include "shell/conexao.h"
+#include "records/telainicial.h"
 #include "shell/frmprincipal.h"
-#include "shell/telainicial.h"
 
 #include <QTest>
 #include <QTreeWidgetItem>

@@ -9,6 +9,8 @@
 //     f.catalogar("Fotos");                    // title typed, "ADICIONAR CD/DVD" clicked
 //     QCOMPARE(f.contar("Fotos"), 1);
 
+#include "comum/conexao.h"
+#include "comum/frmcarregando.h"
 #include "environment.h"
 #include "fakevolumes.h"
 #include "media/eventos.h"
@@ -18,8 +20,6 @@
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
-#include "shell/conexao.h"
-#include "shell/frmcarregando.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

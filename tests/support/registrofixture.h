@@ -11,12 +11,12 @@
 //     fecharJanelas<frmcadlivro>();                      // in cleanup(), then encerrar()
 //     encerrar(banco, env);
 
+#include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
-#include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "shell/ajudantes.h"
+#include "comum/ajudantes.h"
 
 #include "platform/services.h"
 

@@ -1,11 +1,11 @@
-#include "shell/telainicial.h"
+#include "records/telainicial.h"
 
+#include "comum/conexao.h"
+#include "comum/paineis.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
-#include "shell/conexao.h"
-#include "shell/frmprincipal.h"
 
 #include <QColor>
 #include <QTreeWidgetItem>
@@ -100,7 +100,7 @@ void carregarAniversariosDoMes(kit::RecordList& lista, const QDate& hoje) {
 } // namespace
 
 void carregarTelaInicial() {
-    frmprincipal* w = kit::loadedForm<frmprincipal>();
+    PainelInicio* w = paineis::inicio();
     if (!w)
         return;
     abrirConexao();

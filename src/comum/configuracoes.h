@@ -12,6 +12,9 @@ inline const QString kTelaInicio = QStringLiteral("TelaInicio");
 inline const QString kBackupAoSair = QStringLiteral("BackupAoSair");
 inline const QString kBLocal = QStringLiteral("BLocal");
 
+// The vendor's web address, without a trailing "/".
+inline const QString kSiteFornecedor = QStringLiteral("https://quintavo.example");
+
 // Where the exit copy goes when the user never chose a place.
 inline QString bLocalPadrao() {
     return QDir::homePath() + QStringLiteral("/dados.mdb");

@@ -1,6 +1,6 @@
-#include "shell/frmcarregando.h"
+#include "comum/frmcarregando.h"
 
-#include "shell/ajudantes.h"
+#include "comum/ajudantes.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "shell/conexao.h"
+#include "comum/conexao.h"
 
 #include "platform/services.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ordenacao.h"
+#include "comum/ordenacao.h"
 
 #include "platform/kit/recordlist.h"
 
