@@ -12,17 +12,6 @@ falha() {
     fail=1
 }
 
-nivel() {
-    case "$1" in
-    app) echo 5 ;;
-    shell) echo 4 ;;
-    records | output | reports | media | backup) echo 3 ;;
-    comum) echo 2 ;;
-    platform) echo 1 ;;
-    *) echo 0 ;;
-    esac
-}
-
 # Every include of ours: "<file> <included folder>/<included file>".
 includes=$(cd "$src" && grep -rHo '^#include "[a-z_]*/[A-Za-z0-9_/]*\.h"' --include='*.cpp' --include='*.h' . |
     sed -E 's|^\./||; s|:#include "(.*)"$| \1|')
@@ -30,61 +19,47 @@ includes=$(cd "$src" && grep -rHo '^#include "[a-z_]*/[A-Za-z0-9_/]*\.h"' --incl
 
 # 1. Nothing below the top includes shell/; no folder includes a higher one; the backup
 #    program and the platform stay apart from the organizer.
-while read -r arquivo incluido; do
-    de=${arquivo%%/*}
-    para=${incluido%%/*}
-    [ "$de" = "$para" ] && continue
-    if [ "$para" = shell ] && [ "$de" != app ]; then
-        falha "$arquivo inclui $incluido (shell/ é o topo)"
-    fi
-    if [ "$(nivel "$para")" -gt "$(nivel "$de")" ]; then
-        falha "$arquivo inclui $incluido, de uma camada acima"
-    fi
-    if [ "$de" = backup ] && [ "$para" != platform ]; then
-        falha "$arquivo inclui $incluido (o gerenciador de backup usa só platform/)"
-    fi
-done <<<"$includes"
-
 # 2. No two folders include each other.
-pares=$(while read -r arquivo incluido; do
-    de=${arquivo%%/*}
-    para=${incluido%%/*}
-    [ "$de" != "$para" ] && echo "$de $para"
-done <<<"$includes" | sort -u)
-while read -r de para; do
-    [ -z "$de" ] && continue
-    if grep -qx "$para $de" <<<"$pares"; then
-        falha "as pastas $de e $para incluem uma à outra"
-    fi
-done <<<"$pares"
-
 # 3. No two units (a .h/.cpp pair) include each other, except the pairs that are one piece
 #    split in two files: a record kind's unit opens its entry window, which reloads the
 #    kind's list after a save; the procedure table is filled by the composition root; a
 #    statement belongs to its connection; the settings store is one of the services.
-par_permitido() {
-    case "$1 $2" in
-    "records/anotacoes records/frmcadanotacoes" | "records/cds records/frmcadcd" | \
-        "records/compromissos records/frmcadcompromisso" | "records/contas records/frmcadlucrodesp" | \
-        "records/contatos records/frmcadcontato" | "records/livros records/frmcadlivro" | \
-        "records/senhas records/frmcadsenhas" | "shell/ligacoes shell/procedimentos" | \
-        "platform/db/connection platform/db/statement" | "platform/services platform/settings_ini")
-        return 0
-        ;;
-    esac
-    return 1
+erros=$(awk '
+BEGIN {
+    nivel["app"] = 5; nivel["shell"] = 4
+    nivel["records"] = 3; nivel["output"] = 3; nivel["reports"] = 3; nivel["media"] = 3
+    nivel["backup"] = 3; nivel["comum"] = 2; nivel["platform"] = 1
+    split("records/anotacoes records/frmcadanotacoes records/cds records/frmcadcd " \
+          "records/compromissos records/frmcadcompromisso records/contas records/frmcadlucrodesp " \
+          "records/contatos records/frmcadcontato records/livros records/frmcadlivro " \
+          "records/senhas records/frmcadsenhas shell/ligacoes shell/procedimentos " \
+          "platform/db/connection platform/db/statement platform/services platform/settings_ini",
+          p, " ")
+    for (i = 1; i in p; i += 2) { permitido[p[i] " " p[i + 1]] = 1; permitido[p[i + 1] " " p[i]] = 1 }
 }
-unidades=$(while read -r arquivo incluido; do
-    echo "${arquivo%.*} ${incluido%.h}"
-done <<<"$includes" | awk '$1 != $2' | sort -u)
-while read -r de para; do
-    [ -z "$de" ] && continue
-    par_permitido "$de" "$para" && continue
-    par_permitido "$para" "$de" && continue
-    if grep -qx "$para $de" <<<"$unidades"; then
-        falha "as unidades $de e $para incluem uma à outra"
-    fi
-done <<<"$unidades"
+{
+    arquivo = $1; incluido = $2
+    de = arquivo; sub(/\/.*/, "", de)
+    para = incluido; sub(/\/.*/, "", para)
+    u = arquivo; sub(/\.[a-z]+$/, "", u)
+    v = incluido; sub(/\.h$/, "", v)
+    if (u != v) unidades[u " " v] = 1
+    if (de == para) next
+    pastas[de " " para] = 1
+    if (para == "shell" && de != "app") print arquivo " inclui " incluido " (shell/ é o topo)"
+    if (nivel[para] > nivel[de]) print arquivo " inclui " incluido ", de uma camada acima"
+    if (de == "backup" && para != "platform")
+        print arquivo " inclui " incluido " (o gerenciador de backup usa só platform/)"
+}
+END {
+    for (k in pastas) { split(k, a, " "); if ((a[2] " " a[1]) in pastas && a[1] < a[2])
+        print "as pastas " a[1] " e " a[2] " incluem uma à outra" }
+    for (k in unidades) { split(k, a, " "); if ((a[2] " " a[1]) in unidades && a[1] < a[2] && !(k in permitido))
+        print "as unidades " a[1] " e " a[2] " incluem uma à outra" }
+}' <<<"$includes")
+if [ -n "$erros" ]; then
+    while read -r e; do falha "$e"; done <<<"$erros"
+fi
 
 # 4. Message boxes, file dialogs, shell open, process start and the clock go through the
 #    stand-ins of src/platform/services.h.
