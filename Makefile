@@ -21,6 +21,7 @@ run: build
 	./$(RELEASE_DIR)/bin/pandorim
 
 check-format: deps
+	@if [ -z "$(strip $(FORMAT_FILES))" ]; then echo "nenhum arquivo para verificar"; exit 1; fi
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
 	@echo "formatação ok"
 
@@ -28,7 +29,7 @@ format:
 	clang-format -i $(FORMAT_FILES)
 
 test: deps check-format
-	cmake -S . -B $(TEST_DIR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DPANDORIM_SANITIZE=ON -DPANDORIM_TESTS=ON -DPANDORIM_BENCH=ON
+	cmake -S . -B $(TEST_DIR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DPANDORIM_WERROR=ON -DPANDORIM_SANITIZE=ON -DPANDORIM_TESTS=ON -DPANDORIM_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

@@ -5,9 +5,9 @@
 #include "comum/frmcarregando.h"
 #include "media/catalogo.h"
 #include "media/controlemidia_interno.h"
-#include "media/eventos.h"
 #include "media/frmcontrolemidia.h"
 #include "media/varredura.h"
+#include "platform/kit/eventthrottle.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
@@ -113,8 +113,8 @@ frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone
     lstpastas << raiz;
     kit::showForm<frmcarregando>();
     faixaCarregando(lstpastas.size() + 1);
-    media::Eventos eventos;
-    eventos.agora();
+    kit::EventThrottle eventos;
+    eventos.now();
     if (!vivo(self)) {
         fecharCarregando();
         return FimVarredura::Cancelada;
@@ -135,13 +135,13 @@ frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone
     }
 
     // The listing: every queued folder's files, one row each.
-    eventos.agora();
+    eventos.now();
     if (!vivo(self)) {
         fecharCarregando();
         return FimVarredura::Cancelada;
     }
     faixaCarregando(lstpastas.size());
-    eventos.agora();
+    eventos.now();
     if (!vivo(self)) {
         fecharCarregando();
         return FimVarredura::Cancelada;
@@ -165,10 +165,10 @@ frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone
                 item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
                 media::definirIcone(item, media::iconeTipoArquivo(nome, forma));
                 novas << item;
-                if (!eventos.vencido())
+                if (!eventos.due())
                     return true;
                 juntar();
-                eventos.agora();
+                eventos.now();
                 if (!vivo(self)) {
                     fechada = true;
                     return false;
@@ -206,8 +206,8 @@ void frmcontrolemidia::CadastrarArquivos() {
         a->progresso->setMinimum(0);
         a->progresso->setMaximum(n);
     }
-    media::Eventos eventos;
-    eventos.agora();
+    kit::EventThrottle eventos;
+    eventos.now();
     if (!vivo(self)) {
         fecharAdicionando();
         return;
@@ -251,9 +251,9 @@ void frmcontrolemidia::CadastrarArquivos() {
         }
     };
     for (int i = 1; i <= n; ++i) {
-        if (i == 1 || eventos.vencido()) {
+        if (i == 1 || eventos.due()) {
             mostrar(i);
-            eventos.agora();
+            eventos.now();
             if (!vivo(self)) {
                 fecharAdicionando(); // the insert is rolled back
                 return;

@@ -5,9 +5,9 @@
 #include "comum/frmcarregando.h"
 #include "media/catalogo.h"
 #include "media/controlemidia_interno.h"
-#include "media/eventos.h"
 #include "media/frmcontrolemidia.h"
 #include "media/frmeditar.h"
+#include "platform/kit/eventthrottle.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
 
@@ -46,7 +46,7 @@ void frmcontrolemidia::listaDEcd() {
         p->lbltexto->setFont(f);
         p->cmdcancelar->setVisible(false);
     }
-    media::Eventos().agora();
+    kit::EventThrottle().now();
     if (!vivo(self)) {
         fecharCarregando();
         return;
@@ -101,8 +101,8 @@ void frmcontrolemidia::lstcds_Click() {
     }
     const int n = rsArquivos->recordCount();
     faixaCarregando(n);
-    media::Eventos eventos;
-    eventos.agora();
+    kit::EventThrottle eventos;
+    eventos.now();
     if (!vivo(self)) {
         fecharCarregando();
         return;
@@ -115,7 +115,7 @@ void frmcontrolemidia::lstcds_Click() {
     }
     juntarLinhas(lstcdsarquivos, linhas);
     rsArquivos->close();
-    eventos.agora();
+    eventos.now();
     fecharCarregando();
     if (!vivo(self))
         return;

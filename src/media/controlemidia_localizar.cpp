@@ -5,8 +5,8 @@
 #include "comum/frmcarregando.h"
 #include "media/catalogo.h"
 #include "media/controlemidia_interno.h"
-#include "media/eventos.h"
 #include "media/frmcontrolemidia.h"
+#include "platform/kit/eventthrottle.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
 #include "platform/values.h"
@@ -108,8 +108,8 @@ void frmcontrolemidia::preencherResultados() {
     const std::shared_ptr<db::Recordset> rs = rsArquivos;
     const int n = rs->recordCount();
     faixaCarregando(n);
-    media::Eventos eventos;
-    eventos.agora();
+    kit::EventThrottle eventos;
+    eventos.now();
     if (!vivo(self)) {
         rs->close();
         fecharCarregando();
@@ -122,9 +122,9 @@ void frmcontrolemidia::preencherResultados() {
         if (cancelarCarregamento)
             break;
         linhas << linhaDoCatalogo(*rs, media::FormaIcone::SemMid, false);
-        if (eventos.vencido()) {
+        if (eventos.due()) {
             juntarLinhas(lstlocalizar, linhas);
-            eventos.agora();
+            eventos.now();
             if (!vivo(self)) {
                 rs->close();
                 fecharCarregando();

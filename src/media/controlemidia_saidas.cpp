@@ -2,11 +2,11 @@
 // (lstcdsarquivos) and the files of the last scan (lstarquivoinc). They read the lists only.
 
 #include "media/controlemidia_interno.h"
-#include "media/eventos.h"
 #include "media/frmcontrolemidia.h"
 #include "output/c_relatorios.h"
 #include "output/modimpressao.h"
 #include "platform/ansiwriter.h"
+#include "platform/kit/eventthrottle.h"
 #include "platform/kit/recordlist.h"
 #include "platform/printsurface.h"
 #include "platform/values.h"
@@ -181,7 +181,7 @@ void frmcontrolemidia::imprimirLista(bool disco) {
         p.setFontName(QStringLiteral("Arial"));
         const int limite = qRound(p.scaleHeight() - 1000);
         numeroPagina = 0;
-        media::Eventos().agora();
+        kit::EventThrottle().now();
         if (!vivo(self)) {
             p.killDoc();
             return;

@@ -1,5 +1,6 @@
 #include "reports/filtros.h"
 
+#include "comum/conexao.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
@@ -77,6 +78,24 @@ void semResultado(JanelaResultado* aberta, const QString& texto) {
     if (aberta)
         preencherResultado(aberta, {}, texto);
     registro::mostrarInfo(texto);
+}
+
+bool concluir(const Consulta& consulta, const QString& select, const LerTudo& ler,
+              const QString& nenhum, const QString& total, JanelaResultado* (*aberta)(),
+              JanelaResultado* (*mostrar)()) {
+    abrirConexao();
+    db::Recordset rs;
+    if (!rs.open(conexao, consulta.sql(select), consulta.parametros())) {
+        registro::mostrarErro(registro::kErro, rs.lastError());
+        return false;
+    }
+    if (rs.eof()) {
+        semResultado(aberta(), nenhum);
+        return false;
+    }
+    const QList<QStringList> linhas = ler(rs);
+    preencherResultado(mostrar(), linhas, total.arg(linhas.size()));
+    return true;
 }
 
 } // namespace relatorios

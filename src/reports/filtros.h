@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -54,5 +56,23 @@ void preencherResultado(JanelaResultado* janela, const QList<QStringList>& linha
 // window of the report that is open (`aberta`, may be null) then shows `texto` in its count
 // label over an empty list, not the rows of an earlier report.
 void semResultado(JanelaResultado* aberta, const QString& texto);
+
+// The ending of a filter window's report: runs `select` with the criteria of `consulta` on
+// conexao (a failure shows the "Erro" message); nothing found is semResultado over the open
+// result window with `nenhum`; otherwise the rows `ler` reads fill the result window `mostrar`
+// shows, with the count label `total` ("%1" stands for the count). True when the result
+// window was filled: the filter window then unloads itself.
+using LerTudo = std::function<QList<QStringList>(db::Recordset& rs)>;
+bool concluir(const Consulta& consulta, const QString& select, const LerTudo& ler,
+              const QString& nenhum, const QString& total, JanelaResultado* (*aberta)(),
+              JanelaResultado* (*mostrar)());
+template <class W>
+bool concluir(const Consulta& consulta, const QString& select, const LerTudo& ler,
+              const QString& nenhum, const QString& total) {
+    return concluir(
+        consulta, select, ler, nenhum, total,
+        []() -> JanelaResultado* { return kit::loadedForm<W>(); },
+        []() -> JanelaResultado* { return kit::showForm<W>(); });
+}
 
 } // namespace relatorios

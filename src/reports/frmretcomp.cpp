@@ -68,27 +68,21 @@ void frmretcomp::cmdnatela_Click() {
         return;
     consulta.contem(QStringLiteral("[local]"), cbolocal->currentText());
 
-    abrirConexao();
-    db::Recordset rs;
-    if (!rs.open(conexao, consulta.sql(kSelecionar), consulta.parametros())) {
-        registro::mostrarErro(registro::kErro, rs.lastError());
+    const auto ler = [](db::Recordset& rs) {
+        const QDate hoje = platform::clock().today();
+        QList<QStringList> linhas;
+        linhas.reserve(rs.recordCount());
+        for (; !rs.eof(); rs.moveNext()) {
+            const QVariant data = rs.value(0);
+            linhas << QStringList{registro::celulaData(data), registro::celulaTexto(rs.value(1)),
+                                  rs.value(2).toString(), registro::celulaTexto(rs.value(3)),
+                                  compromissos::diasRestantes(data, hoje)};
+        }
+        return linhas;
+    };
+    if (!relatorios::concluir<frmcompresult>(
+            consulta, kSelecionar, ler, kNenhum,
+            QStringLiteral("Você tem %1 compromisso(s) no período informado.")))
         return;
-    }
-    if (rs.eof()) {
-        relatorios::semResultado(kit::loadedForm<frmcompresult>(), kNenhum);
-        return;
-    }
-    const QDate hoje = platform::clock().today();
-    QList<QStringList> linhas;
-    linhas.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext()) {
-        const QVariant data = rs.value(0);
-        linhas << QStringList{registro::celulaData(data), registro::celulaTexto(rs.value(1)),
-                              rs.value(2).toString(), registro::celulaTexto(rs.value(3)),
-                              compromissos::diasRestantes(data, hoje)};
-    }
-    relatorios::preencherResultado(kit::showForm<frmcompresult>(), linhas,
-                                   QStringLiteral("Você tem ") + QString::number(linhas.size()) +
-                                       QStringLiteral(" compromisso(s) no período informado."));
     kit::unloadForm(this);
 }

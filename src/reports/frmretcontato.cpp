@@ -92,19 +92,10 @@ void frmretcontato::cmdnatela_Click() {
     consulta.contem(QStringLiteral("cidade"), cbocidade->currentText());
     consulta.contem(QStringLiteral("bairro"), cbobairro->currentText());
 
-    abrirConexao();
-    db::Recordset rs;
-    if (!rs.open(conexao, consulta.sql(kSelecionar), consulta.parametros())) {
-        registro::mostrarErro(registro::kErro, rs.lastError());
+    if (!relatorios::concluir<frmcontatoresult>(
+            consulta, kSelecionar,
+            [](db::Recordset& rs) { return relatorios::lerLinhas(rs, celulas); }, kNenhum,
+            QStringLiteral("Você tem %1 contato(s) no período informado.")))
         return;
-    }
-    if (rs.eof()) {
-        relatorios::semResultado(kit::loadedForm<frmcontatoresult>(), kNenhum);
-        return;
-    }
-    const QList<QStringList> linhas = relatorios::lerLinhas(rs, celulas);
-    relatorios::preencherResultado(kit::showForm<frmcontatoresult>(), linhas,
-                                   QStringLiteral("Você tem ") + QString::number(linhas.size()) +
-                                       QStringLiteral(" contato(s) no período informado."));
     kit::unloadForm(this);
 }

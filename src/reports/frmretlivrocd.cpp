@@ -175,20 +175,11 @@ void frmretlivrocd::cmdnatelacd_Click() {
     consulta.contem(QStringLiteral("dist"), cbogravcd->currentText());
     consulta.contem(QStringLiteral("genero"), cbogenerocd->currentText());
 
-    abrirConexao();
-    db::Recordset rs;
-    if (!rs.open(conexao, consulta.sql(kSelecionarCds), consulta.parametros())) {
-        registro::mostrarErro(registro::kErro, rs.lastError());
+    if (!relatorios::concluir<frmcdresult>(
+            consulta, kSelecionarCds,
+            [](db::Recordset& rs) { return relatorios::lerLinhas(rs, celulasCd); }, kNenhumCd,
+            QStringLiteral("Você tem %1 CDs, DVDs, VHS no período informado.")))
         return;
-    }
-    if (rs.eof()) {
-        relatorios::semResultado(kit::loadedForm<frmcdresult>(), kNenhumCd);
-        return;
-    }
-    const QList<QStringList> linhas = relatorios::lerLinhas(rs, celulasCd);
-    relatorios::preencherResultado(kit::showForm<frmcdresult>(), linhas,
-                                   QStringLiteral("Você tem ") + QString::number(linhas.size()) +
-                                       QStringLiteral(" CDs, DVDs, VHS no período informado."));
     kit::unloadForm(this);
 }
 

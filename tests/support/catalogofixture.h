@@ -13,10 +13,10 @@
 #include "comum/frmcarregando.h"
 #include "environment.h"
 #include "fakevolumes.h"
-#include "media/eventos.h"
 #include "media/frmcontrolemidia.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/kit/eventthrottle.h"
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
@@ -49,8 +49,8 @@ public:
         unidades.add(QStringLiteral("Sistema (/)"), QStringLiteral("/"), true);
         unidades.add(QStringLiteral("DISCO"), raiz());
         unidades.current = QStringLiteral("/");
-        intervaloAnterior = media::Eventos::intervaloMs();
-        media::Eventos::intervaloMs() = 0; // events after every row: the tests see each step
+        intervaloAnterior = kit::EventThrottle::intervalMs();
+        kit::EventThrottle::intervalMs() = 0; // events after every row: the tests see each step
         banco = std::make_shared<db::Connection>();
         if (!banco->open(env.dataFile(), chaveBanco()))
             qFatal("dados.mdb: %s", qPrintable(banco->lastError()));
@@ -62,7 +62,7 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         banco->close();
         fecharConexao();
-        media::Eventos::intervaloMs() = intervaloAnterior;
+        kit::EventThrottle::intervalMs() = intervaloAnterior;
     }
     CatalogoFixture(const CatalogoFixture&) = delete;
     CatalogoFixture& operator=(const CatalogoFixture&) = delete;
