@@ -83,6 +83,7 @@ void registrarProcedimentos(const Registrar& r) {
     r(P::adicionarSenha, [] { adicionarSenha(); });
     r(P::editarSenha, [] { editarSenha(); });
     r(P::removerSenha, [] { removerSenha(); });
+    r(P::alternarSenhas, [] { alternarSenhas(); });
 
     // Books.
     r(P::carregarLivros, [] { carregarLivros(); });

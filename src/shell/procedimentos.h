@@ -58,6 +58,7 @@ namespace shell {
     X(adicionarSenha)                                                                              \
     X(editarSenha)                                                                                 \
     X(removerSenha)                                                                                \
+    X(alternarSenhas)                                                                              \
     X(carregarLivros)                                                                              \
     X(adicionarLivro)                                                                              \
     X(editarLivro)                                                                                 \
