@@ -40,7 +40,14 @@ test: deps check-format
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF -DPANDORIM_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	cd $(BENCH_DIR) && for b in bench/bench_*; do QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
+	@# Every benchmark program runs (not CMake's folders beside them); any failure fails the target.
+	@cd $(BENCH_DIR) && falhas=""; \
+	for b in bench/bench_*; do \
+		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
+		echo "== $$b"; \
+		QT_QPA_PLATFORM=offscreen "./$$b" || falhas="$$falhas $$b"; \
+	done; \
+	if [ -n "$$falhas" ]; then echo "benchmarks que falharam:$$falhas"; exit 1; fi
 
 clean:
 	rm -rf $(RELEASE_DIR) $(TEST_DIR) $(BENCH_DIR)

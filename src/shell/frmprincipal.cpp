@@ -3,6 +3,7 @@
 #include "comum/conexao.h"
 #include "comum/configuracoes.h"
 #include "comum/ordenacao.h"
+#include "platform/db/keycache.h"
 #include "platform/filecopy.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -92,7 +94,13 @@ void frmprincipal::verificartela() {
 }
 
 void frmprincipal::carregarInicio() {
-    abrirConexao();
+    // At start-up the data file's key may still be being derived in the background: the
+    // window then comes into view with its first panel, and the connection and the panel's
+    // loader run as soon as the key is ready (or when anything needs the data first).
+    const QFuture<void> chave = db::pendingDerivation(arquivoBanco(), chaveBanco());
+    const bool esperar = !chave.isFinished();
+    if (!esperar)
+        abrirConexao();
     lbldata->setText(values::longDate(platform::clock().today()));
     cbotipocontato->addItems({QStringLiteral("Nome do contato"), QStringLiteral("Grupo do contato"),
                               QStringLiteral("País"), QStringLiteral("Estado"),
@@ -102,11 +110,46 @@ void frmprincipal::carregarInicio() {
     const QString tela = platform::settings().get(
         platform::kAppMain, kSecao, configuracoes::kTelaInicio, QStringLiteral("Tela Inicial"));
     for (const auto& t : shell::telasInicio()) {
-        if (t.valor == tela) {
+        if (t.valor != tela)
+            continue;
+        if (!esperar) {
             clicar(t.botao);
             return;
         }
+        inicioPendente = t.botao;
+        for (const auto& s : shell::secoes())
+            if (s.botao == t.botao) {
+                mostrarSecao(t.botao, false);
+                inicioSoCarregador = true;
+            }
+        break;
     }
+    if (!esperar)
+        return;
+    const int mostradas = secoesMostradas;
+    auto* vigia = new QFutureWatcher<void>(this);
+    connect(vigia, &QFutureWatcher<void>::finished, this, [this, vigia, mostradas] {
+        vigia->deleteLater();
+        // A section that the user opened meanwhile has loaded its own list: keep it.
+        if (secoesMostradas != mostradas)
+            inicioPendente.clear();
+        concluirInicio();
+    });
+    vigia->setFuture(chave);
+}
+
+void frmprincipal::concluirInicio() {
+    const QString botao = std::exchange(inicioPendente, QString());
+    abrirConexao();
+    if (botao.isEmpty())
+        return;
+    if (!inicioSoCarregador) {
+        clicar(botao);
+        return;
+    }
+    for (const auto& s : shell::secoes())
+        if (s.botao == botao)
+            shell::chamar(s.carregador);
 }
 
 QWidget* frmprincipal::painelVisivel() const {
@@ -122,7 +165,7 @@ QWidget* frmprincipal::painelVisivel() const {
     return visivel;
 }
 
-void frmprincipal::mostrarSecao(const QString& botao) {
+void frmprincipal::mostrarSecao(const QString& botao, bool carregar) {
     const shell::Secao* secao = nullptr;
     for (const auto& s : shell::secoes())
         if (s.botao == botao)
@@ -135,7 +178,9 @@ void frmprincipal::mostrarSecao(const QString& botao) {
     for (const QString& b : shell::ordemBotoesSecao())
         if (QPushButton* w = botoes.value(b))
             w->setEnabled(b != botao);
-    shell::chamar(secao->carregador);
+    ++secoesMostradas;
+    if (carregar)
+        shell::chamar(secao->carregador);
 }
 
 void frmprincipal::clicar(const QString& botao) {
