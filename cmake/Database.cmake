@@ -1,5 +1,10 @@
 # The data file of the program folder: bin/dados.mdb, made from assets/schema.sql and
-# encrypted with the default database key (the default of the setting ChaveBanco).
+# encrypted with the default database key (the default of the setting ChaveBanco), with
+# 4 KB cipher pages (HMAC on, SQLCipher's default). The sqlcipher shell opens it with
+#     PRAGMA key = '<key>'; PRAGMA cipher_page_size = 4096;
+#
+# It also writes <build>/generated/platform/db/schema_sql.h: the same schema text as a C
+# string, which the programs use to convert a data file of an older version.
 #
 # Included by the build, it adds the target dados_mdb (part of ALL) whose custom command
 # runs this same file in script mode. The file is only written again when the schema (or
@@ -7,6 +12,7 @@
 # is in use for nothing.
 
 set(PANDORIM_DEFAULT_DB_KEY "tbkrm8hz2qv7!&*+6")
+set(PANDORIM_CIPHER_PAGE_SIZE 4096)
 
 if(CMAKE_SCRIPT_MODE_FILE)
     # Script mode: -DSQLCIPHER=<shell> -DSCHEMA=<schema.sql> -DOUTPUT=<dados.mdb>
@@ -19,7 +25,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     set(script "${OUTPUT}.sql")
     file(REMOVE "${work}" "${script}")
     file(READ "${SCHEMA}" schema)
-    file(WRITE "${script}" "PRAGMA key = '${PANDORIM_DEFAULT_DB_KEY}';\n${schema}\n")
+    file(WRITE "${script}" "PRAGMA key = '${PANDORIM_DEFAULT_DB_KEY}';\n"
+                           "PRAGMA cipher_page_size = ${PANDORIM_CIPHER_PAGE_SIZE};\n${schema}\n")
     execute_process(COMMAND "${SQLCIPHER}" -init /dev/null -bail "${work}" INPUT_FILE "${script}"
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
@@ -28,6 +35,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
     # Read it back with the key: the eight tables must be there.
     file(WRITE "${script}" "PRAGMA key = '${PANDORIM_DEFAULT_DB_KEY}';\n"
+                           "PRAGMA cipher_page_size = ${PANDORIM_CIPHER_PAGE_SIZE};\n"
                            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                            "('agenda','compromisso','anotacoes','senhas','livros','cadcd',"
                            "'lucrodesp','arquivos');\n")
@@ -45,6 +53,17 @@ endif()
 
 find_program(PANDORIM_SQLCIPHER_SHELL sqlcipher REQUIRED)
 set(PANDORIM_SCHEMA ${CMAKE_SOURCE_DIR}/assets/schema.sql)
+
+# The schema text for the programs (the layout an older data file is converted to).
+file(READ ${PANDORIM_SCHEMA} PANDORIM_SCHEMA_TEXT)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/platform/db/schema_sql.h
+     CONTENT "#pragma once\n// Made by cmake/Database.cmake from assets/schema.sql.\n\n"
+             "namespace db {\ninline constexpr int kCipherPageSize = ${PANDORIM_CIPHER_PAGE_SIZE};\n"
+             "inline constexpr char kSchemaSql[] = R\"pandorim_schema(${PANDORIM_SCHEMA_TEXT})pandorim_schema\";\n"
+             "} // namespace db\n"
+     @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PANDORIM_SCHEMA})
+target_include_directories(platform PUBLIC ${CMAKE_BINARY_DIR}/generated)
 add_custom_command(
     OUTPUT ${PANDORIM_BIN_DIR}/dados.mdb
     COMMAND ${CMAKE_COMMAND} -DSQLCIPHER=${PANDORIM_SQLCIPHER_SHELL} -DSCHEMA=${PANDORIM_SCHEMA}

@@ -87,7 +87,7 @@ void removerCd() {
     r.tabela = QStringLiteral("cadcd");
     r.colunaChave = QStringLiteral("código");
     // The title as the list shows it.
-    const int linha = w->lstcds->currentRow();
+    const int linha = w->lstcds->selectedRow();
     const QString titulo = linha >= 0 ? w->lstcds->cell(linha, 2) : QString();
     r.pergunta = QStringLiteral("Tem certeza que deseja remover o CD/DVD/VHS ") + titulo +
                  QStringLiteral(" do banco de dados?");

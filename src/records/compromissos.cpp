@@ -30,9 +30,9 @@ QString diasRestantes(const QVariant& data, const QDate& hoje) {
 
 namespace {
 
-// The list's columns, rowid first (the row's key, not shown).
+// The list's columns, the key first (not shown).
 const QString kSelecionar =
-    QStringLiteral("SELECT rowid, Data, hora, titulo, [local] FROM compromisso");
+    QStringLiteral("SELECT [código], Data, hora, titulo, [local] FROM compromisso");
 
 QString ordem(const frmprincipal* w) {
     // Dates are "yyyy/mm/dd" texts: their plain order is the calendar's.
@@ -106,8 +106,7 @@ void editarCompromisso() {
         return;
     // The connection the last loader left open.
     rsCompromisso = std::make_shared<db::Recordset>();
-    rsCompromisso->open(conexao,
-                        QStringLiteral("SELECT rowid AS linha, * FROM compromisso WHERE rowid = ?"),
+    rsCompromisso->open(conexao, QStringLiteral("SELECT * FROM compromisso WHERE [código] = ?"),
                         {chave});
     auto* f = kit::showForm<frmcadcompromisso>();
     f->setWindowTitle(frmcadcompromisso::kEditar);
@@ -127,7 +126,7 @@ void removerCompromisso() {
     registro::Remocao r;
     r.lista = w->lstcompromisso;
     r.tabela = QStringLiteral("compromisso");
-    r.colunaChave = QStringLiteral("rowid");
+    r.colunaChave = QStringLiteral("código");
     r.sucesso = QStringLiteral("Compromisso removido com sucesso do banco de dados!");
     r.recarregar = carregarCompromissos;
     registro::remover(r);

@@ -16,9 +16,9 @@
 
 namespace {
 
-// The list's cells in order, after the rowid each row carries as its key.
+// The list's cells in order, after the key each row carries.
 const QString kSelecionarLista =
-    QStringLiteral("SELECT rowid, Data, tipo, descricao, cliforn, valor, Vencimento, estatus "
+    QStringLiteral("SELECT [código], Data, tipo, descricao, cliforn, valor, Vencimento, estatus "
                    "FROM lucrodesp ORDER BY ");
 enum Campo { kRowid, kData, kTipo, kDescricao, kCliforn, kValor, kVencimento, kEstatus };
 
@@ -112,7 +112,7 @@ void editarConta() {
     // The connection the last loader left open.
     rsLucrodesp = std::make_shared<db::Recordset>();
     const bool achou =
-        rsLucrodesp->open(conexao, QStringLiteral("SELECT * FROM lucrodesp WHERE rowid = ?"),
+        rsLucrodesp->open(conexao, QStringLiteral("SELECT * FROM lucrodesp WHERE [código] = ?"),
                           {chave}) &&
         !rsLucrodesp->eof();
     auto* f = kit::showForm<frmcadlucrodesp>();
@@ -139,19 +139,11 @@ void removerConta() {
     auto* w = kit::loadedForm<frmprincipal>();
     if (!w)
         return;
-    const int linha = w->lstlucrodesp->currentRow();
-    // The entry listed, not another one that took its rowid since the list was read.
-    const QVariant chave = registro::chaveSelecionada(w->lstlucrodesp);
-    if (chave.isValid() &&
-        !registro::linhaConfere(QStringLiteral("lucrodesp"), QStringLiteral("descricao"), chave,
-                                w->lstlucrodesp->cell(linha, kColunaDescricao))) {
-        registro::mostrarErro(registro::kErro, registro::kNaoExiste);
-        return;
-    }
+    const int linha = w->lstlucrodesp->selectedRow();
     registro::Remocao r;
     r.lista = w->lstlucrodesp;
     r.tabela = QStringLiteral("lucrodesp");
-    r.colunaChave = QStringLiteral("rowid");
+    r.colunaChave = QStringLiteral("código");
     r.pergunta = QStringLiteral("Tem certeza que deseja remover a conta ") +
                  w->lstlucrodesp->cell(linha, kColunaDescricao) +
                  QStringLiteral(" do banco de dados?");

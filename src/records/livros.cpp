@@ -108,7 +108,7 @@ void removerLivro() {
     r.colunaChave = QStringLiteral("código");
     // The title cell as listed, trailing blank and all.
     r.pergunta = QStringLiteral("Tem certeza que deseja remover o livro ") +
-                 w->lstlivros->cell(w->lstlivros->currentRow(), kColunaTitulo) +
+                 w->lstlivros->cell(w->lstlivros->selectedRow(), kColunaTitulo) +
                  QStringLiteral(" do banco de dados?");
     r.tituloPergunta = registro::kTituloConfirmar;
     r.sucesso = QStringLiteral("Livro removido com sucesso do banco de dados!");

@@ -122,24 +122,10 @@ QString celulaData(const QVariant& valor) {
 QVariant chaveSelecionada(const kit::RecordList* lista) {
     if (!lista || lista->rowCount() == 0)
         return QVariant();
-    const int linha = lista->currentRow();
+    const int linha = lista->selectedRow();
     if (linha < 0)
         return QVariant();
     return lista->rowKey(linha);
-}
-
-bool linhaConfere(const QString& tabela, const QString& coluna, const QVariant& rowid,
-                  const QString& valor) {
-    if (!conexao || !conexao->isOpen())
-        return true;
-    db::Recordset rs;
-    if (!rs.open(conexao,
-                 QStringLiteral("SELECT 1 FROM ") + identificador(tabela) +
-                     QStringLiteral(" WHERE rowid = ? AND IFNULL(") + identificador(coluna) +
-                     QStringLiteral(", '') = ?"),
-                 {rowid, valor}))
-        return true;
-    return !rs.eof();
 }
 
 bool preencherCombo(QComboBox* caixa, const QString& tabela, const QString& coluna) {

@@ -20,9 +20,11 @@
 // of spaces, one blank added), read values::readText and listed values::shownText; dates are
 // written values::storedFromDate ("yyyy/mm/dd", "" for no date) and listed values::shownDate.
 //
-// Keys: every list row carries its record's key (código, or rowid for the tables without
-// one) through RecordList::setRowKey. Edits and removals act on that one row, found with
-// "= ?", never on every row whose title matches, and never with a value spliced into SQL.
+// Keys: every table has a "código" that the database gives and never gives again, and every
+// list row carries its record's código through RecordList::setRowKey. Edits and removals act
+// on that one row, found with "= ?", never on every row whose title matches, and never with a
+// value spliced into SQL; a record removed meanwhile (by another copy of the program) is
+// reported and nothing else is touched.
 
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
@@ -115,15 +117,8 @@ QString celulaTexto(const QVariant& valor);
 QString celulaData(const QVariant& valor);
 
 // The key the selected row of the list carries; an invalid QVariant when there is no list,
-// no row, no selected row or no key.
+// no row, no selected row (the current row alone does not count) or no key.
 QVariant chaveSelecionada(const kit::RecordList* lista);
-
-// Tables without a key: whether the row `rowid` still holds exactly `valor` in `coluna` (NULL
-// counts as ""), read on conexao. SQLite gives the highest rowid, once its row is removed, to
-// the next row added, so a rowid read earlier (by another copy of the program, say) may by
-// now name another record. False only when the check ran and found no such row.
-bool linhaConfere(const QString& tabela, const QString& coluna, const QVariant& rowid,
-                  const QString& valor);
 
 // ---- Combo fillers
 
@@ -146,7 +141,7 @@ using Campos = QList<QPair<QString, QVariant>>;
 
 // Adds one row: replaces `global` with a new recordset, opens the table on conexao
 // (updatable), adds a row, assigns the columns and updates. On success the recordset is
-// closed and released and the new row's key (código or rowid) is returned; on a failure
+// closed and released and the new row's key (its código) is returned; on a failure
 // -1, with the description in *erro, and the recordset as the failure left it.
 qint64 inserir(std::shared_ptr<db::Recordset>& global, const QString& tabela, const Campos& campos,
                QString* erro);
@@ -163,7 +158,7 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
 struct Remocao {
     kit::RecordList* lista = nullptr;
     QString tabela;      // "agenda"
-    QString colunaChave; // "código", or "rowid" for a table without a key
+    QString colunaChave; // "código"
     QString pergunta = kPerguntaRemover;
     QString tituloPergunta = kTituloRemover;
     QString sucesso;                  // the kind's success message

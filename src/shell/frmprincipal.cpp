@@ -240,14 +240,14 @@ bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmprincipal::emailcontato() {
-    const int linha = lstcontato->currentRow();
+    const int linha = lstcontato->selectedRow();
     if (linha < 0)
         return;
     platform::shellOpen().open(platform::mailtoUrl(lstcontato->cell(linha, 14)));
 }
 
 void frmprincipal::sitecontato() {
-    const int linha = lstcontato->currentRow();
+    const int linha = lstcontato->selectedRow();
     if (linha < 0)
         return;
     // Only web addresses: a stored text must never start a local program.

@@ -59,13 +59,13 @@ void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje) {
     lista.clearRows();
     rsCompromisso = std::make_shared<db::Recordset>();
     if (rsCompromisso->open(conexao,
-                            QStringLiteral("SELECT rowid AS linha, * FROM compromisso "
+                            QStringLiteral("SELECT * FROM compromisso "
                                            "WHERE Data LIKE ? ORDER BY Data ASC"),
                             {padraoDoMes(hoje)})) {
         for (; !rsCompromisso->eof(); rsCompromisso->moveNext()) {
             const QDate data = lerData(rsCompromisso->text(QStringLiteral("Data")));
             const int i = lista.addRow(values::shownFromDate(data));
-            lista.setRowKey(i, rsCompromisso->value(QStringLiteral("linha")));
+            lista.setRowKey(i, rsCompromisso->value(QStringLiteral("código")));
             lista.setCell(i, 1, values::shownText(rsCompromisso->value(QStringLiteral("hora"))));
             lista.setCell(i, 2, values::shownText(rsCompromisso->value(QStringLiteral("titulo"))));
             lista.setCell(i, 3, values::shownText(rsCompromisso->value(QStringLiteral("local"))));

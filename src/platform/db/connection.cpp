@@ -43,7 +43,10 @@ bool Connection::failSql(const QString& context) {
 
 // Opens the file with one form of the key and runs the check query; the SQLite code of the
 // first failure (SQLITE_OK on success, handle_ then set).
-int Connection::tryOpen(const QByteArray& file, const QByteArray& key, QString* message) {
+// The cipher page size goes with the key (0 for an unencrypted file): a wrong one reads as a
+// wrong key (SQLITE_NOTADB).
+int Connection::tryOpen(const QByteArray& file, const QByteArray& key, int pageSize,
+                        QString* message) {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     auto failWith = [&](int code) {
@@ -55,6 +58,10 @@ int Connection::tryOpen(const QByteArray& file, const QByteArray& key, QString* 
         return failWith(rc);
     if (!key.isEmpty()) {
         rc = sqlite3_key(h, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK)
+            return failWith(rc);
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+        rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return failWith(rc);
     }
@@ -91,6 +98,7 @@ int Connection::tryOpen(const QByteArray& file, const QByteArray& key, QString* 
 bool Connection::open(const QString& path, const QString& keyText) {
     close();
     error_.clear();
+    refusedAsNewer_ = false;
     if (path.isEmpty())
         return fail(QStringLiteral("O caminho do banco de dados está vazio."));
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -117,22 +125,34 @@ bool Connection::open(const QString& path, const QString& keyText) {
         return fail(QStringLiteral("O arquivo está vazio e não é um banco de dados: %1").arg(path));
     salt.truncate(got);
 
+    // Version 2 files have 4 KB cipher pages, version 1 files 1 KB: the page size is tried
+    // in that order, each with the ready key, so neither form costs a key derivation.
     QString message;
-    int rc;
+    int rc = SQLITE_NOTADB;
+    auto tryEach = [&](const QByteArray& key) {
+        for (int size : kCipherPageSizes) {
+            rc = tryOpen(file, key, size, &message);
+            if (rc != SQLITE_NOTADB) {
+                cipherPageSize_ = rc == SQLITE_OK ? size : 0;
+                return;
+            }
+        }
+    };
     const QByteArray raw = keyText.isEmpty() ? QByteArray() : rawKeyFor(salt, keyText);
-    if (!raw.isEmpty()) {
-        rc = tryOpen(file, raw, &message);
+    if (keyText.isEmpty()) {
+        rc = tryOpen(file, QByteArray(), 0, &message);
+        cipherPageSize_ = 0;
+    } else if (!raw.isEmpty()) {
+        tryEach(raw);
         if (rc == SQLITE_NOTADB) {
             // The derived key did not open the file: either the key text is wrong or this
             // SQLCipher derives keys another way. The key text itself tells which.
-            QString second;
-            if (tryOpen(file, keyText.toUtf8(), &second) == SQLITE_OK) {
+            tryEach(keyText.toUtf8());
+            if (rc == SQLITE_OK)
                 markRawKeyUnusable(salt, keyText);
-                rc = SQLITE_OK;
-            }
         }
     } else {
-        rc = tryOpen(file, keyText.toUtf8(), &message);
+        tryEach(keyText.toUtf8());
     }
     if (rc != SQLITE_OK) {
         if (rc == SQLITE_NOTADB)
@@ -141,6 +161,26 @@ bool Connection::open(const QString& path, const QString& keyText) {
                             .arg(path));
         return fail(
             QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, message));
+    }
+    path_ = absolute;
+    bool versionOk = false;
+    schemaVersion_ = scalar(QStringLiteral("PRAGMA user_version"), {}, &versionOk).toInt();
+    if (!versionOk) {
+        const QString why = error_;
+        close();
+        return fail(
+            QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, why));
+    }
+    if (schemaVersion_ > kSchemaVersion) {
+        const int version = schemaVersion_;
+        close();
+        refusedAsNewer_ = true;
+        return fail(QStringLiteral("O arquivo de dados %1 foi gravado por uma versão mais nova "
+                                   "do programa (formato %2; esta versão conhece até o formato "
+                                   "%3). Atualize o programa para abri-lo.")
+                        .arg(path)
+                        .arg(version)
+                        .arg(kSchemaVersion));
     }
     path_ = absolute;
     return true;
@@ -159,6 +199,8 @@ void Connection::close() {
     sqlite3_close_v2(handle_); // an open transaction is rolled back
     handle_ = nullptr;
     path_.clear();
+    cipherPageSize_ = 0;
+    schemaVersion_ = 0;
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {

@@ -147,6 +147,11 @@ int RecordList::currentRow() const {
     return item ? indexOfTopLevelItem(item) : -1;
 }
 
+int RecordList::selectedRow() const {
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.first());
+}
+
 void RecordList::setCurrentRow(int row) {
     if (QTreeWidgetItem* item = rowItem(row)) {
         setCurrentItem(item);

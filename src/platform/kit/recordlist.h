@@ -50,6 +50,10 @@ public:
     QColor rowBackground(int row) const;
 
     int currentRow() const; // -1 when there is none
+    // The selected row; -1 when none is selected. The current row is not always selected: a
+    // ctrl+click on the selected row takes the selection away and leaves it current. What
+    // acts on "the selected row" reads this one.
+    int selectedRow() const;
     void setCurrentRow(int row);
     QVariant currentKey() const { return rowKey(currentRow()); }
 
