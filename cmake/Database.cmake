@@ -56,12 +56,13 @@ set(PANDORIM_SCHEMA ${CMAKE_SOURCE_DIR}/assets/schema.sql)
 
 # The schema text for the programs (the layout an older data file is converted to).
 file(READ ${PANDORIM_SCHEMA} PANDORIM_SCHEMA_TEXT)
+string(CONCAT PANDORIM_SCHEMA_HEADER
+       "#pragma once\n// Made by cmake/Database.cmake from assets/schema.sql.\n\n"
+       "namespace db {\ninline constexpr int kCipherPageSize = ${PANDORIM_CIPHER_PAGE_SIZE};\n"
+       "inline constexpr char kSchemaSql[] = R\"pandorim_schema(${PANDORIM_SCHEMA_TEXT})pandorim_schema\";\n"
+       "} // namespace db\n")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/platform/db/schema_sql.h
-     CONTENT "#pragma once\n// Made by cmake/Database.cmake from assets/schema.sql.\n\n"
-             "namespace db {\ninline constexpr int kCipherPageSize = ${PANDORIM_CIPHER_PAGE_SIZE};\n"
-             "inline constexpr char kSchemaSql[] = R\"pandorim_schema(${PANDORIM_SCHEMA_TEXT})pandorim_schema\";\n"
-             "} // namespace db\n"
-     @ONLY)
+     CONTENT "${PANDORIM_SCHEMA_HEADER}" @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PANDORIM_SCHEMA})
 target_include_directories(platform PUBLIC ${CMAKE_BINARY_DIR}/generated)
 add_custom_command(

@@ -26,8 +26,9 @@ struct Tipo {
     QPushButton* frmprincipal::*secao;
     kit::RecordList* frmprincipal::*lista;
     QToolBar* frmprincipal::*barra;
-    // Fills the required fields of an entry window left empty by an edit opener that found
-    // no record, so that its save gets past the field checks.
+    // Fills the required fields of an entry window (left empty by an edit opener that found
+    // no record, or by a record seeded with one column), so that its save gets past the
+    // field checks.
     std::function<void(QWidget*)> preencher;
 };
 
@@ -111,7 +112,9 @@ private:
         const int i = linhaDaChave(l, chave);
         QVERIFY(i >= 0);
         const QRect r = l->visualItemRect(l->topLevelItem(i));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, teclas, r.center());
+        // Near the row's left end: a wide row's middle may lie outside the viewport.
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, teclas,
+                          QPoint(r.left() + 8, r.center().y()));
     }
     QWidget* janelaDeEdicao() {
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -196,6 +199,7 @@ void ChavesTest::staleRowNeverReachesAnotherRecord() {
     QVERIFY(terceiro > deB);
     const QVariantMap deNovo = registro(t, terceiro);
     env->messages.clear();
+    t.preencher(f); // a seeded record leaves required fields empty
     salvar(f);
     QCOMPARE(criticos(), 1);
     QCOMPARE(registro(t, terceiro), deNovo);

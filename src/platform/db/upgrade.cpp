@@ -23,6 +23,9 @@ namespace {
 
 std::optional<UpgradeStep> g_fault;
 
+// SQLCipher's default cipher page size, that of version 1 files.
+constexpr int kOldCipherPageSize = 1024;
+
 bool faultAt(UpgradeStep step) {
     return g_fault && *g_fault == step;
 }
@@ -111,7 +114,7 @@ bool createNew(const QString& work, const QString& keyText, QString* why) {
     return rc == SQLITE_OK;
 }
 
-// The names of the tables of one attached database ("main" or "novo"), SQLite's own left out.
+// The names of the tables of one attached database ("main" or "antigo"), SQLite's own left out.
 bool tableNames(Connection& c, const QString& schema, QStringList* names) {
     sqlite3_stmt* st = nullptr;
     const QByteArray sql =
@@ -146,12 +149,12 @@ int indexOfName(const QStringList& names, const QString& name) {
     return -1;
 }
 
-// Copies every table's rows of the old file (main) into the new one (novo), in one
-// transaction; the row count of each table goes to *counts.
+// Copies every table's rows of the old file (attached as "antigo") into the new one (main), in
+// one transaction; the row count of each table goes to *counts.
 bool copyRows(Connection& c, QHash<QString, qint64>* counts, QString* why) {
     QStringList oldTables, newTables;
-    if (!tableNames(c, QStringLiteral("main"), &oldTables) ||
-        !tableNames(c, QStringLiteral("novo"), &newTables)) {
+    if (!tableNames(c, QStringLiteral("antigo"), &oldTables) ||
+        !tableNames(c, QStringLiteral("main"), &newTables)) {
         *why =
             c.lastError().isEmpty() ? QString::fromUtf8(sqlite3_errmsg(c.handle())) : c.lastError();
         return false;
@@ -168,8 +171,8 @@ bool copyRows(Connection& c, QHash<QString, qint64>* counts, QString* why) {
         return false;
     }
     for (const QString& t : std::as_const(newTables)) {
-        const QStringList oldCols = columnNames(c, QStringLiteral("main"), t);
-        const QStringList newCols = columnNames(c, QStringLiteral("novo"), t);
+        const QStringList oldCols = columnNames(c, QStringLiteral("antigo"), t);
+        const QStringList newCols = columnNames(c, QStringLiteral("main"), t);
         if (oldCols.isEmpty()) {
             *why = QStringLiteral("a tabela %1 falta no arquivo").arg(t);
             return false;
@@ -189,16 +192,16 @@ bool copyRows(Connection& c, QHash<QString, qint64>* counts, QString* why) {
             into << quoted(key);
             from << QStringLiteral("rowid");
         }
-        if (!c.execute(QStringLiteral("INSERT INTO novo.") + quoted(t) + QLatin1Char('(') +
+        if (!c.execute(QStringLiteral("INSERT INTO main.") + quoted(t) + QLatin1Char('(') +
                        into.join(QLatin1Char(',')) + QStringLiteral(") SELECT ") +
-                       from.join(QLatin1Char(',')) + QStringLiteral(" FROM main.") + quoted(t) +
+                       from.join(QLatin1Char(',')) + QStringLiteral(" FROM antigo.") + quoted(t) +
                        QStringLiteral(" ORDER BY rowid"))) {
             *why = c.lastError();
             return false;
         }
         bool ok = false;
         counts->insert(t,
-                       c.scalar(QStringLiteral("SELECT count(*) FROM main.") + quoted(t), {}, &ok)
+                       c.scalar(QStringLiteral("SELECT count(*) FROM antigo.") + quoted(t), {}, &ok)
                            .toLongLong());
         if (!ok) {
             *why = c.lastError();
@@ -207,17 +210,17 @@ bool copyRows(Connection& c, QHash<QString, qint64>* counts, QString* why) {
     }
     // The numbers already given stay given: código never takes a value a removed row had.
     const bool hasSequence =
-        c.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE name = "
+        c.scalar(QStringLiteral("SELECT count(*) FROM antigo.sqlite_master WHERE name = "
                                 "'sqlite_sequence'"))
             .toInt() > 0;
     if (hasSequence &&
         (!c.execute(QStringLiteral(
-             "INSERT INTO novo.sqlite_sequence(name, seq) SELECT name, seq FROM "
-             "main.sqlite_sequence WHERE name NOT IN (SELECT name FROM novo.sqlite_sequence)")) ||
+             "INSERT INTO main.sqlite_sequence(name, seq) SELECT name, seq FROM "
+             "antigo.sqlite_sequence WHERE name NOT IN (SELECT name FROM main.sqlite_sequence)")) ||
          !c.execute(QStringLiteral(
-             "UPDATE novo.sqlite_sequence SET seq = (SELECT m.seq FROM main.sqlite_sequence m "
-             "WHERE m.name = sqlite_sequence.name) WHERE seq < (SELECT m.seq FROM "
-             "main.sqlite_sequence m WHERE m.name = sqlite_sequence.name)")))) {
+             "UPDATE main.sqlite_sequence SET seq = (SELECT a.seq FROM antigo.sqlite_sequence a "
+             "WHERE a.name = sqlite_sequence.name) WHERE seq < (SELECT a.seq FROM "
+             "antigo.sqlite_sequence a WHERE a.name = sqlite_sequence.name)")))) {
         *why = c.lastError();
         return false;
     }
@@ -309,6 +312,7 @@ bool convert(const QString& path, const QString& keyText, QString* why) {
         return false;
     }
     QHash<QString, qint64> counts;
+    int oldPageSize = 0;
     {
         Connection old;
         if (!old.open(path, keyText)) {
@@ -316,14 +320,31 @@ bool convert(const QString& path, const QString& keyText, QString* why) {
             removeWork(work);
             return false;
         }
-        const bool attached =
-            old.execute(QStringLiteral("ATTACH DATABASE ? AS novo KEY ?"), {work, keyText}) &&
-            (keyText.isEmpty() || old.execute(QStringLiteral("PRAGMA novo.cipher_page_size = ") +
-                                              QString::number(kCipherPageSize)));
-        const bool copied = attached && copyRows(old, &counts, why);
+        oldPageSize = old.cipherPageSize();
+    }
+    {
+        // The new file is the main one, the old one attached: SQLCipher reads an attached
+        // file's first page at once with its default page size, which is the old 1 KB.
+        Connection fresh;
+        if (!fresh.open(work, keyText)) {
+            *why = fresh.lastError();
+            removeWork(work);
+            return false;
+        }
+        auto defaultPageSize = [&](int size) {
+            return fresh.execute(QStringLiteral("PRAGMA cipher_default_page_size = ") +
+                                 QString::number(size));
+        };
+        const bool otherSize = oldPageSize != 0 && oldPageSize != kOldCipherPageSize;
+        bool attached = !otherSize || defaultPageSize(oldPageSize);
+        attached = attached && fresh.execute(QStringLiteral("ATTACH DATABASE ? AS antigo KEY ?"),
+                                             {path, keyText});
+        if (otherSize)
+            defaultPageSize(kOldCipherPageSize);
+        const bool copied = attached && copyRows(fresh, &counts, why);
         if (!attached)
-            *why = old.lastError();
-        old.close();
+            *why = fresh.lastError();
+        fresh.close();
         if (!copied) {
             removeWork(work);
             return false;
