@@ -7,6 +7,7 @@
 #include "shell/conexao.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -60,6 +61,11 @@ struct Fixture {
 
     // The same rows in an unencrypted file with 4 KB pages, through sqlcipher_export.
     void exportarClaro() {
+        // An empty file is an empty database: the connection opens files, it never makes one.
+        QFile vazio(claro);
+        if (!vazio.open(QIODevice::WriteOnly))
+            bench::die("criar a cópia sem cifra");
+        vazio.close();
         db::Connection c;
         if (!c.open(cifrado, conexao_config::kChavePadrao) ||
             !c.execute(QStringLiteral("ATTACH DATABASE ? AS claro KEY ''"), {claro}) ||
