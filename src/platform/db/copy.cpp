@@ -200,13 +200,15 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
     return true;
 }
 
-// integrity_check "ok" and the data file's tables, on an open connection.
-bool checkOpen(sqlite3* h, QString* error) {
+// integrity_check "ok" (unless `integrity` is false) and the data file's tables, on an open
+// connection.
+bool checkOpen(sqlite3* h, QString* error, bool integrity = true) {
     int rc = SQLITE_OK;
-    const QString integrity = firstText(h, "PRAGMA integrity_check", &rc);
-    if (rc != SQLITE_OK || integrity != QLatin1String("ok")) {
+    const QString result =
+        integrity ? firstText(h, "PRAGMA integrity_check", &rc) : QStringLiteral("ok");
+    if (rc != SQLITE_OK || result != QLatin1String("ok")) {
         *error = QStringLiteral("o arquivo está danificado (%1)")
-                     .arg(rc != SQLITE_OK ? sqliteMessage(h) : integrity);
+                     .arg(rc != SQLITE_OK ? sqliteMessage(h) : result);
         return false;
     }
     if (firstNumber(h, kTablesQuery, &rc) != kTableCount) {
@@ -244,8 +246,11 @@ struct Source {
     }
 };
 
-// Opens `path` as the source of a copy and holds its read lock.
-bool openSource(const QString& path, const QString& keyText, Source& src, QString* error) {
+// Opens `path` as the source of a copy and holds its read lock. `integrity`: run the full
+// check on the source too (a backup to restore); a backup of the data file checks only its
+// copy, which an engine copy of a damaged file fails as well.
+bool openSource(const QString& path, const QString& keyText, Source& src, QString* error,
+                bool integrity) {
     if (!openKeyed(path, keyText, src.db, &src.pageSize, &src.usedRaw, error))
         return false;
     int rc = sqlite3_exec(src.db.h, "BEGIN", nullptr, nullptr, nullptr);
@@ -254,7 +259,7 @@ bool openSource(const QString& path, const QString& keyText, Source& src, QStrin
         return false;
     }
     // The first read takes the shared lock, waiting out a writer that is committing.
-    if (!checkOpen(src.db.h, error))
+    if (!checkOpen(src.db.h, error, integrity))
         return false;
     src.pages = firstNumber(src.db.h, "PRAGMA page_count", &rc);
     if (rc != SQLITE_OK || src.pages <= 0) {
@@ -265,8 +270,9 @@ bool openSource(const QString& path, const QString& keyText, Source& src, QStrin
 }
 
 // Copies every page of the source into `dest` in one step, inside the source's read
-// transaction. Empty on success.
-QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull) {
+// transaction. Empty on success; `sourceFault` tells a page of the source that did not read
+// (damaged, or not encrypted with the key).
+QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull, bool* sourceFault = nullptr) {
     sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
     if (!b) {
         *diskFull = isSpaceError(dest, sqlite3_errcode(dest));
@@ -278,6 +284,8 @@ QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull) {
         return QString();
     const int rc = step != SQLITE_DONE ? step : finish;
     *diskFull = isSpaceError(dest, rc);
+    if (sourceFault)
+        *sourceFault = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
     const QString message = sqliteMessage(dest);
     return message.isEmpty() || message == QLatin1String("not an error")
                ? QString::fromUtf8(sqlite3_errstr(rc))
@@ -352,14 +360,17 @@ QString prepareBeside(const QString& target, const QString& keyText, const Sourc
     if (rc != SQLITE_OK)
         return discard(failure(sqliteMessage(dest.h), isSpaceError(dest.h, rc)));
     bool full = false;
-    const QString error = runBackup(dest.h, src.db.h, &full);
+    bool damaged = false;
+    const QString error = runBackup(dest.h, src.db.h, &full, &damaged);
     dest.close();
-    if (!error.isEmpty())
-        return discard(failure(error, full));
     QString why;
-    if (!verifyCopy(path, keyText, src, &why))
-        return discard(failure(why));
-    return path;
+    if (error.isEmpty() && verifyCopy(path, keyText, src, &why))
+        return path;
+    // A copy that failed on its own target is a failed copy; one that failed on a damaged
+    // source (still locked, so it is checked now as it was copied) says so.
+    if (!full && (damaged || !checkOpen(src.db.h, &why)))
+        return discard(invalid(why.isEmpty() ? error : why));
+    return discard(failure(error.isEmpty() ? why : error, full));
 }
 
 // Moves a journal left beside `target` aside, then renames `temp` over `target`.
@@ -418,7 +429,7 @@ CopyResult backupDatabase(const QString& source, const QString& target, const QS
         return failure(QStringLiteral("o arquivo não existe: %1").arg(source));
     Source src;
     QString error;
-    if (!openSource(source, keyText, src, &error))
+    if (!openSource(source, keyText, src, &error, false))
         return invalid(error);
     if (QFileInfo(target).isDir())
         return failure(QStringLiteral("o destino é uma pasta: %1").arg(target));
@@ -442,7 +453,7 @@ CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const
         return failure(QStringLiteral("o arquivo não existe: %1").arg(backup));
     Source src;
     QString error;
-    if (!openSource(backup, keyText, src, &error))
+    if (!openSource(backup, keyText, src, &error, true))
         return invalid(error);
     if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
         return failure(QStringLiteral("a pasta do banco de dados não existe: %1").arg(dataFile));

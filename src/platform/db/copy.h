@@ -3,7 +3,9 @@
 //
 // Every copy goes through the engine, never through the file's bytes:
 //   - the source is opened with its key, which rolls a hot journal beside it back first, and
-//     must pass PRAGMA integrity_check and hold the tables of the data file;
+//     must hold the tables of the data file; the backup to restore must also pass
+//     PRAGMA integrity_check before anything is touched (a backup of the data file is
+//     checked in its copy, which a damaged source fails just the same);
 //   - a read transaction is held on the source for the whole copy, and SQLite's online
 //     backup API copies every page in one step inside it. A writer in another process can
 //     not commit meanwhile: it waits on the lock (its busy timeout) and commits after the
