@@ -22,9 +22,29 @@ QString celula(const QTreeWidget* lista, int linha, int coluna) {
     return item ? item->text(coluna) : QString();
 }
 
+// The characters of a text as the text file holds them: one per code point (a character
+// beyond the 16-bit range is one "?" there, not two).
+int caracteres(const QString& texto) {
+    int n = 0;
+    for (const QChar c : texto)
+        if (!c.isLowSurrogate())
+            ++n;
+    return n;
+}
+
 // The text in exactly `largura` characters: cut, or padded with blanks.
 QString ajustado(const QString& texto, int largura) {
-    return texto.leftJustified(std::max(largura, 0), QLatin1Char(' '), true);
+    largura = std::max(largura, 0);
+    qsizetype fim = 0;
+    int n = 0;
+    while (fim < texto.size() && n < largura) {
+        fim += texto.at(fim).isHighSurrogate() && fim + 1 < texto.size() &&
+                       texto.at(fim + 1).isLowSurrogate()
+                   ? 2
+                   : 1;
+        ++n;
+    }
+    return texto.left(fim) + QString(largura - n, QLatin1Char(' '));
 }
 
 } // namespace
@@ -90,7 +110,7 @@ void c_relatorios::zerarBarra() {
 }
 
 int c_relatorios::ajustarLarguraColuna(const QString& texto, int coluna, int limite) {
-    const int comprimento = int(texto.size());
+    const int comprimento = caracteres(texto);
     int& largura = tamanhoColunas[coluna];
     if (comprimento >= limite)
         largura = limite;
@@ -113,7 +133,7 @@ bool c_relatorios::Exportar_listaparaTXT(platform::AnsiWriter& saida, const QTre
 
     tamanhoColunas.clear();
     for (int c = 0; c < n; ++c)
-        tamanhoColunas << int(cabecalhoDe(lista, c).size());
+        tamanhoColunas << caracteres(cabecalhoDe(lista, c));
     for (int i = 0; i < m; ++i)
         for (int c = 0; c < n; ++c)
             ajustarLarguraColuna(celula(lista, i, c), c, c == 0 ? kLimitePrimeiraColuna : limite);

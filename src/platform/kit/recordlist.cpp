@@ -1,9 +1,11 @@
 #include "platform/kit/recordlist.h"
 
 #include <QCollator>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,12 @@ namespace kit {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kPlainRole = Qt::UserRole + 2; // the text of a masked cell
+
+QString cellText(const QTreeWidgetItem* item, int column) {
+    const QVariant plain = item->data(column, kPlainRole);
+    return plain.isValid() ? plain.toString() : item->text(column);
+}
 
 } // namespace
 
@@ -31,30 +39,52 @@ RecordList::RecordList(QWidget* parent) : QTreeWidget(parent) {
     connect(header(), &QHeaderView::sectionClicked, this, &RecordList::headerClicked);
 }
 
+namespace {
+double logicalDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 0.0;
+    return dpi > 0.0 ? dpi : 96.0;
+}
+} // namespace
+
 int RecordList::twipsToPixels(int twips) {
-    return static_cast<int>(std::lround(twips / 15.0));
+    return static_cast<int>(std::lround(twips * logicalDpi() / 1440.0));
 }
 
 int RecordList::hundredthsMmToPixels(int hundredthsMm) {
-    // 2540 hundredths of a millimetre to the inch, 96 pixels to the inch (1440 twips / 15).
-    return static_cast<int>(std::lround(hundredthsMm * 96.0 / 2540.0));
+    // 2540 hundredths of a millimetre to the inch.
+    return static_cast<int>(std::lround(hundredthsMm * logicalDpi() / 2540.0));
 }
 
-void RecordList::applyColumns(const QStringList& headers, const QList<int>& widths) {
+void RecordList::applyColumns(const QStringList& headers, const QList<int>& widths,
+                              const QList<bool>& hidden) {
     setColumnCount(static_cast<int>(headers.size()));
     setHeaderLabels(headers);
-    for (int i = 0; i < widths.size(); ++i)
-        setColumnWidth(i, widths[i]);
+    for (int i = 0; i < widths.size(); ++i) {
+        const bool hide = hidden.value(i, false);
+        setColumnHidden(i, hide);
+        if (!hide)
+            setColumnWidth(i, widths[i]);
+    }
+}
+
+void RecordList::setColumnLayout(const QList<Column>& columns) {
+    QStringList headers;
+    QList<int> widths;
+    QList<bool> hidden;
+    for (const Column& c : columns) {
+        headers << c.header;
+        widths << twipsToPixels(c.twips);
+        hidden << (c.hidden || c.twips <= 0);
+    }
+    applyColumns(headers, widths, hidden);
 }
 
 void RecordList::setColumns(const QList<QPair<QString, int>>& headersAndTwips) {
-    QStringList headers;
-    QList<int> widths;
-    for (const auto& [header, twips] : headersAndTwips) {
-        headers << header;
-        widths << twipsToPixels(twips);
-    }
-    applyColumns(headers, widths);
+    QList<Column> columns;
+    for (const auto& [header, twips] : headersAndTwips)
+        columns.append({header, twips, false});
+    setColumnLayout(columns);
 }
 
 void RecordList::setColumnsMm(const QList<QPair<QString, int>>& headersAndHundredthsMm) {
@@ -79,11 +109,41 @@ QTreeWidgetItem* newRowItem(const QStringList& cells) {
 }
 } // namespace
 
+void RecordList::showCell(QTreeWidgetItem* item, int column, const QString& text) const {
+    if (isColumnMasked(column)) {
+        item->setData(column, kPlainRole, text);
+        item->setText(column, text.trimmed().isEmpty() ? QString() : QString(8, QChar(0x2022)));
+        item->setData(column, Qt::AccessibleTextRole,
+                      text.trimmed().isEmpty() ? QVariant()
+                                               : QVariant(QStringLiteral("Senha oculta")));
+    } else {
+        item->setData(column, kPlainRole, QVariant());
+        item->setData(column, Qt::AccessibleTextRole, QVariant());
+        item->setText(column, text);
+    }
+}
+
+void RecordList::setColumnMasked(int column, bool masked) {
+    if (column < 0 || masked == isColumnMasked(column))
+        return;
+    if (masked)
+        maskedColumns_.append(column);
+    else
+        maskedColumns_.removeAll(column);
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(i);
+        showCell(item, column, cellText(item, column));
+    }
+}
+
 void RecordList::addRows(const QList<QStringList>& rows, const QVariantList& keys) {
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QTreeWidgetItem* item = newRowItem(rows[i]);
+        for (int c : std::as_const(maskedColumns_))
+            if (c < rows[i].size())
+                showCell(item, c, rows[i][c]);
         if (i < keys.size())
             item->setData(0, kKeyRole, keys[i]);
         items.append(item);
@@ -103,12 +163,12 @@ int RecordList::addRow(const QString& text) {
 
 void RecordList::setCell(int row, int column, const QString& text) {
     if (QTreeWidgetItem* item = rowItem(row); item && column >= 0)
-        item->setText(column, text);
+        showCell(item, column, text);
 }
 
 QString RecordList::cell(int row, int column) const {
     const QTreeWidgetItem* item = rowItem(row);
-    return item && column >= 0 ? item->text(column) : QString();
+    return item && column >= 0 ? cellText(item, column) : QString();
 }
 
 void RecordList::clearRows() {
@@ -175,8 +235,8 @@ void RecordList::sortRows(int column, Qt::SortOrder order,
     }
     std::stable_sort(
         items.begin(), items.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-            return order == Qt::AscendingOrder ? before(a->text(column), b->text(column))
-                                               : before(b->text(column), a->text(column));
+            return order == Qt::AscendingOrder ? before(cellText(a, column), cellText(b, column))
+                                               : before(cellText(b, column), cellText(a, column));
         });
     addTopLevelItems(items);
     if (current)

@@ -22,10 +22,19 @@ class RecordList : public QTreeWidget {
 public:
     explicit RecordList(QWidget* parent = nullptr);
 
-    // Column headers with their widths in twips (15 twips to a pixel).
+    // One column: its header, its width in twips (1440 to the inch, at the screen's logical
+    // resolution) and whether it is hidden (a key the user does not see).
+    struct Column {
+        QString header;
+        int twips = 0;
+        bool hidden = false;
+    };
+    void setColumnLayout(const QList<Column>& columns);
+    // Column headers with their widths in twips, none hidden.
     void setColumns(const QList<QPair<QString, int>>& headersAndTwips);
     // Column headers with their widths in hundredths of a millimetre.
     void setColumnsMm(const QList<QPair<QString, int>>& headersAndHundredthsMm);
+    // At the primary screen's logical resolution (96 dots to the inch: 15 twips to a pixel).
     static int twipsToPixels(int twips);
     static int hundredthsMmToPixels(int hundredthsMm);
 
@@ -44,6 +53,11 @@ public:
     // The hidden handle of a row (código or rowid); an invalid QVariant when none was set.
     void setRowKey(int row, const QVariant& key);
     QVariant rowKey(int row) const;
+
+    // A masked column shows every cell as a row of dots (a screen reader hears "Senha oculta");
+    // cell() and sorting still see the text. The setting outlives clearRows().
+    void setColumnMasked(int column, bool masked);
+    bool isColumnMasked(int column) const { return maskedColumns_.contains(column); }
 
     // A background colour over the whole row; rowBackground is invalid when none was set.
     void setRowBackground(int row, const QColor& color);
@@ -74,9 +88,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void applyColumns(const QStringList& headers, const QList<int>& widths);
+    void applyColumns(const QStringList& headers, const QList<int>& widths,
+                      const QList<bool>& hidden = {});
     QTreeWidgetItem* rowItem(int row) const;
     int rowAt(const QPoint& viewportPos) const;
+    void showCell(QTreeWidgetItem* item, int column, const QString& text) const;
+
+    QList<int> maskedColumns_;
 };
 
 } // namespace kit
