@@ -1,7 +1,7 @@
 // The contacts panel on 10,000 contacts, with the main window shown:
 //   - carregarContatos (connection, query in name order, the list rebuilt) against a bare
 //     prepared statement reading the same rows, in the same order, into QStrings on an open
-//     connection. Target: within 5 x.
+//     connection. Target: within 1.5 x.
 //   - one keystroke of the search (the search box's change handler: connection, query,
 //     list). Target: well under 50 ms. For reference, the part of it that comes before the
 //     list: a new connection and the scan of the table.
@@ -215,14 +215,11 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Fixture f;
     fixture = &f;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench::Relator relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto r = relator.razao("BM_carregarContatos", "BM_LeituraPreparada"))
-        std::printf("carregarContatos / leitura preparada: %.2f x (meta: até 5 x)\n", *r);
-    benchmark::Shutdown();
+    const int rc = bench::executar(argc, argv, &relator, [](const bench::Relator& relator) {
+        if (const auto r = relator.razao("BM_carregarContatos", "BM_LeituraPreparada"))
+            std::printf("carregarContatos / leitura preparada: %.2f x (meta: até 1,5 x)\n", *r);
+    });
     fixture = nullptr;
-    return 0;
+    return rc;
 }

@@ -58,9 +58,8 @@ void frmcontrolemidia::cmdlocalizar_Click() {
         return;
     }
     rsArquivos = std::make_shared<db::Recordset>();
-    const bool aberto =
-        rsArquivos->open(conexao, media::catalogo::kBuscar,
-                         media::catalogo::parametrosBusca(titulo, comentarios, nome, tipo));
+    const auto busca = media::catalogo::busca(titulo, comentarios, nome, tipo);
+    const bool aberto = rsArquivos->open(conexao, busca.sql, busca.parametros);
     lstlocalizar->clearRows();
     if (haResultados(aberto,
                      QStringLiteral("Nenhum arquivo foi encontrado com os dados informados!")))

@@ -1,5 +1,6 @@
 #include "shell/conexao.h"
 
+#include "platform/datakey.h"
 #include "platform/db/upgrade.h"
 #include "platform/services.h"
 
@@ -15,7 +16,7 @@ std::shared_ptr<db::Recordset> rsLucrodesp;
 using namespace conexao_config;
 
 QString chaveBanco() {
-    return platform::settings().get(platform::kAppMain, kSecao, kChaveBanco, kChavePadrao);
+    return platform::dataKey();
 }
 
 QString arquivoBanco() {
