@@ -68,7 +68,9 @@ string(CONCAT PANDORIM_SCHEMA_HEADER
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/platform/db/schema_sql.h
      CONTENT "${PANDORIM_SCHEMA_HEADER}" @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PANDORIM_SCHEMA})
-target_include_directories(platform PUBLIC ${CMAKE_BINARY_DIR}/generated)
+if(TARGET platform)
+    target_include_directories(platform PUBLIC ${CMAKE_BINARY_DIR}/generated)
+endif()
 
 # The empty file as the schema makes it now, outside the program folder: the tests and
 # benchmarks start from it. It holds no one's records and follows every schema change.

@@ -8,7 +8,7 @@ key='tbkrm8hz2qv7!&*+6'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FALHOU: $*"; exit 1; }
-sql() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$2" | sqlcipher -init /dev/null -bail "$1" 2>&1 | grep -v '^ok$'; }
+sql() { printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\n%s\n" "$key" "$2" | sqlcipher -init /dev/null -bail "$1" 2>&1 | grep -v '^ok$'; }
 
 # A project that builds the data file exactly as the real one does.
 mkdir -p "$work/p/cmake" "$work/p/assets"

@@ -77,7 +77,8 @@ QByteArray notes(int count) {
 bool makeDataFile(const QString& path, int pageSize, const QString& key) {
     if (!TestEnvironment::copyFreshDataFile(path))
         return false;
-    if (pageSize == 1024 && key == kDataKey)
+    const int fresh = pageSizeOf(path, kDataKey);
+    if (pageSize == fresh && key == kDataKey)
         return true;
     // Exported by the engine into a file of the wanted page size and key.
     const QString work = path + QStringLiteral(".novo");
@@ -87,7 +88,7 @@ bool makeDataFile(const QString& path, int pageSize, const QString& key) {
         return false;
     empty.close();
     {
-        Db db(path, kDataKey, 1024);
+        Db db(path, kDataKey, fresh);
         if (!db.good)
             return false;
         QByteArray k = key.toUtf8().replace('\'', "''");
