@@ -7,13 +7,17 @@
 
 namespace media::catalogo {
 
-const QString kSelecionarTudo = QStringLiteral("SELECT * FROM arquivos");
-const QString kSelecionarDisco = QStringLiteral("SELECT * FROM arquivos WHERE titulocd = ?");
+#define PANDORIM_COLUNAS_LISTA                                                                    \
+    "SELECT nomearq, titulocd, comentarios, tipodados, tipomidia, LocalArq, tamanho, criacao "    \
+    "FROM arquivos"
+const QString kSelecionarTudo = QStringLiteral(PANDORIM_COLUNAS_LISTA);
+const QString kSelecionarDisco = QStringLiteral(PANDORIM_COLUNAS_LISTA " WHERE titulocd = ?");
 const QString kSelecionarTitulos =
     QStringLiteral("SELECT DISTINCT titulocd FROM arquivos ORDER BY titulocd COLLATE PTBR");
 const QString kBuscar =
-    QStringLiteral("SELECT * FROM arquivos WHERE (titulocd LIKE ?) AND (comentarios LIKE ?) AND "
-                   "(nomearq LIKE ?) AND (tipodados LIKE ?)");
+    QStringLiteral(PANDORIM_COLUNAS_LISTA " WHERE (titulocd LIKE ?) AND (comentarios LIKE ?) AND "
+                                          "(nomearq LIKE ?) AND (tipodados LIKE ?)");
+#undef PANDORIM_COLUNAS_LISTA
 
 namespace {
 

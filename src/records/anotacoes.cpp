@@ -24,9 +24,9 @@ void carregarAnotacoes() {
     int numero = 0;
     registro::carregarLista(w->lstanotacoes, rsAnotacoes,
                             QStringLiteral("SELECT rowid, titulo FROM anotacoes ORDER BY rowid"),
-                            {}, 0, [&numero](const db::Recordset& rs, QStringList& c) {
-                                c << QString::number(++numero);
-                                c << rs.value(1).toString(); // the title exactly as stored
+                            {}, 0, [&numero](registro::Linha& c) {
+                                c.celula(QString::number(++numero));
+                                c.bruto(1); // the title exactly as stored
                             });
 }
 

@@ -61,7 +61,7 @@ QList<bool> marcadas(const kit::RecordList* l) {
 QStringList cabecalhos(const kit::RecordList* l) {
     QStringList t;
     for (int i = 0; i < l->columnCount(); ++i)
-        t << l->headerItem()->text(i);
+        t << l->headerText(i);
     return t;
 }
 

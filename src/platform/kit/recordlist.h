@@ -1,44 +1,75 @@
 #pragma once
-// A report-mode list of records: one row per record, the first column the item text and the
-// others its sub-items, a hidden key per row (the record's código or rowid), a background
-// colour per row and one current row.
+// A report-mode list of records: one row per record, a header per column, a hidden key per
+// row (the record's código or rowid), a background colour per row, an optional icon per row,
+// one current row and a selection kept apart from it.
+//
+// The rows live in a RecordModel (compact column storage), so a list holds a million rows in
+// little more than their text. Loaders write rows in bulk (appendCell ... endRow, then
+// showAppended) straight from a statement's UTF-8 texts; addRow/addRows serve small lists.
 //
 // The list does not sort itself (a header click only signals headerClicked); sortRows sorts on
-// request and setSortArrow marks a header. Full-row, single selection, no root decoration, no
-// editing in place.
+// request and setSortArrow marks a header. Full-row, single selection, no editing in place.
+// Screen readers read every header and cell through the table's accessibility interface.
+
+#include "platform/kit/recordmodel.h"
 
 #include <QColor>
 #include <QList>
 #include <QPair>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QVariant>
 
 #include <functional>
 
 namespace kit {
 
-class RecordList : public QTreeWidget {
+class RecordList : public QTableView {
     Q_OBJECT
 public:
+    // A column: its header, its width in twips and whether it is hidden (a key column).
+    struct Column {
+        QString header;
+        int twips = 0;
+        bool hidden = false;
+    };
+
     explicit RecordList(QWidget* parent = nullptr);
 
-    // Column headers with their widths in twips (15 twips to a pixel).
+    // The columns (this empties the list). Widths in twips, or in hundredths of a millimetre.
+    void setColumnSpecs(const QList<Column>& columns);
     void setColumns(const QList<QPair<QString, int>>& headersAndTwips);
-    // Column headers with their widths in hundredths of a millimetre.
     void setColumnsMm(const QList<QPair<QString, int>>& headersAndHundredthsMm);
     static int twipsToPixels(int twips);
     static int hundredthsMmToPixels(int hundredthsMm);
+    int columnCount() const { return model_->columnCount(); }
+    QString headerText(int column) const { return model_->header(column); }
+    // A free text kept with a column (the sort kind: "1" numbers, "2" dates).
+    void setColumnTag(int column, const QString& tag);
+    QString columnTag(int column) const { return tags_.value(column); }
 
-    // Appends a row whose item text is `text` and returns its index. The first row added to
+    // Appends a row whose first cell is `text` and returns its index. The first row added to
     // an empty list becomes the current (selected) row, as in the list views the windows were
     // designed on, so a list that holds rows always has a selected one.
     int addRow(const QString& text);
-    // Appends many rows in one insertion (list loaders): the cells of each row and, when
-    // given, each row's key. The first row becomes current when none is.
+    // Appends many rows in one insertion: the cells of each row and, when given, each row's
+    // key. The first row becomes current when none is.
     void addRows(const QList<QStringList>& rows, const QVariantList& keys = {});
+
+    // Bulk fill: the cells of one row in column order, then endRow; showAppended makes the
+    // rows written so far rows of the list (one insertion; the first becomes current when
+    // none is). Nothing is painted or counted in rowCount() before showAppended.
+    void appendCell(QByteArrayView utf8) { model_->appendCell(utf8); }
+    void appendCell(QStringView text) { model_->appendCell(text); }
+    void appendCell(const QString& text) { model_->appendCell(QStringView(text)); }
+    void endRow(qint64 key = RecordModel::kNoKey, int icon = 0) { model_->endRow(key, icon); }
+    void endRow(const QVariant& key, int icon = 0);
+    void showAppended();
+    int writtenRows() const { return model_->writtenRows(); }
+
     void setCell(int row, int column, const QString& text); // ignored for a row out of range
     QString cell(int row, int column) const;                // "" out of range
-    int rowCount() const { return topLevelItemCount(); }
+    int rowCount() const { return model_->rowCount(); }
     void clearRows();
 
     // The hidden handle of a row (código or rowid); an invalid QVariant when none was set.
@@ -49,9 +80,18 @@ public:
     void setRowBackground(int row, const QColor& color);
     QColor rowBackground(int row) const;
 
+    // Icons: number n of a row shows source(n) in its first cell; 0 shows none.
+    void setIconSource(std::function<QIcon(int)> source);
+    void setRowIcon(int row, int icon) { model_->setIcon(row, icon); }
+    int rowIcon(int row) const { return model_->icon(row); }
+
     int currentRow() const; // -1 when there is none
     void setCurrentRow(int row);
     QVariant currentKey() const { return rowKey(currentRow()); }
+    // The selected row; -1 when no row is selected.
+    int selectedRow() const;
+    // Where a row is drawn, in viewport coordinates (empty when not laid out).
+    QRect rowRect(int row) const;
 
     // Sorts the rows by one column, keeping every row's cells, key and colour and the current
     // row. Without `less`, texts compare as Brazilian text without regard to case. Equal
@@ -60,6 +100,9 @@ public:
                   const std::function<bool(const QString&, const QString&)>& less = {});
     // Shows the up or down arrow on one header and none on the others; -1 clears the arrow.
     void setSortArrow(int column, Qt::SortOrder order);
+
+    RecordModel* recordModel() const { return model_; }
+    QHeaderView* header() const { return horizontalHeader(); }
 
 signals:
     // A double click of the left button: row under the pointer, or -1 on an empty area.
@@ -74,9 +117,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void applyColumns(const QStringList& headers, const QList<int>& widths);
-    QTreeWidgetItem* rowItem(int row) const;
+    void applyColumns(const QStringList& headers, const QList<int>& widths,
+                      const QList<bool>& hidden);
+    void makeFirstCurrent(int firstNew);
     int rowAt(const QPoint& viewportPos) const;
+
+    RecordModel* model_ = nullptr;
+    QStringList tags_;
 };
 
 } // namespace kit
