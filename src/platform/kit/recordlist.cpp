@@ -10,6 +10,7 @@
 namespace kit {
 
 RecordList::RecordList(QWidget* parent) : QTableView(parent), model_(new RecordModel(this)) {
+    model_->setHeaders({QString()}); // one column until the list gets its own
     setModel(model_);
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);

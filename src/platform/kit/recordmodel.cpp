@@ -27,6 +27,7 @@ void RecordModel::setHeaders(const QStringList& headers) {
     keys_.reset();
     colors_.reset();
     icons_.reset();
+    hasColors_ = hasIcons_ = false;
     order_.clear();
     changed_.clear();
     rows_ = 0;
@@ -54,7 +55,7 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
         return c.isValid() ? QVariant(c) : QVariant();
     }
     case Qt::DecorationRole:
-        if (index.column() == 0 && iconSource_ && !icons_.empty()) {
+        if (index.column() == 0 && iconSource_ && hasIcons_) {
             const int n = icon(index.row());
             return n ? QVariant(iconSource_(n)) : QVariant();
         }
@@ -92,11 +93,16 @@ void RecordModel::finishCell(char* end) {
     ++nextCell_;
 }
 
-void RecordModel::appendCell(QByteArrayView utf8) {
-    if (size_t(nextCell_) >= columns_.size()) {
-        ++nextCell_;
-        return;
+void RecordModel::ensureColumn() {
+    // A cell past the headers is kept (and read back) like the others, though not shown.
+    while (size_t(nextCell_) >= columns_.size()) {
+        columns_.emplace_back();
+        columns_.back().ends.resize(rows_, 0);
     }
+}
+
+void RecordModel::appendCell(QByteArrayView utf8) {
+    ensureColumn();
     char* at = cellRoom(size_t(utf8.size()));
     if (at && !utf8.isEmpty())
         std::memcpy(at, utf8.data(), size_t(utf8.size()));
@@ -104,10 +110,7 @@ void RecordModel::appendCell(QByteArrayView utf8) {
 }
 
 void RecordModel::appendCell(QStringView text) {
-    if (size_t(nextCell_) >= columns_.size()) {
-        ++nextCell_;
-        return;
-    }
+    ensureColumn();
     QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     char* at = cellRoom(size_t(encoder.requiredSpace(text.size())));
     finishCell(at ? encoder.appendToBuffer(at, text) : nullptr);
@@ -118,11 +121,13 @@ void RecordModel::endRow(qint64 key, int icon) {
         columns_[c].ends.push(quint32(columns_[c].bytes.size()));
     nextCell_ = 0;
     keys_.push(key);
-    if (!colors_.empty())
+    if (hasColors_)
         colors_.push(0);
-    if (icon != 0 && icons_.empty())
+    if (icon != 0 && !hasIcons_) {
         icons_.resize(rows_, 0);
-    if (!icons_.empty())
+        hasIcons_ = true;
+    }
+    if (hasIcons_)
         icons_.push(quint8(std::clamp(icon, 0, 255)));
     ++rows_;
 }
@@ -150,6 +155,7 @@ void RecordModel::clearRows() {
     keys_.reset();
     colors_.reset();
     icons_.reset();
+    hasColors_ = hasIcons_ = false;
     order_.clear();
     order_.shrink_to_fit();
     changed_.clear();
@@ -188,8 +194,14 @@ QString RecordModel::cell(int row, int column) const {
 }
 
 void RecordModel::setCell(int row, int column, QStringView text) {
-    if (!valid(row) || column < 0 || size_t(column) >= columns_.size())
+    if (!valid(row) || column < 0 || column > 0xffff)
         return;
+    if (size_t(column) >= columns_.size()) {
+        const int next = nextCell_;
+        nextCell_ = column;
+        ensureColumn();
+        nextCell_ = next;
+    }
     const size_t p = physical(row);
     const quint64 k = changedKey(p, column);
     const auto it = std::find_if(changed_.begin(), changed_.end(),
@@ -222,7 +234,7 @@ void RecordModel::setKey(int row, qint64 key) {
 }
 
 QColor RecordModel::background(int row) const {
-    if (!valid(row) || colors_.empty())
+    if (!valid(row) || !hasColors_)
         return QColor();
     const QRgb c = colors_[physical(row)];
     return c ? QColor::fromRgba(c) : QColor();
@@ -231,10 +243,11 @@ QColor RecordModel::background(int row) const {
 void RecordModel::setBackground(int row, const QColor& color) {
     if (!valid(row))
         return;
-    if (colors_.empty()) {
+    if (!hasColors_) {
         if (!color.isValid())
             return;
         colors_.resize(rows_, 0);
+        hasColors_ = true;
     }
     // An opaque colour is never 0, so 0 can stand for none.
     colors_[physical(row)] = color.isValid() ? (color.rgba() | 0xff000000u) : 0;
@@ -242,16 +255,17 @@ void RecordModel::setBackground(int row, const QColor& color) {
 }
 
 int RecordModel::icon(int row) const {
-    return valid(row) && !icons_.empty() ? icons_[physical(row)] : 0;
+    return valid(row) && hasIcons_ ? icons_[physical(row)] : 0;
 }
 
 void RecordModel::setIcon(int row, int icon) {
     if (!valid(row))
         return;
-    if (icons_.empty()) {
+    if (!hasIcons_) {
         if (icon == 0)
             return;
         icons_.resize(rows_, 0);
+        hasIcons_ = true;
     }
     icons_[physical(row)] = quint8(std::clamp(icon, 0, 255));
     emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});

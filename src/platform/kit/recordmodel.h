@@ -153,6 +153,7 @@ private:
     size_t physical(int row) const { return order_.empty() ? size_t(row) : order_[size_t(row)]; }
     bool valid(int row) const { return row >= 0 && row < shown_; }
     QByteArrayView stored(size_t row, int column) const;
+    void ensureColumn();
     char* cellRoom(size_t bytes);
     void finishCell(char* end);
 
@@ -161,6 +162,8 @@ private:
     PodBuffer<qint64> keys_;
     PodBuffer<QRgb> colors_; // empty until a colour is set; 0 = none
     PodBuffer<quint8> icons_; // empty until an icon is set; 0 = none
+    bool hasColors_ = false;
+    bool hasIcons_ = false;
     std::vector<quint32> order_; // shown row -> stored row, empty when in stored order
     std::vector<std::pair<quint64, QString>> changed_; // cells rewritten after their row
     size_t rows_ = 0;                                  // complete rows written
