@@ -11,6 +11,7 @@ packages=(
     libbenchmark-dev
     fonts-liberation2
     lame
+    desktop-file-utils libglib2.0-bin
     xvfb xauth x11-utils
     poppler-utils
     clang-format

@@ -77,10 +77,10 @@ frmprincipal::frmprincipal(QWidget* parent) : kit::Form(parent) {
     Label5->setFont(negrito);
     Label8 = rotulo(this, "Label8", QStringLiteral("Tamanho do banco de dados:"));
     lbltamanho = rotulo(this, "lbltamanho", QStringLiteral("Local:"));
-    lbltamanho->setAccessibleName(QStringLiteral("Tamanho do banco de dados"));
+    lbltamanho->setAccessibleDescription(Label8->text()); // the name is the size shown
     Label6 = rotulo(this, "Label6", QStringLiteral("Ultima vez que foi realizado o backup:"));
     lblultimamanu = rotulo(this, "lblultimamanu", QStringLiteral("Nunca"));
-    lblultimamanu->setAccessibleName(QStringLiteral("Último backup"));
+    lblultimamanu->setAccessibleDescription(Label6->text()); // the name is the date shown
 
     Label1 = rotulo(this, "Label1", QStringLiteral(" > Salvar backup"));
     Label1->setFont(negrito);

@@ -2,13 +2,14 @@
 
 #include "platform/db/functions.h"
 #include "platform/db/recordset.h"
+#include "platform/values.h"
 
 #include <sqlcipher/sqlite3.h>
 
 namespace media::catalogo {
 
-#define PANDORIM_COLUNAS_LISTA                                                                    \
-    "SELECT nomearq, titulocd, comentarios, tipodados, tipomidia, LocalArq, tamanho, criacao "    \
+#define PANDORIM_COLUNAS_LISTA                                                                     \
+    "SELECT nomearq, titulocd, comentarios, tipodados, tipomidia, LocalArq, tamanho, criacao "     \
     "FROM arquivos"
 const QString kSelecionarTudo = QStringLiteral(PANDORIM_COLUNAS_LISTA);
 const QString kSelecionarDisco = QStringLiteral(PANDORIM_COLUNAS_LISTA " WHERE titulocd = ?");
@@ -26,6 +27,9 @@ const QString kExiste =
 const QString kInserir = QStringLiteral(
     "INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, tipomidia, "
     "tipodados, comentarios) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kPrimeiraDoDisco = QStringLiteral(
+    "SELECT titulocd, tipodados, comentarios FROM arquivos WHERE titulocd = ? ORDER BY rowid "
+    "LIMIT 1");
 const QString kRemover = QStringLiteral("DELETE FROM arquivos WHERE titulocd = ?");
 const QString kLinhasDoDisco =
     QStringLiteral("SELECT rowid FROM arquivos WHERE titulocd = ? ORDER BY rowid");
@@ -169,6 +173,21 @@ Edicao editarDisco(const std::shared_ptr<db::Connection>& conexao, const QString
         return Edicao::Falhou;
     }
     return Edicao::Feita;
+}
+
+bool lerDisco(const std::shared_ptr<db::Connection>& conexao, const QString& titulo, Disco* disco,
+              QString* erro) {
+    definirErro(erro, QString());
+    db::Recordset rs;
+    if (!conexao || !rs.open(conexao, kPrimeiraDoDisco, {titulo})) {
+        definirErro(erro, conexao ? rs.lastError() : QStringLiteral("Sem conexão."));
+        return false;
+    }
+    if (rs.eof())
+        return false;
+    *disco = {rs.value(0).toString(), values::trimSpaces(rs.value(1).toString()),
+              values::trimSpaces(rs.value(2).toString())};
+    return true;
 }
 
 } // namespace media::catalogo

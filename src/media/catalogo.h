@@ -87,6 +87,11 @@ private:
     int codigo_ = 0;
 };
 
+// What the first row of the disc whose title is exactly `titulo` carries (every row of a disc
+// carries the same). False when the disc has no rows (*erro empty) or could not be read.
+bool lerDisco(const std::shared_ptr<db::Connection>& conexao, const QString& titulo, Disco* disco,
+              QString* erro);
+
 // Deletes every row of the disc whose title is exactly `titulo`; *removidas tells how many.
 bool removerDisco(db::Connection& c, const QString& titulo, int* removidas, QString* erro);
 

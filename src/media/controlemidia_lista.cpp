@@ -156,12 +156,23 @@ void frmcontrolemidia::cmdeditarcd_Click() {
         mensagem(MsgIcon::Exclamation, kTituloInfo, kNenhumSelecionado);
         return;
     }
+    // The editor starts from what the disc's rows carry now: saving it unchanged must write
+    // back the same data type and comment.
+    QPointer<frmcontrolemidia> self(this);
+    abrirConexao();
+    if (!vivo(self))
+        return;
+    media::catalogo::Disco disco;
+    QString erro;
+    if (!media::catalogo::lerDisco(conexao, titulo, &disco, &erro)) {
+        mensagem(erro.isEmpty() ? MsgIcon::Exclamation : MsgIcon::Critical,
+                 erro.isEmpty() ? kTituloInfo : kTituloErro,
+                 erro.isEmpty() ? QStringLiteral("Este cd/dvd não existe mais no banco de dados.")
+                                : kErro + erro);
+        return;
+    }
     frmeditar* e = kit::showForm<frmeditar>();
     e->editarDisco(titulo);
-    // Every row of a disc carries the same comment and data type: the first row shown tells
-    // them, when the list shows this very disc.
-    if (lstcdsarquivos->rowCount() > 0 && lstcdsarquivos->cell(0, 1) == titulo) {
-        e->txtcomentario->setText(lstcdsarquivos->cell(0, 2));
-        e->cbodados->setEditText(lstcdsarquivos->cell(0, 3));
-    }
+    e->txtcomentario->setText(disco.comentarios);
+    e->cbodados->setEditText(disco.tipodados);
 }

@@ -172,7 +172,9 @@ frmcontrolemidia::frmcontrolemidia(QWidget* parent) : kit::Form(parent) {
     connect(cmditxt, &QPushButton::clicked, this, [this] { cmditxt_Click(); });
     connect(cmdiimprimir, &QPushButton::clicked, this, [this] { cmdiimprimir_Click(); });
 
-    connect(lstcds, &QListWidget::currentRowChanged, this, [this] {
+    // A mouse press makes the item current before it selects it: the title is read once the
+    // selection follows, for the mouse and the keyboard alike.
+    connect(lstcds, &QListWidget::itemSelectionChanged, this, [this] {
         if (!preenchendoTitulos)
             lstcds_Click();
     });

@@ -5,6 +5,7 @@
 #include "shell/frmcarregando.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 namespace {
 
@@ -49,6 +51,74 @@ QToolButton* botaoImagem(QWidget* pai, const char* nome, const QString& acessive
 // A path the encoder cannot take for one of its options, even when it begins with "-".
 QString argumento(const QString& caminho) {
     return QFileInfo(caminho).isRelative() ? QStringLiteral("./") + caminho : caminho;
+}
+
+const QString kWavIlegivel = QStringLiteral(
+    "O arquivo selecionado não é um arquivo WAV que o codificador consiga ler. São aceitos "
+    "arquivos WAV com som PCM de 8, 16, 24 ou 32 bits ou de ponto flutuante de 32 bits, mono ou "
+    "estéreo, de 8000 a 96000 Hz.");
+
+quint16 u16(const QByteArray& b, int pos) {
+    return qFromLittleEndian<quint16>(b.constData() + pos);
+}
+
+quint32 u32(const QByteArray& b, int pos) {
+    return qFromLittleEndian<quint32>(b.constData() + pos);
+}
+
+// The "fmt " chunk of a sound the encoder reads: integer PCM of 8 to 32 bits or 32-bit float
+// (plain or in the extensible form), one or two channels.
+bool formatoLegivel(const QByteArray& fmt) {
+    constexpr quint16 kPcm = 1;
+    constexpr quint16 kFlutuante = 3;
+    constexpr quint16 kExtensivel = 0xFFFE;
+    quint16 formato = u16(fmt, 0);
+    const quint16 canais = u16(fmt, 2);
+    const quint32 taxa = u32(fmt, 4);
+    const quint16 bits = u16(fmt, 14);
+    if (formato == kExtensivel) {
+        if (fmt.size() < 40)
+            return false;
+        formato = u16(fmt, 24); // the first field of the sub-format's GUID
+    }
+    const bool amostras =
+        (formato == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+        (formato == kFlutuante && bits == 32);
+    return amostras && (canais == 1 || canais == 2) && taxa >= 8000 && taxa <= 96000;
+}
+
+// Whether the file is a RIFF/WAVE file that the encoder reads: a readable "fmt " chunk
+// followed by the sound's "data" chunk. The encoder itself takes anything, even text, as raw
+// sound.
+bool wavLegivel(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray riff = f.read(12);
+    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
+        return false;
+    bool formato = false;
+    for (;;) {
+        const QByteArray cabecalho = f.read(8);
+        if (cabecalho.size() < 8)
+            return false;
+        const QByteArray id = cabecalho.left(4);
+        const quint32 tamanho = u32(cabecalho, 4);
+        if (id == "data")
+            return formato;
+        if (id == "fmt ") {
+            if (formato || tamanho < 16 || tamanho > 4096)
+                return false;
+            const QByteArray fmt = f.read(tamanho);
+            if (fmt.size() != qsizetype(tamanho) || !formatoLegivel(fmt))
+                return false;
+            formato = true;
+            if (tamanho % 2 != 0)
+                f.read(1);
+        } else if (!f.seek(f.pos() + qint64(tamanho) + qint64(tamanho % 2))) {
+            return false;
+        }
+    }
 }
 
 // Whether both paths name one file: the encoder would write over the file it reads.
@@ -186,6 +256,10 @@ void frmmp3enc::converter() {
                  QStringLiteral("O arquivo selecionado não foi encontrado ou não é um arquivo WAV "
                                 "válido!"),
                  platform::MsgButtons::Ok, this);
+        return;
+    }
+    if (!wavLegivel(wav)) {
+        msg.show(platform::MsgIcon::Critical, kErro, kWavIlegivel, platform::MsgButtons::Ok, this);
         return;
     }
     if (mesmoArquivo(wav, mp3)) {

@@ -1,9 +1,13 @@
 #include "media/varredura.h"
 
+#include "platform/ansiwriter.h"
+
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <memory>
@@ -24,8 +28,32 @@ struct FecharPasta {
 };
 using Pasta = std::unique_ptr<DIR, FecharPasta>;
 
+// The bytes of the folders whose names are not UTF-8 (written by older systems), by the
+// readable path the walk gave them: the walk goes on inside them by their real names.
+QHash<QString, QByteArray>& bytesDasPastas() {
+    static QHash<QString, QByteArray> t;
+    return t;
+}
+
+QByteArray bytesDe(const QString& pasta) {
+    const auto& t = bytesDasPastas();
+    const auto i = t.constFind(pasta);
+    return i != t.constEnd() ? i.value() : QFile::encodeName(pasta);
+}
+
 Pasta abrir(const QString& pasta) {
-    return Pasta(opendir(QFile::encodeName(pasta).constData()));
+    return Pasta(opendir(bytesDe(pasta).constData()));
+}
+
+// A name as the user reads it: UTF-8, or else Windows-1252, so that no byte is lost and two
+// names never read alike.
+QString nomeLegivel(const char* nome) {
+    const QByteArray bytes(nome);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString texto = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return texto;
+    return platform::AnsiWriter::decode(bytes);
 }
 
 bool oculto(const char* nome) {
@@ -45,11 +73,20 @@ bool ehPasta(DIR* d, const dirent* e) {
 
 QStringList subpastas(const QString& pasta) {
     QStringList nomes;
+    const QByteArray bytesDaPasta = bytesDe(pasta);
     if (Pasta d = abrir(pasta)) {
         while (const dirent* e = readdir(d.get())) {
             if (oculto(e->d_name) || !ehPasta(d.get(), e))
                 continue;
-            nomes << QFile::decodeName(e->d_name);
+            const QString nome = nomeLegivel(e->d_name);
+            const QString sub = caminho(pasta, nome);
+            QByteArray bytes = bytesDaPasta;
+            if (!bytes.endsWith('/'))
+                bytes += '/';
+            bytes += e->d_name;
+            if (QFile::encodeName(sub) != bytes)
+                bytesDasPastas().insert(sub, bytes);
+            nomes << nome;
         }
     }
     // Made once: a collator is costly to set up, and a drive has many folders.
@@ -88,7 +125,7 @@ bool listarArquivos(const QString& pasta, const CadaArquivo& cada) {
         const bool lido = fstatat(dirfd(d.get()), e->d_name, &st, 0) == 0;
         if (lido ? !S_ISREG(st.st_mode) : e->d_type != DT_REG)
             continue;
-        const QString nome = QFile::decodeName(e->d_name);
+        const QString nome = nomeLegivel(e->d_name);
         if (!cada(nome, caminho(pasta, nome), lido ? qint64(st.st_size) : 0, lido))
             return false;
     }

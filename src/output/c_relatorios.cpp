@@ -20,9 +20,29 @@ QString celula(const kit::RecordList* lista, int linha, int coluna) {
     return lista->cell(linha, coluna);
 }
 
+// The characters of a text as the text file holds them: one per code point (a character
+// beyond the 16-bit range is one "?" there, not two).
+int caracteres(const QString& texto) {
+    int n = 0;
+    for (const QChar c : texto)
+        if (!c.isLowSurrogate())
+            ++n;
+    return n;
+}
+
 // The text in exactly `largura` characters: cut, or padded with blanks.
 QString ajustado(const QString& texto, int largura) {
-    return texto.leftJustified(std::max(largura, 0), QLatin1Char(' '), true);
+    largura = std::max(largura, 0);
+    qsizetype fim = 0;
+    int n = 0;
+    while (fim < texto.size() && n < largura) {
+        fim += texto.at(fim).isHighSurrogate() && fim + 1 < texto.size() &&
+                       texto.at(fim + 1).isLowSurrogate()
+                   ? 2
+                   : 1;
+        ++n;
+    }
+    return texto.left(fim) + QString(largura - n, QLatin1Char(' '));
 }
 
 } // namespace
@@ -88,7 +108,7 @@ void c_relatorios::zerarBarra() {
 }
 
 int c_relatorios::ajustarLarguraColuna(const QString& texto, int coluna, int limite) {
-    const int comprimento = int(texto.size());
+    const int comprimento = caracteres(texto);
     int& largura = tamanhoColunas[coluna];
     if (comprimento >= limite)
         largura = limite;
@@ -111,7 +131,7 @@ bool c_relatorios::Exportar_listaparaTXT(platform::AnsiWriter& saida, const kit:
 
     tamanhoColunas.clear();
     for (int c = 0; c < n; ++c)
-        tamanhoColunas << int(cabecalhoDe(lista, c).size());
+        tamanhoColunas << caracteres(cabecalhoDe(lista, c));
     for (int i = 0; i < m; ++i)
         for (int c = 0; c < n; ++c)
             ajustarLarguraColuna(celula(lista, i, c), c, c == 0 ? kLimitePrimeiraColuna : limite);
@@ -136,7 +156,8 @@ bool c_relatorios::Exportar_listaparaTXT(platform::AnsiWriter& saida, const kit:
     return true;
 }
 
-bool c_relatorios::Exportar_listaparaHTML(const kit::RecordList* lista, platform::AnsiWriter& saida) {
+bool c_relatorios::Exportar_listaparaHTML(const kit::RecordList* lista,
+                                          platform::AnsiWriter& saida) {
     const int m = lista ? lista->rowCount() : 0;
     if (m == 0)
         return false;

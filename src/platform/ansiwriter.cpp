@@ -25,6 +25,17 @@ int byteOf(char32_t u) {
 
 } // namespace
 
+QString AnsiWriter::decode(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const char16_t u = b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] != 0 ? kHigh[b - 0x80] : b;
+        out.append(QChar(u));
+    }
+    return out;
+}
+
 QByteArray AnsiWriter::encode(const QString& text, Mode mode) {
     QByteArray out;
     out.reserve(text.size());

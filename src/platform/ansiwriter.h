@@ -43,6 +43,9 @@ public:
 
     // The Windows-1252 bytes of a text; line breaks are kept as they are.
     static QByteArray encode(const QString& text, Mode mode);
+    // The text of Windows-1252 bytes; the five bytes the code page leaves undefined become
+    // the control characters of the same number, so two byte strings never give one text.
+    static QString decode(const QByteArray& bytes);
 
 private:
     void put(const QByteArray& bytes);

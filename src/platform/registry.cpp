@@ -59,6 +59,7 @@ QString escapeString(const QString& text) {
 } // namespace
 
 QString execLine(const QString& program) {
+    // A quoted argument: \" \` \$ \\ inside the quotes, and every "%" doubled.
     QString quoted = QStringLiteral("\"");
     for (QChar c : program) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
@@ -69,6 +70,13 @@ QString execLine(const QString& program) {
         quoted += c;
     }
     quoted += QLatin1Char('"');
+    if (program.contains(QLatin1Char('%'))) {
+        // GLib looks the first word up as a file before it undoes "%%", so it refuses the
+        // whole entry when the program's path holds a "%". The first word is then the shell,
+        // whose fixed script runs its first argument, the path, as one program with no
+        // arguments; the path is never read as shell text.
+        quoted = QStringLiteral("/bin/sh -c \"exec \\\"\\$1\\\"\" sh ") + quoted;
+    }
     return escapeString(quoted);
 }
 

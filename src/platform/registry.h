@@ -49,7 +49,9 @@ long closeKey(Key key);
 QString autostartFile(const QString& name);
 // The Exec value of an entry that starts `program`: the path as one quoted argument, with
 // the escapes of the Desktop Entry format (quoting, "%%", then the string escapes), so a path
-// with blanks or shell characters stays one program.
+// with blanks or shell characters stays one program. A path holding "%" is handed as that
+// quoted argument to /bin/sh running the fixed script `exec "$1"`, since GLib-based desktops
+// refuse an entry whose first word, still with its "%%", names no file.
 QString execLine(const QString& program);
 
 } // namespace platform::registry

@@ -7,6 +7,7 @@
 #include "records/senhas.h"
 #include "shell/conexao.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,9 +27,16 @@ frmcadsenhas::frmcadsenhas(QWidget* parent) : registro::JanelaCadastro(parent) {
     auto* v = new QVBoxLayout(this);
     txtdescricao = registro::novaCaixa(this, "txtdescricao");
     registro::rotular(v, QStringLiteral("Nome do software / Descrição da senha:"), txtdescricao);
-    // Shown in clear, as the user wants to read it here.
+    // Masked until the user asks to see it.
     txtsenha = registro::novaCaixa(this, "txtsenha");
+    txtsenha->setEchoMode(QLineEdit::Password);
     registro::rotular(v, QStringLiteral("Senha/Serial:"), txtsenha);
+    chkmostrarsenha = new QCheckBox(QStringLiteral("Mostrar senha"), this);
+    chkmostrarsenha->setObjectName(QStringLiteral("chkmostrarsenha"));
+    v->addWidget(chkmostrarsenha);
+    connect(chkmostrarsenha, &QCheckBox::toggled, this, [this](bool mostrar) {
+        txtsenha->setEchoMode(mostrar ? QLineEdit::Normal : QLineEdit::Password);
+    });
     txtcomentario = registro::novoTextoLongo(this, "txtcomentario");
     registro::rotular(v, QStringLiteral("Comentários:"), txtcomentario);
     v->setStretchFactor(txtcomentario, 1);

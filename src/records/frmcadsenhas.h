@@ -7,6 +7,7 @@
 
 #include <QVariant>
 
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -38,6 +39,7 @@ public:
 
     kit::LineEdit* txtdescricao = nullptr;
     kit::LineEdit* txtsenha = nullptr;
+    QCheckBox* chkmostrarsenha = nullptr; // shows the password in clear while checked
     QPlainTextEdit* txtcomentario = nullptr;
     QPushButton* cmdok = nullptr;
     QPushButton* cmdcancelar = nullptr;

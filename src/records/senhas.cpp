@@ -12,8 +12,9 @@
 
 namespace {
 
-// The description's column in lstsenhas.
+// The description's and the password's columns in lstsenhas.
 constexpr int kColunaDescricao = 0;
+constexpr int kColunaSenha = 1;
 
 void celulas(registro::Linha& c) {
     c.bruto(1); // the description exactly as stored
@@ -80,4 +81,9 @@ void removerSenha() {
     r.recarregar = carregarSenhas;
     r.abrirConexaoAntes = true;
     registro::remover(r);
+}
+
+void alternarSenhas() {
+    if (auto* w = kit::loadedForm<frmprincipal>())
+        w->lstsenhas->setColumnMasked(kColunaSenha, !w->lstsenhas->isColumnMasked(kColunaSenha));
 }

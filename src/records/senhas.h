@@ -7,8 +7,8 @@
 // and do nothing while the main window is not loaded. The table has no key column: every list
 // row carries its entry's rowid, and an edit or a removal acts on that one entry only.
 //
-// Passwords live in the data file and in the list and the entry window that show them; they
-// are never written to any log or other output.
+// Passwords live in the data file and in the list and the entry window that show them, masked
+// until the user asks to see them; they are never written to any log or other output.
 
 // Lists every entry in lstsenhas, in the order of the last header click (else as read).
 void carregarSenhas();
@@ -19,3 +19,5 @@ void editarSenha();
 // Removes the selected entry after a confirmation that names its description, then lists
 // every entry.
 void removerSenha();
+// Shows the passwords of lstsenhas in clear, or masks them again (they start masked).
+void alternarSenhas();

@@ -22,8 +22,6 @@ void linhaDatas(QBoxLayout* layout, kit::DatePicker* inicio, kit::DatePicker* fi
     entre->setBuddy(inicio);
     auto* e = new QLabel(QStringLiteral("e"), fim->parentWidget());
     e->setBuddy(fim);
-    inicio->setAccessibleName(QStringLiteral("Data inicial"));
-    fim->setAccessibleName(QStringLiteral("Data final"));
     linha->addWidget(entre);
     linha->addWidget(inicio);
     linha->addWidget(e);

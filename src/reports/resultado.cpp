@@ -89,7 +89,7 @@ JanelaResultado::JanelaResultado(const Modelo& m, QWidget* parent) : kit::Form(p
 
     lbltotal = new QLabel(this);
     lbltotal->setObjectName(QStringLiteral("lbltotal"));
-    lbltotal->setAccessibleName(QStringLiteral("Total"));
+    lbltotal->setAccessibleDescription(QStringLiteral("Total")); // the name is the text shown
     v->addWidget(lbltotal);
 
     connect(cmdimprimir, &QPushButton::clicked, this, [this] { cmdimprimir_Click(); });

@@ -2,6 +2,7 @@
 #include "platform/kit/background.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/recordlist.h"
+#include "shell/colunas.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
 #include "shell/tabelas.h"
@@ -28,7 +29,7 @@ QLabel* novoRotulo(QWidget* pai, const char* nome, const QString& texto) {
 }
 
 QHBoxLayout* linhaDeOpcoes(QVBoxLayout* coluna, QWidget* painel) {
-    auto* grupo = new QGroupBox(QStringLiteral("Ordenar por"), painel);
+    auto* grupo = new QGroupBox(QStringLiteral(" Organizados por:"), painel);
     auto* linha = new QHBoxLayout(grupo);
     coluna->addWidget(grupo);
     return linha;
@@ -121,10 +122,7 @@ kit::RecordList* frmprincipal::novaLista(QWidget* painel, const char* nome) {
     auto* l = new kit::RecordList(painel);
     l->setObjectName(QString::fromLatin1(nome));
     if (const auto* def = shell::listaPorNome(l->objectName())) {
-        QList<QPair<QString, int>> colunas;
-        for (const QString& c : def->colunas)
-            colunas.append({c, 1500});
-        l->setColumns(colunas);
+        l->setColumnLayout(shell::colunasDaLista(l->objectName(), def->colunas));
         l->setAccessibleName(def->colunas.value(1, def->colunas.value(0)));
         ligarLista(l, def->editar, def->menu);
     }
@@ -259,9 +257,9 @@ void frmprincipal::montarCompromissos() {
     cbodata1comp->setObjectName(QStringLiteral("cbodata1comp"));
     cbodata2comp = new kit::DatePicker(piccompromissos);
     cbodata2comp->setObjectName(QStringLiteral("cbodata2comp"));
-    auto* de = new QLabel(QStringLiteral("De:"), piccompromissos);
+    auto* de = new QLabel(QStringLiteral("Verificar entre as datas:"), piccompromissos);
     de->setBuddy(cbodata1comp);
-    auto* ate = new QLabel(QStringLiteral("Até:"), piccompromissos);
+    auto* ate = new QLabel(QStringLiteral("e"), piccompromissos);
     ate->setBuddy(cbodata2comp);
     cmdverificarcomp = novoBotao(piccompromissos, "cmdverificarcomp", "Verificar");
     cmdtudocomp = novoBotao(piccompromissos, "cmdtudocomp", "Mostrar Tudo");
@@ -279,10 +277,10 @@ void frmprincipal::montarCompromissos() {
     const QString c = QStringLiteral("carregarCompromissos");
     opcoes->addWidget(optdatacomp =
                           novaOpcao(piccompromissos, "optdatacomp", "Data do compromisso", c));
-    opcoes->addWidget(optlocalcomp =
-                          novaOpcao(piccompromissos, "optlocalcomp", "Local do compromisso", c));
     opcoes->addWidget(opttitulocomp = novaOpcao(piccompromissos, "opttitulocomp",
                                                 QStringLiteral("Título do compromisso"), c));
+    opcoes->addWidget(optlocalcomp =
+                          novaOpcao(piccompromissos, "optlocalcomp", "Local do compromisso", c));
     lblcompromissos = novoRotulo(piccompromissos, "lblcompromissos", QString());
     v->addWidget(lblcompromissos);
     barracompromissos = novaBarra(piccompromissos, "barracompromissos");
@@ -304,6 +302,7 @@ void frmprincipal::montarSenhas() {
     tbrsenhas = novaToolbar(picsenha, "tbrsenhas");
     v->addWidget(tbrsenhas);
     lstsenhas = novaLista(picsenha, "lstsenhas");
+    lstsenhas->setColumnMasked(1, true); // until the popup menu asks to show them
     v->addWidget(lstsenhas, 1);
 }
 

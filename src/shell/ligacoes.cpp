@@ -82,6 +82,7 @@ void registrarProcedimentos(const Registrar& r) {
     r(QStringLiteral("adicionarSenha"), [] { adicionarSenha(); });
     r(QStringLiteral("editarSenha"), [] { editarSenha(); });
     r(QStringLiteral("removerSenha"), [] { removerSenha(); });
+    r(QStringLiteral("alternarSenhas"), [] { alternarSenhas(); });
 
     // Books.
     r(QStringLiteral("carregarLivros"), [] { carregarLivros(); });

@@ -3,6 +3,7 @@
 #include "environment.h"
 #include "platform/kit/form.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -184,6 +185,12 @@ void TresorinTest::startShowsFileSizeAndLastBackup() {
         comBanco ? tresorin::textoTamanho(QFileInfo(env.dataFile()).size()) : "Local:";
     QCOMPARE(texto(w, "lbltamanho"), tamanho);
     QCOMPARE(texto(w, "lblultimamanu"), ultimo);
+    // A screen reader hears the values themselves.
+    for (const char* nome : {"lbltamanho", "lblultimamanu"}) {
+        QWidget* l = w->findChild<QWidget*>(nome);
+        QVERIFY(l);
+        QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), texto(w, nome));
+    }
     QVERIFY(env.messages.shown.isEmpty());
 }
 

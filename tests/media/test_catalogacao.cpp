@@ -11,6 +11,10 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
@@ -77,6 +81,7 @@ private slots:
     void closingTheWindowDuringTheInsertStoresNothing();
     void emptyFolderStoresNothing();
     void otherFolderChoice();
+    void namesThatAreNotUtf8();
 
 private:
     std::unique_ptr<CatalogoFixture> f;
@@ -434,4 +439,43 @@ void CatalogacaoTest::otherFolderChoice() {
 }
 
 PANDORIM_TEST_MAIN(CatalogacaoTest)
+void CatalogacaoTest::namesThatAreNotUtf8() {
+    // Names written by older systems, as their bytes stand on the disc, and how they are kept.
+    const struct {
+        QByteArray bytes; // relative to the root
+        QString local;    // the stored path, relative to the root
+    } casos[] = {
+        {"caf\xe9.txt", "café.txt"}, // Latin-1 twins stay two files
+        {"caf\xe8.txt", "cafè.txt"},
+        {"ma\xc3\xa7\xc3\xa3.txt", "maçã.txt"}, // UTF-8 as it is
+        {"\x93"
+         "cita\x94.txt",
+         "“cita”.txt"},                              // Windows-1252 quotes
+        {"x\x81.txt", "x\u0081.txt"},                // a byte the code page leaves undefined
+        {"m\xfasica/faixa.mp3", "música/faixa.mp3"}, // the walk goes into a Latin-1 folder
+    };
+    QVERIFY(QDir(f->raiz()).removeRecursively() && QDir().mkpath(f->raiz()));
+    const QByteArray raiz = QFile::encodeName(f->raiz());
+    QVERIFY(::mkdir((raiz + "/m\xfasica").constData(), 0700) == 0);
+    for (const auto& c : casos) {
+        const int fd = ::open((raiz + '/' + c.bytes).constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY2(fd >= 0, c.bytes.constData());
+        ::close(fd);
+    }
+    QVERIFY(f->escolherDisco());
+    f->catalogar("Antigo");
+    QCOMPARE(f->textos(), QStringList{kSucesso});
+    QStringList guardados;
+    for (const auto& l : f->linhas("Antigo")) {
+        QCOMPARE(QFileInfo(l.LocalArq).fileName(), l.nomearq);
+        guardados << l.LocalArq.mid(f->raiz().size() + 1);
+    }
+    guardados.sort();
+    QStringList esperados;
+    for (const auto& c : casos)
+        esperados << c.local;
+    esperados.sort();
+    QCOMPARE(guardados, esperados);
+}
+
 #include "test_catalogacao.moc"

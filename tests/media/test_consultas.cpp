@@ -73,6 +73,7 @@ private slots:
     void removal();
     void removalWithoutTitle();
     void editorOpens();
+    void clickedDiscShowsFilesAndSavesUnchanged();
     void editorSaves_data();
     void editorSaves();
     void editorWritesEveryRowWithProgress();
@@ -100,9 +101,7 @@ void ConsultasTest::cleanup() {
 }
 
 void ConsultasTest::escolher(const QString& titulo) {
-    const auto achados = f->w->lstcds->findItems(titulo, Qt::MatchExactly);
-    QVERIFY2(!achados.isEmpty(), qPrintable(titulo));
-    f->w->lstcds->setCurrentItem(achados.first());
+    QVERIFY2(f->clicarTitulo(titulo), qPrintable(titulo));
 }
 
 frmeditar* ConsultasTest::abrirEditor(const QString& titulo) {
@@ -285,6 +284,48 @@ void ConsultasTest::editorOpens() {
     e->cmdcancelar->click();
     QVERIFY(!kit::loadedForm<frmeditar>());
     QCOMPARE(f->contar("Outro"), 1);
+}
+
+void ConsultasTest::clickedDiscShowsFilesAndSavesUnchanged() {
+    f->semear("Arquivo morto", {"a.doc", "b.doc"}, "Backup", "a");
+    f->semear("Zé", {"c.mp3"}, "Músicas", "rock ");
+    const auto todas = [this] {
+        QStringList out;
+        db::Recordset rs;
+        rs.open(f->banco, "SELECT rowid, * FROM arquivos ORDER BY rowid");
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells << rs.value(c).toString();
+            out << cells.join(QChar(0x1f));
+        }
+        return out;
+    };
+    const QStringList antes = todas();
+    frmcontrolemidia* w = f->w;
+    w->cmdlistam->click();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The mouse: a click on a title shows its files.
+    QVERIFY(f->clicarTitulo("Arquivo morto"));
+    QCOMPARE(w->tituloEscolhido(), QString("Arquivo morto"));
+    QCOMPARE(CatalogoFixture::coluna(w->lstcdsarquivos, 0), QStringList({"a.doc", "b.doc"}));
+    // The keyboard: the next title.
+    w->lstcds->setFocus();
+    QTest::keyClick(w->lstcds, Qt::Key_Down);
+    QCOMPARE(CatalogoFixture::coluna(w->lstcdsarquivos, 0), QStringList{"c.mp3"});
+    QVERIFY(f->clicarTitulo("Arquivo morto"));
+    QCOMPARE(w->lstcdsarquivos->rowCount(), 2);
+
+    // The editor starts from the disc's own data; saving it unchanged changes no byte.
+    QTest::mouseClick(w->cmdeditarcd, Qt::LeftButton);
+    frmeditar* e = kit::loadedForm<frmeditar>();
+    QVERIFY(e);
+    QCOMPARE(e->cbodados->currentText(), QString("Backup"));
+    QCOMPARE(e->txtcomentario->text(), QString("a"));
+    QTest::mouseClick(e->cmdsalvar, Qt::LeftButton);
+    QCOMPARE(f->textos(), QStringList{kAtualizado});
+    QCOMPARE(todas(), antes);
 }
 
 void ConsultasTest::editorSaves_data() {

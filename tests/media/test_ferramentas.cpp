@@ -22,6 +22,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <cstring>
 
 using namespace testing_support;
 using platform::MsgIcon;
@@ -34,6 +35,10 @@ const QString kErroInterno = "Não foi possível codificar o arquivo, ocorreu um
                              "reinstalação do software pode corrigir o problema!";
 const QString kWavAusente =
     "O arquivo selecionado não foi encontrado ou não é um arquivo WAV válido!";
+const QString kWavIlegivel =
+    "O arquivo selecionado não é um arquivo WAV que o codificador consiga ler. São aceitos "
+    "arquivos WAV com som PCM de 8, 16, 24 ou 32 bits ou de ponto flutuante de 32 bits, mono ou "
+    "estéreo, de 8000 a 96000 Hz.";
 const QString kMesmoArquivo = "O arquivo MP3 não pode ser salvo sobre o arquivo WAV selecionado!";
 const QString kErroImpressora =
     "Ocorreu um erro, verifique se a impressora está ligada e conectada ao computador";
@@ -43,16 +48,10 @@ bool escrever(const QString& caminho, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// A short mono WAV file: 16-bit samples at 44100 Hz, a tenth of a second of a 440 Hz tone.
-QByteArray wavCurto() {
-    const int amostras = 4410;
-    QByteArray dados;
-    for (int i = 0; i < amostras; ++i) {
-        const auto v = qint16(8000 * std::sin(2 * M_PI * 440 * i / 44100.0));
-        char b[2];
-        qToLittleEndian(v, b);
-        dados.append(b, 2);
-    }
+// A WAV file of a 440 Hz tone: integer samples of `bits` bits, or 32-bit float samples when
+// `formato` is 3 (formato 0xFFFE: the extensible form of 16-bit samples).
+QByteArray wav(int bits, int canais, int taxa, double segundos, quint16 formato = 1) {
+    const int amostras = int(std::lround(taxa * segundos));
     auto u32 = [](quint32 v) {
         char b[4];
         qToLittleEndian(v, b);
@@ -63,10 +62,83 @@ QByteArray wavCurto() {
         qToLittleEndian(v, b);
         return QByteArray(b, 2);
     };
-    QByteArray w = "RIFF" + u32(36 + dados.size()) + "WAVE";
-    w += "fmt " + u32(16) + u16(1) + u16(1) + u32(44100) + u32(88200) + u16(2) + u16(16);
-    w += "data" + u32(dados.size()) + dados;
+    QByteArray dados;
+    for (int i = 0; i < amostras; ++i) {
+        const double v = 0.25 * std::sin(2 * M_PI * 440 * i / taxa);
+        for (int c = 0; c < canais; ++c) {
+            if (formato == 3) {
+                const float f = float(v);
+                quint32 x = 0;
+                std::memcpy(&x, &f, 4);
+                dados += u32(x);
+            } else if (bits == 8) {
+                dados += char(quint8(128 + std::lround(v * 127)));
+            } else {
+                const qint64 x = std::llround(v * double((qint64(1) << (bits - 1)) - 1));
+                dados += u32(quint32(x)).left(bits / 8);
+            }
+        }
+    }
+    const int bloco = canais * bits / 8;
+    QByteArray fmt = u16(formato) + u16(quint16(canais)) + u32(quint32(taxa)) +
+                     u32(quint32(taxa * bloco)) + u16(quint16(bloco)) + u16(quint16(bits));
+    if (formato == 0xFFFE)
+        fmt += u16(22) + u16(quint16(bits)) + u32(canais == 2 ? 3 : 4) + u16(1) +
+               QByteArray::fromHex("000000001000800000aa00389b71");
+    QByteArray w = "RIFF" + u32(quint32(4 + 8 + fmt.size() + 8 + dados.size())) + "WAVE";
+    w += "LIST" + u32(4) + "INFO"; // a chunk the reader steps over
+    w += "fmt " + u32(quint32(fmt.size())) + fmt;
+    w += "data" + u32(quint32(dados.size())) + dados;
     return w;
+}
+
+// A short mono WAV file: 16-bit samples at 44100 Hz, a tenth of a second.
+QByteArray wavCurto() {
+    return wav(16, 1, 44100, 0.1);
+}
+
+struct Mp3 {
+    bool ok = false;
+    QString erro;
+    int quadros = 0;     // audio frames, the information frame aside
+    double segundos = 0; // what a player plays: the frames less the encoder's delay and padding
+};
+
+// Walks the frames of an MP3 file written by the encoder: every one must be MPEG-1 layer III
+// at 128 kbit/s and 44100 Hz.
+Mp3 lerMp3(const QByteArray& b) {
+    Mp3 r;
+    qsizetype i = 0;
+    if (b.startsWith("ID3") && b.size() >= 10)
+        i = 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
+    int atraso = 0, enchimento = 0;
+    bool primeiro = true;
+    while (i + 4 <= b.size()) {
+        const quint32 h = qFromBigEndian<quint32>(b.constData() + i);
+        const quint32 versao = (h >> 19) & 3, camada = (h >> 17) & 3, taxa = (h >> 12) & 15,
+                      amostragem = (h >> 10) & 3;
+        if ((h >> 21) != 0x7ff || versao != 3 || camada != 1 || taxa != 9 || amostragem != 0) {
+            r.erro = QString("frame at %1: header %2").arg(i).arg(h, 8, 16);
+            return r;
+        }
+        const qsizetype tamanho = 144 * 128000 / 44100 + ((h >> 9) & 1);
+        const QByteArray quadro = b.mid(i, tamanho);
+        if (primeiro && (quadro.contains("Info") || quadro.contains("Xing"))) {
+            const qsizetype l = quadro.indexOf("LAME");
+            if (l >= 0 && l + 24 <= quadro.size()) {
+                const auto d = [&](int k) { return int(quint8(quadro[l + 21 + k])); };
+                atraso = d(0) << 4 | d(1) >> 4;
+                enchimento = (d(1) & 15) << 8 | d(2);
+            }
+        } else {
+            ++r.quadros;
+        }
+        primeiro = false;
+        i += tamanho;
+    }
+    r.segundos = (r.quadros * 1152.0 - atraso - enchimento) / 44100.0;
+    r.ok = r.quadros > 0;
+    return r;
 }
 
 // Puts the program's encoder into the test's program folder.
@@ -105,6 +177,8 @@ private slots:
     void encoderFailureIsNotSuccess_data();
     void encoderFailureIsNotSuccess();
     void encoderRealConversion();
+    void encoderOutputIs128kbps44kHzOfTheSameLength_data();
+    void encoderOutputIs128kbps44kHzOfTheSameLength();
 
     // Cover printer.
     void coverPrintsBackStretchedToItsRectangle();
@@ -171,6 +245,12 @@ void FerramentasTest::encoderChecksBeforeStarting_data() {
                                 << "Erro" << critico << kWavAusente;
     QTest::newRow("WAV is a folder") << "wavPasta"
                                      << "Erro" << critico << kWavAusente;
+    QTest::newRow("text named .wav") << "texto"
+                                     << "Erro" << critico << kWavIlegivel;
+    QTest::newRow("64-bit float WAV") << "flutuante64"
+                                      << "Erro" << critico << kWavIlegivel;
+    QTest::newRow("WAV without its sound data") << "semDados"
+                                                << "Erro" << critico << kWavIlegivel;
     QTest::newRow("MP3 over the WAV") << "mesmo"
                                       << "Info" << exclamacao << kMesmoArquivo;
 }
@@ -209,6 +289,14 @@ void FerramentasTest::encoderChecksBeforeStarting() {
     } else if (caso == "wavPasta") {
         QVERIFY(QDir().mkpath(env.scratch("pasta.wav")));
         w->txtwav->setText(env.scratch("pasta.wav"));
+    } else if (caso == "texto") {
+        QVERIFY(escrever(wav, "isto não é som\n"));
+    } else if (caso == "flutuante64") {
+        QByteArray bytes = ::wav(32, 1, 44100, 0.05, 3);
+        bytes[12 + 12 + 8 + 14] = 64; // bits per sample in the "fmt " chunk
+        QVERIFY(escrever(wav, bytes));
+    } else if (caso == "semDados") {
+        QVERIFY(escrever(wav, wavCurto().left(12 + 12 + 8 + 16)));
     } else if (caso == "mesmo") {
         // Another spelling of the same file: the encoder would write over what it reads.
         w->txtmp3->setText(env.scratch("../scratch/./minha música.wav"));
@@ -409,6 +497,49 @@ void FerramentasTest::encoderRealConversion() {
     QVERIFY(env.messages.shown[0].text.startsWith(
         "Ocorreu o seguinte erro: não foi possível iniciar o codificador ("));
     QVERIFY(!kit::loadedForm<frmcarregando>());
+    descarregar(w);
+}
+
+void FerramentasTest::encoderOutputIs128kbps44kHzOfTheSameLength_data() {
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("canais");
+    QTest::addColumn<int>("taxa");
+    QTest::addColumn<int>("formato");
+    QTest::newRow("8-bit mono 8 kHz") << 8 << 1 << 8000 << 1;
+    QTest::newRow("8-bit stereo 11 kHz") << 8 << 2 << 11025 << 1;
+    QTest::newRow("16-bit mono 22 kHz") << 16 << 1 << 22050 << 1;
+    QTest::newRow("16-bit stereo 48 kHz") << 16 << 2 << 48000 << 1;
+    QTest::newRow("16-bit extensible 32 kHz") << 16 << 2 << 32000 << 0xFFFE;
+    QTest::newRow("24-bit mono 44 kHz") << 24 << 1 << 44100 << 1;
+    QTest::newRow("24-bit stereo 16 kHz") << 24 << 2 << 16000 << 1;
+    QTest::newRow("float mono 48 kHz") << 32 << 1 << 48000 << 3;
+    QTest::newRow("float stereo 8 kHz") << 32 << 2 << 8000 << 3;
+}
+
+void FerramentasTest::encoderOutputIs128kbps44kHzOfTheSameLength() {
+    QFETCH(int, bits);
+    QFETCH(int, canais);
+    QFETCH(int, taxa);
+    QFETCH(int, formato);
+    QVERIFY2(!QStandardPaths::findExecutable("lame").isEmpty(),
+             "the encoder needs lame (scripts/install-deps.sh installs it)");
+    TestEnvironment env;
+    QVERIFY(colocarEncoder(env));
+    const double segundos = 1.3;
+    const QString origem = env.scratch("som.wav");
+    const QString destino = env.scratch("som.mp3");
+    QVERIFY(escrever(origem, wav(bits, canais, taxa, segundos, quint16(formato))));
+    auto* w = kit::showForm<frmmp3enc>();
+    w->txtwav->setText(origem);
+    w->txtmp3->setText(destino);
+    QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].title, QString("Convertido"));
+    QFile f(destino);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const Mp3 mp3 = lerMp3(f.readAll());
+    QVERIFY2(mp3.ok, qPrintable(mp3.erro));
+    QVERIFY2(std::abs(mp3.segundos - segundos) <= 0.1, qPrintable(QString::number(mp3.segundos)));
     descarregar(w);
 }
 

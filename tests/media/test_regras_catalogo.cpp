@@ -91,8 +91,7 @@ void RegrasCatalogoTest::everyIconHasAPicture() {
         lista.setRowIcon(0, n);
         QCOMPARE(media::iconeDaLinha(&lista, 0), n);
         // The row shows that picture.
-        const QIcon mostrado =
-            lista.model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        const QIcon mostrado = lista.model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
         QCOMPARE(mostrado.cacheKey(), i.cacheKey());
     }
     QVERIFY(media::iconeArquivo(0).isNull());

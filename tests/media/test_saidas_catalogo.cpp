@@ -147,7 +147,7 @@ void SaidasCatalogoTest::cleanup() {
 void SaidasCatalogoTest::listarDisco() {
     f->semear("Fotos & <cia>", {"a<b>.jpg", "ção.txt"}, "Misto", "praia & sol");
     f->w->cmdlistam->click();
-    f->w->lstcds->setCurrentRow(0);
+    QVERIFY(f->clicarTitulo("Fotos & <cia>"));
     QCOMPARE(f->w->lstcdsarquivos->rowCount(), 2);
 }
 

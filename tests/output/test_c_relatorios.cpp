@@ -165,6 +165,15 @@ void CRelatoriosTest::textTable_data() {
     QTest::newRow("limite das outras colunas")
         << QStringList{"ID", "Nome"} << QList<QStringList>{{"1", "abcdef"}, {"2", "ab"}} << true
         << "<default>" << 3 << QStringList{"ID  Nom  ", "**  ***  ", "1   abc  ", "2   ab   "};
+    // A character beyond the 16-bit range is one "?" in the file and one column wide.
+    QTest::newRow("emoji") << QStringList{"A", "B"}
+                           << QList<QStringList>{{"a\U0001F600b", "x"}, {"abcd", "y"}} << true
+                           << "<default>" << 0
+                           << QStringList{"A     B  ", "****  *  ", "a?b   x  ", "abcd  y  "};
+    QTest::newRow("emoji cut") << QStringList{"I", "N"}
+                               << QList<QStringList>{{"1", "ab\U0001F600cd"}, {"2", "z"}} << true
+                               << "<default>" << 3
+                               << QStringList{"I  N    ", "*  ***  ", "1  ab?  ", "2  z    "};
 }
 
 void CRelatoriosTest::textTable() {

@@ -7,6 +7,7 @@
 #include "platform/kit/optionbutton.h"
 #include "platform/kit/recordlist.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -132,6 +133,7 @@ private slots:
     void datePickerEmptyAndSet();
     void datePickerUserEditing();
     void datePickerCalendar();
+    void screenReadersHearCaptionsAndValues();
 
     void recordListRowsKeysAndColumns();
     void recordListCurrentRowAndSorting();
@@ -505,6 +507,34 @@ void KitTest::datePickerCalendar() {
 
     picker.showCalendar();
     QCOMPARE(picker.calendar()->selectedDate(), QDate(2026, 12, 25)); // opens on its date
+}
+
+void KitTest::screenReadersHearCaptionsAndValues() {
+    const auto nome = [](QObject* o) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
+        return i ? i->text(QAccessible::Name) : QStringLiteral("(none)");
+    };
+    QWidget janela;
+    auto* v = new QVBoxLayout(&janela);
+    auto* rotulo = new QLabel(QStringLiteral("Vencimento / pgto:"), &janela);
+    auto* comRotulo = new kit::DatePicker(&janela);
+    rotulo->setBuddy(comRotulo);
+    auto* semRotulo = new kit::DatePicker(&janela);
+    auto* valor =
+        new QLabel(QStringLiteral("Você tem 3 contato(s) no período informado."), &janela);
+    v->addWidget(rotulo);
+    v->addWidget(comRotulo);
+    v->addWidget(semRotulo);
+    v->addWidget(valor);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    // The typed field of a picker is read by its caption; one without a caption by "Data".
+    QCOMPARE(nome(comRotulo->lineEdit()), QString("Vencimento / pgto:"));
+    QCOMPARE(nome(semRotulo->lineEdit()), QString("Data"));
+    // A label that shows a value is read by the value.
+    QCOMPARE(nome(valor), valor->text());
+    valor->setText(QStringLiteral("Nenhum"));
+    QCOMPARE(nome(valor), QString("Nenhum"));
 }
 
 void KitTest::recordListRowsKeysAndColumns() {

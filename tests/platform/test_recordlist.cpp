@@ -64,7 +64,7 @@ void RecordListTest::bulkFillFromUtf8() {
 
 void RecordListTest::hiddenColumnsAndRoles() {
     kit::RecordList list;
-    list.setColumnSpecs({{"Código", 0, true}, {"Nome", 1500, false}});
+    list.setColumnLayout({{"Código", 0, true}, {"Nome", 1500, false}});
     QVERIFY(list.isColumnHidden(0));
     QVERIFY(!list.isColumnHidden(1));
     QCOMPARE(list.columnWidth(1), 100);
@@ -111,7 +111,7 @@ void RecordListTest::largeFillKeepsEveryCell() {
 
 void RecordListTest::screenReaderReadsCellsAndHeaders() {
     kit::RecordList list;
-    list.setColumnSpecs({{"Código", 0, true}, {"Nome", 1500, false}, {"E-mail", 2000, false}});
+    list.setColumnLayout({{"Código", 0, true}, {"Nome", 1500, false}, {"E-mail", 2000, false}});
     list.addRows({{"1", "Ana ", "ana@exemplo.com.br "}, {"2", "Bia ", "bia@exemplo.com.br "}},
                  {1, 2});
     list.resize(400, 200);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using namespace testing_support;
@@ -32,6 +33,8 @@ private slots:
     void refusedNamesAndValues_data();
     void refusedNamesAndValues();
     void unwritableFolder();
+    void desktopStartsProgram_data();
+    void desktopStartsProgram();
 };
 
 void RegistryTest::execLine_data() {
@@ -52,8 +55,12 @@ void RegistryTest::execLine_data() {
                               << R"("/tmp/\\`id\\`/p")";
     QTest::newRow("backslash") << "/tmp/a\\b/p"
                                << R"("/tmp/a\\\\b/p")";
+    // A "%" in the path: the quoted path goes to the shell's fixed script as its argument.
     QTest::newRow("percent") << "/tmp/100%f/p"
-                             << R"("/tmp/100%%f/p")";
+                             << R"(/bin/sh -c "exec \\"\\$1\\"" sh "/tmp/100%%f/p")";
+    QTest::newRow("percent with shell characters")
+        << "/tmp/50% $(id) `id` \"x\"/p"
+        << R"(/bin/sh -c "exec \\"\\$1\\"" sh "/tmp/50%% \\$(id) \\`id\\` \\"x\\"/p")";
     QTest::newRow("line feed and tab") << "/tmp/a\nb\tc"
                                        << R"("/tmp/a\nb\tc")";
 }
@@ -155,6 +162,55 @@ void RegistryTest::unwritableFolder() {
     reg::Key key = 0;
     QCOMPARE(reg::openKey(reg::kLocalMachine, kRun, key), reg::kOk);
     QCOMPARE(reg::setTextValue(key, "Pandorim1", "/opt/p"), reg::kWriteFault);
+}
+
+void RegistryTest::desktopStartsProgram_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("blanks, quotes, dollar, percent, apostrophe")
+        << R"(Meus "Programas" $HOME 100%f d'Ana)";
+    QTest::newRow("backslash, backtick, doubled percent, equals")
+        << R"(a\b `id` 50%% x=y; $(true) %u)";
+    QTest::newRow("no percent") << R"(Meus "Programas" $HOME `id` d'Ana\z)";
+}
+
+// The written entry passes the format's validator, and a GLib desktop really starts the
+// program from that folder, as the one program with no arguments.
+void RegistryTest::desktopStartsProgram() {
+    QFETCH(QString, folder);
+    TestEnvironment env;
+    const QString pasta = env.scratch(folder);
+    QVERIFY(QDir().mkpath(pasta));
+    const QString programa = pasta + "/pandorim";
+    const QString marcador = env.scratch("marcador");
+    QFile script(programa);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > '" + marcador.toUtf8() + "'\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+
+    reg::Key key = 0;
+    QCOMPARE(reg::openKey(reg::kLocalMachine, kRun, key), reg::kOk);
+    QCOMPARE(reg::setTextValue(key, "Pandorim1", programa), reg::kOk);
+    const QString arquivo = reg::autostartFile("Pandorim1");
+
+    QProcess validar;
+    validar.setProcessChannelMode(QProcess::MergedChannels);
+    validar.start("desktop-file-validate", {arquivo});
+    QVERIFY2(validar.waitForFinished(20000),
+             "desktop-file-validate ausente (scripts/install-deps.sh)");
+    const QString avisos = QString::fromUtf8(validar.readAll());
+    QVERIFY2(validar.exitStatus() == QProcess::NormalExit && validar.exitCode() == 0 &&
+                 avisos.isEmpty(),
+             qPrintable(avisos + conteudo(arquivo)));
+
+    QProcess iniciar;
+    iniciar.setProcessChannelMode(QProcess::MergedChannels);
+    iniciar.start("gio", {"launch", arquivo});
+    QVERIFY2(iniciar.waitForFinished(20000), "gio ausente (scripts/install-deps.sh)");
+    const QString saida = QString::fromUtf8(iniciar.readAll());
+    QVERIFY2(iniciar.exitStatus() == QProcess::NormalExit && iniciar.exitCode() == 0,
+             qPrintable(saida + conteudo(arquivo)));
+    QTRY_COMPARE_WITH_TIMEOUT(conteudo(marcador), programa + "|0", 10000);
 }
 
 PANDORIM_TEST_MAIN(RegistryTest)

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,7 @@ private slots:
     void cleanup();
 
     void sectionButtonListsEveryColumn();
+    void keyColumnHiddenAndTitlesWhole();
     void orderOptions_data();
     void orderOptions();
     void addRoundTrip();
@@ -175,6 +177,26 @@ void LivrosTest::sectionButtonListsEveryColumn() {
     shell::chamar("carregarLivros");
     QCOMPARE(w->lstlivros->rowCount(), 0);
     QCOMPARE(env->messages.shown.size(), 0);
+}
+
+void LivrosTest::keyColumnHiddenAndTitlesWhole() {
+    const QString titulo = QStringLiteral("Memórias Póstumas de Brás Cubas");
+    semear({{"titulo", titulo}, {"autor", "Machado de Assis"}});
+    w->show();
+    QTest::mouseClick(w->cmdlivros, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    kit::RecordList* l = w->lstlivros;
+    // The código is there for the openers, not for the eye, and a reload keeps it so.
+    QVERIFY(l->isColumnHidden(0));
+    QVERIFY(!l->cell(0, 0).isEmpty());
+    shell::chamar("carregarLivros");
+    QVERIFY(l->isColumnHidden(0));
+    QCOMPARE(l->header()->sectionSize(0), 0);
+    // A long title fits its column whole.
+    const QRect celula = l->visualRect(l->model()->index(0, 3));
+    QVERIFY(celula.isValid());
+    QVERIFY2(celula.width() >= l->fontMetrics().horizontalAdvance(l->cell(0, 3)) + 8,
+             qPrintable(QString::number(celula.width())));
 }
 
 void LivrosTest::orderOptions_data() {

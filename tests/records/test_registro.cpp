@@ -111,8 +111,8 @@ void RegistroTest::loaderFillsRowsAndKeys() {
 
     // A query that cannot run leaves the list empty.
     QString erro;
-    QVERIFY(!registro::carregarLista(&lista, global, "SELECT * FROM naoexiste", {}, 0, celulas,
-                                     &erro));
+    QVERIFY(
+        !registro::carregarLista(&lista, global, "SELECT * FROM naoexiste", {}, 0, celulas, &erro));
     QCOMPARE(lista.rowCount(), 0);
     QVERIFY(erro.contains("naoexiste"));
 }

@@ -13,10 +13,13 @@
 #include "records/senhas.h"
 #include "registrofixture.h"
 #include "shell/conexao.h"
+#include "shell/frmmenus.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +59,7 @@ private slots:
     void removalFailures();
     void headerOrderSurvivesSavesAndRemovals();
     void passwordsReachNoLogNorMessage();
+    void passwordsMaskedUntilTheUserAsks();
 
 private:
     qint64 semear(const QVariant& descricao, const QVariant& senha = QStringLiteral(" "),
@@ -169,7 +173,7 @@ void SenhasTest::add() {
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QString("Cadastrar nova senha/serial"));
     QCOMPARE(f->cmdok->text(), QString("Adicionar senha/serial"));
-    QCOMPARE(f->txtsenha->echoMode(), QLineEdit::Normal); // shown in clear, as asked
+    QCOMPARE(f->txtsenha->echoMode(), QLineEdit::Password); // masked until asked
     QTest::keyClicks(f->txtdescricao, descricao);
     f->txtsenha->setText(senha);
     f->txtcomentario->setPlainText(comentario);
@@ -384,6 +388,53 @@ void SenhasTest::headerOrderSurvivesSavesAndRemovals() {
     for (int i = 0; i < w->lstsenhas->rowCount(); ++i)
         QCOMPARE(linha(w->lstsenhas->rowKey(i).toLongLong()).value(0).toString(),
                  w->lstsenhas->cell(i, 0));
+}
+
+void SenhasTest::passwordsMaskedUntilTheUserAsks() {
+    const qint64 a = semear("Cofre", "Segr3do-7731");
+    semear("Vazio", QVariant());
+    w->show();
+    QTest::mouseClick(w->cmdsenhas, Qt::LeftButton);
+    const auto mostrado = [this](int linha) {
+        return w->lstsenhas->model()->index(linha, 1).data(Qt::DisplayRole).toString();
+    };
+    const auto ouvido = [this](int linha) {
+        const QModelIndex i = w->lstsenhas->model()->index(linha, 1);
+        return w->lstsenhas->model()->data(i, Qt::AccessibleTextRole).toString() + "|" +
+               w->lstsenhas->model()->data(i, Qt::DisplayRole).toString();
+    };
+    // The list shows and reads dots, never the password; an empty one stays empty.
+    QCOMPARE(mostrado(linhaDe(a)), QString(8, QChar(0x2022)));
+    QVERIFY(!ouvido(linhaDe(a)).contains("Segr3do"));
+    QCOMPARE(w->lstsenhas->cell(linhaDe(a), 1), QString("Segr3do-7731 "));
+    QCOMPARE(mostrado(1 - linhaDe(a)), QString());
+
+    // The popup menu shows them in clear, and hides them again; a reload keeps the choice.
+    auto* menus = kit::form<frmmenus>();
+    QAction* alternar = menus->findChild<QAction*>("mnumostrarsenhas");
+    QVERIFY(alternar);
+    alternar->trigger();
+    QCOMPARE(mostrado(linhaDe(a)), QString("Segr3do-7731 "));
+    shell::chamar("carregarSenhas");
+    QCOMPARE(mostrado(linhaDe(a)), QString("Segr3do-7731 "));
+    alternar->trigger();
+    QCOMPARE(mostrado(linhaDe(a)), QString(8, QChar(0x2022)));
+
+    // The entry window masks the box until "Mostrar senha" is ticked; the password is stored
+    // as typed.
+    auto* f = abrirEdicao(a);
+    QVERIFY(f);
+    QCOMPARE(f->txtsenha->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(f->chkmostrarsenha, Qt::LeftButton, {},
+                      f->chkmostrarsenha->rect().bottomLeft() + QPoint(8, -4));
+    QCOMPARE(f->txtsenha->echoMode(), QLineEdit::Normal);
+    QTest::keyClick(f->chkmostrarsenha, Qt::Key_Space);
+    QCOMPARE(f->txtsenha->echoMode(), QLineEdit::Password);
+    f->txtsenha->setFocus();
+    f->txtsenha->selectAll();
+    QTest::keyClicks(f->txtsenha, "n0v@ Senha");
+    salvar(f);
+    QCOMPARE(linha(a).value(1).toString(), QString("n0v@ Senha "));
 }
 
 void SenhasTest::passwordsReachNoLogNorMessage() {

@@ -19,6 +19,7 @@
 #include "shell/conexao.h"
 #include "shell/procedimentos.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -353,6 +354,9 @@ void FiltrosTest::contactReport() {
     QCOMPARE(coluna(r->lstlista, 1), nomes);
     QCOMPARE(r->lbltotal->text(),
              QStringLiteral("Você tem %1 contato(s) no período informado.").arg(nomes.size()));
+    // A screen reader hears the count itself.
+    QCOMPARE(QAccessible::queryAccessibleInterface(r->lbltotal)->text(QAccessible::Name),
+             r->lbltotal->text());
 }
 
 void FiltrosTest::contactCells() {

@@ -176,7 +176,7 @@ void ListasTest::menuItemsCallTheToolbarsProcedures() {
         QCOMPARE(ran, QStringList{proc});
     }
     QCOMPARE(menus->findChild<QAction*>("mnuimprimircd")->text(), QString("Imprimir listas"));
-    QCOMPARE(menus->menu("mnusenhas")->actions().size(), 3);
+    QCOMPARE(menus->menu("mnusenhas")->actions().size(), 5);
     QCOMPARE(menus->menu("mnuanotacoes")->actions().size(), 7);
 }
 

@@ -7,7 +7,6 @@
 #include "shell/telainicial.h"
 
 #include <QTest>
-#include <QTreeWidgetItem>
 
 using namespace testing_support;
 

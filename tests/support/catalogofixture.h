@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -130,6 +131,17 @@ public:
     int contar(const QString& titulo) { return int(linhas(titulo).size()); }
     int contarTudo() {
         return banco->scalar(QStringLiteral("SELECT count(*) FROM arquivos")).toInt();
+    }
+
+    // Picks a disc title as the user does: a click of the left button on its item.
+    bool clicarTitulo(const QString& titulo) {
+        const auto achados = w->lstcds->findItems(titulo, Qt::MatchExactly);
+        if (achados.isEmpty())
+            return false;
+        w->lstcds->scrollToItem(achados.first());
+        const QRect r = w->lstcds->visualItemRect(achados.first());
+        QTest::mouseClick(w->lstcds->viewport(), Qt::LeftButton, {}, r.center());
+        return true;
     }
 
     // The column of every row of a list.

@@ -27,8 +27,7 @@ bool Query::open(std::shared_ptr<Connection> connection, const QString& select,
     const QByteArray text = select.toUtf8();
     sqlite3* h = connection_->handle();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()) + 1, &stmt_, &tail) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()) + 1, &stmt_, &tail) != SQLITE_OK) {
         stmt_ = nullptr;
         return fail(QString::fromUtf8(sqlite3_errmsg(h)));
     }

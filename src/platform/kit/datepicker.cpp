@@ -3,8 +3,10 @@
 #include "platform/services.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -25,7 +27,7 @@ DatePicker::DatePicker(QWidget* parent) : QWidget(parent) {
     edit->setObjectName(QStringLiteral("datepicker_text"));
     edit->setClearButtonEnabled(true);
     edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    edit->setAccessibleName(QStringLiteral("Data"));
+    edit->setAccessibleName(QStringLiteral("Data")); // until a caption names it
     // Digits and slashes in the shape of a date, while it is being typed.
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral(R"(\d{0,2}(/\d{0,2}(/\d{0,4})?)?)")), edit));
@@ -61,6 +63,30 @@ DatePicker::DatePicker(QWidget* parent) : QWidget(parent) {
     connect(button, &QToolButton::clicked, this, &DatePicker::showCalendar);
     connect(calendarWidget, &QCalendarWidget::clicked, this, &DatePicker::picked);
     connect(calendarWidget, &QCalendarWidget::activated, this, &DatePicker::picked);
+}
+
+bool DatePicker::event(QEvent* e) {
+    if (e->type() == QEvent::Polish || e->type() == QEvent::Show)
+        nameFromCaption();
+    return QWidget::event(e);
+}
+
+void DatePicker::nameFromCaption() {
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return;
+    const auto labels = parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels) {
+        if (label->buddy() != this)
+            continue;
+        QString caption = label->text();
+        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        caption = caption.trimmed();
+        if (!caption.isEmpty()) {
+            edit->setAccessibleName(caption);
+            return;
+        }
+    }
 }
 
 QDate DatePicker::parse(const QString& text) {

@@ -46,11 +46,16 @@ public slots:
     // Drops the calendar down, on the held date or on today when there is none.
     void showCalendar();
 
+protected:
+    bool event(QEvent* e) override;
+
 signals:
     // The held date changed (to another date, or to or from no date), by code or by the user.
     void dateChanged();
 
 private:
+    // The typed field is read by the caption whose buddy the picker is ("Data" when none).
+    void nameFromCaption();
     void hold(const QDate& date);
     void typed(const QString& text);
     void finishTyping();

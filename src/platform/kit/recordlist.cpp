@@ -1,9 +1,11 @@
 #include "platform/kit/recordlist.h"
 
 #include <QCollator>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <cmath>
 
@@ -37,13 +39,21 @@ RecordList::RecordList(QWidget* parent) : QTableView(parent), model_(new RecordM
     connect(h, &QHeaderView::sectionClicked, this, &RecordList::headerClicked);
 }
 
+namespace {
+double logicalDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 0.0;
+    return dpi > 0.0 ? dpi : 96.0;
+}
+} // namespace
+
 int RecordList::twipsToPixels(int twips) {
-    return static_cast<int>(std::lround(twips / 15.0));
+    return static_cast<int>(std::lround(twips * logicalDpi() / 1440.0));
 }
 
 int RecordList::hundredthsMmToPixels(int hundredthsMm) {
-    // 2540 hundredths of a millimetre to the inch, 96 pixels to the inch (1440 twips / 15).
-    return static_cast<int>(std::lround(hundredthsMm * 96.0 / 2540.0));
+    // 2540 hundredths of a millimetre to the inch.
+    return static_cast<int>(std::lround(hundredthsMm * logicalDpi() / 2540.0));
 }
 
 void RecordList::applyColumns(const QStringList& headers, const QList<int>& widths,
@@ -52,20 +62,21 @@ void RecordList::applyColumns(const QStringList& headers, const QList<int>& widt
     tags_ = QStringList();
     for (int i = 0; i < headers.size(); ++i) {
         tags_ << QString();
-        if (i < widths.size())
+        const bool hide = hidden.value(i, false);
+        setColumnHidden(i, hide);
+        if (!hide && i < widths.size())
             setColumnWidth(i, widths[i]);
-        setColumnHidden(i, i < hidden.size() && hidden[i]);
     }
 }
 
-void RecordList::setColumnSpecs(const QList<Column>& columns) {
+void RecordList::setColumnLayout(const QList<Column>& columns) {
     QStringList headers;
     QList<int> widths;
     QList<bool> hidden;
     for (const Column& c : columns) {
         headers << c.header;
         widths << twipsToPixels(c.twips);
-        hidden << c.hidden;
+        hidden << (c.hidden || c.twips <= 0);
     }
     applyColumns(headers, widths, hidden);
 }
@@ -74,7 +85,7 @@ void RecordList::setColumns(const QList<QPair<QString, int>>& headersAndTwips) {
     QList<Column> columns;
     for (const auto& [header, twips] : headersAndTwips)
         columns.append({header, twips, false});
-    setColumnSpecs(columns);
+    setColumnLayout(columns);
 }
 
 void RecordList::setColumnsMm(const QList<QPair<QString, int>>& headersAndHundredthsMm) {

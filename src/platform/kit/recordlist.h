@@ -14,9 +14,9 @@
 #include "platform/kit/recordmodel.h"
 
 #include <QColor>
+#include <QHeaderView>
 #include <QList>
 #include <QPair>
-#include <QHeaderView>
 #include <QTableView>
 #include <QVariant>
 
@@ -27,19 +27,23 @@ namespace kit {
 class RecordList : public QTableView {
     Q_OBJECT
 public:
-    // A column: its header, its width in twips and whether it is hidden (a key column).
+    explicit RecordList(QWidget* parent = nullptr);
+
+    // One column: its header, its width in twips (1440 to the inch, at the screen's logical
+    // resolution) and whether it is hidden (a key the user does not see; so is a column of
+    // no width).
     struct Column {
         QString header;
         int twips = 0;
         bool hidden = false;
     };
-
-    explicit RecordList(QWidget* parent = nullptr);
-
-    // The columns (this empties the list). Widths in twips, or in hundredths of a millimetre.
-    void setColumnSpecs(const QList<Column>& columns);
+    // The columns (this empties the list).
+    void setColumnLayout(const QList<Column>& columns);
+    // Column headers with their widths in twips, none hidden.
     void setColumns(const QList<QPair<QString, int>>& headersAndTwips);
+    // Column headers with their widths in hundredths of a millimetre.
     void setColumnsMm(const QList<QPair<QString, int>>& headersAndHundredthsMm);
+    // At the primary screen's logical resolution (96 dots to the inch: 15 twips to a pixel).
     static int twipsToPixels(int twips);
     static int hundredthsMmToPixels(int hundredthsMm);
     int columnCount() const { return model_->columnCount(); }
@@ -75,6 +79,11 @@ public:
     // The hidden handle of a row (código or rowid); an invalid QVariant when none was set.
     void setRowKey(int row, const QVariant& key);
     QVariant rowKey(int row) const;
+
+    // A masked column shows every cell as a row of dots (a screen reader hears "Senha oculta");
+    // cell() and sorting still see the text. The setting outlives clearRows().
+    void setColumnMasked(int column, bool masked) { model_->setColumnMasked(column, masked); }
+    bool isColumnMasked(int column) const { return model_->isColumnMasked(column); }
 
     // A background colour over the whole row; rowBackground is invalid when none was set.
     void setRowBackground(int row, const QColor& color);

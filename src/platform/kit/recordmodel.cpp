@@ -49,7 +49,16 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
+        if (isColumnMasked(index.column()))
+            return cell(index.row(), index.column()).trimmed().isEmpty()
+                       ? QString()
+                       : QString(8, QChar(0x2022));
         return cell(index.row(), index.column());
+    case Qt::AccessibleTextRole:
+        if (isColumnMasked(index.column()) &&
+            !cell(index.row(), index.column()).trimmed().isEmpty())
+            return QStringLiteral("Senha oculta");
+        return QVariant();
     case Qt::BackgroundRole: {
         const QColor c = background(index.row());
         return c.isValid() ? QVariant(c) : QVariant();
@@ -63,6 +72,18 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
     default:
         return QVariant();
     }
+}
+
+void RecordModel::setColumnMasked(int column, bool masked) {
+    if (column < 0 || masked == isColumnMasked(column))
+        return;
+    if (masked)
+        masked_.append(column);
+    else
+        masked_.removeAll(column);
+    if (shown_ > 0 && column < columnCount())
+        emit dataChanged(index(0, column), index(shown_ - 1, column),
+                         {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
 
 QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -204,8 +225,8 @@ void RecordModel::setCell(int row, int column, QStringView text) {
     }
     const size_t p = physical(row);
     const quint64 k = changedKey(p, column);
-    const auto it = std::find_if(changed_.begin(), changed_.end(),
-                                 [k](const auto& e) { return e.first == k; });
+    const auto it =
+        std::find_if(changed_.begin(), changed_.end(), [k](const auto& e) { return e.first == k; });
     if (it == changed_.end() && p + 1 == rows_) {
         // The last row written: its cell is the end of the column's bytes.
         Column& c = columns_[size_t(column)];

@@ -24,8 +24,7 @@ namespace kit {
 
 // A growable array of plain values. Grows with realloc, which moves large blocks by remapping
 // pages instead of copying them, so a buffer of hundreds of megabytes never exists twice.
-template <typename T>
-class PodBuffer {
+template <typename T> class PodBuffer {
     static_assert(std::is_trivially_copyable_v<T>);
 
 public:
@@ -139,6 +138,9 @@ public:
     int icon(int row) const; // 0 when none
     void setIcon(int row, int icon);
     void setIconSource(std::function<QIcon(int)> source) { iconSource_ = std::move(source); }
+    // A masked column shows its non-blank cells as dots; cell() still gives the text.
+    void setColumnMasked(int column, bool masked);
+    bool isColumnMasked(int column) const { return masked_.contains(column); }
 
     // Reorders the shown rows by one column (stable); the model is reset. Returns, for the
     // row that was at `follow`, where it is now (-1 when follow was no row).
@@ -160,7 +162,7 @@ private:
     QStringList headers_;
     std::vector<Column> columns_;
     PodBuffer<qint64> keys_;
-    PodBuffer<QRgb> colors_; // empty until a colour is set; 0 = none
+    PodBuffer<QRgb> colors_;  // empty until a colour is set; 0 = none
     PodBuffer<quint8> icons_; // empty until an icon is set; 0 = none
     bool hasColors_ = false;
     bool hasIcons_ = false;
@@ -170,6 +172,7 @@ private:
     int shown_ = 0;                                    // rows the model shows
     int nextCell_ = 0;                                 // column of the next appendCell
     std::function<QIcon(int)> iconSource_;
+    QList<int> masked_;
 };
 
 } // namespace kit
