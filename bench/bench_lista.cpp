@@ -29,7 +29,6 @@
 
 namespace {
 
-using bench::Display;
 using bench::Folder;
 using bench::MemorySettings;
 using bench::SilentMessages;
@@ -51,12 +50,11 @@ void semear(const QString& arquivo, int n) {
     const char* ext[] = {"mp3", "jpg", "txt", "zip", "pdf", "doc", "htm", "dll", "exe"};
     for (int i = 0; i < n; ++i) {
         const std::string disco = "Backup de fotos " + std::to_string(i / 2000);
-        const std::string nome =
-            "arquivo_" + std::to_string(i) + "_férias." + ext[size_t(i % 9)];
+        const std::string nome = "arquivo_" + std::to_string(i) + "_férias." + ext[size_t(i % 9)];
         const std::string local = "/media/cdrom/pasta" + std::to_string(i / 500) + "/sub" +
                                   std::to_string(i / 50 % 10) + "/" + nome;
-        const std::string tamanho = std::to_string(i % 700) + "," + std::to_string(10 + i % 90) +
-                                    " MB";
+        const std::string tamanho =
+            std::to_string(i % 700) + "," + std::to_string(10 + i % 90) + " MB";
         const std::string tipo = std::string("Arquivo ") + ext[size_t(i % 9)];
         const std::string* v[] = {&nome, &disco, &local, &tamanho};
         for (int k = 0; k < 4; ++k)
@@ -146,7 +144,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     MemorySettings settings;
     Folder folder;
-    Display display;
+    bench::Display display;
     SilentMessages messages;
     platform::install(&settings);
     platform::install(&folder);
@@ -155,8 +153,8 @@ int main(int argc, char** argv) {
     settings.set(platform::kAppMain, QStringLiteral("configurações"), QStringLiteral("TelaInicio"),
                  QStringLiteral("Ferramentas"));
 
-    std::printf("%10s %12s %12s %7s %12s %12s %7s %10s %10s\n", "linhas", "leitura ms",
-                "Exibir ms", "razão", "texto MB", "pico +MB", "razão", "ns/linha", "B/linha");
+    std::printf("%10s %12s %12s %7s %12s %12s %7s %10s %10s\n", "linhas", "leitura ms", "Exibir ms",
+                "razão", "texto MB", "pico +MB", "razão", "ns/linha", "B/linha");
     double razao1M = 0, memoria1M = 0;
     for (const int n : kTamanhos) {
         const QString pasta = dir.path() + QStringLiteral("/%1").arg(n);
