@@ -39,7 +39,25 @@ test: deps check-format
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF -DPANDORIM_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	cd $(BENCH_DIR) && for b in bench/bench_*; do QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
+	@# Every benchmark program runs (not CMake's folders beside them); any failure fails the target.
+	@cd $(BENCH_DIR) && falhas=""; \
+	for b in bench/bench_*; do \
+		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
+		echo "== $$b"; \
+		QT_QPA_PLATFORM=offscreen "./$$b" || falhas="$$falhas $$b"; \
+	done; \
+	if [ -n "$$falhas" ]; then echo "benchmarks que falharam:$$falhas"; exit 1; fi
 
+# The build folders go, but never a data file: bin/dados.mdb (and a journal beside it) holds
+# the user's records and stays where it is.
 clean:
-	rm -rf $(RELEASE_DIR) $(TEST_DIR) $(BENCH_DIR)
+	@for d in $(RELEASE_DIR) $(TEST_DIR) $(BENCH_DIR); do \
+		[ -d "$$d" ] || continue; \
+		find "$$d" -mindepth 1 -maxdepth 1 ! -name bin -exec rm -rf {} +; \
+		[ -d "$$d/bin" ] && find "$$d/bin" -mindepth 1 -maxdepth 1 ! -name 'dados.mdb*' -exec rm -rf {} +; \
+		if [ -e "$$d/bin/dados.mdb" ]; then \
+			echo "mantido: $$d/bin/dados.mdb (o banco de dados com os seus registros)"; \
+		else \
+			rm -rf "$$d"; \
+		fi; \
+	done

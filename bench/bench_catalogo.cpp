@@ -2,7 +2,7 @@
 // "ADICIONAR CD/DVD" (connection, title check, scan with the scan list, insert in one
 // transaction), against the bare work it cannot avoid: `find` walking the same tree plus one
 // bulk insert of the same rows in one transaction through a bare prepared statement on an open
-// connection. Target: within 3 x. The ratio is printed at the end.
+// connection. Target: within 1.5 x. The ratio is printed at the end.
 
 #include "bench_support.h"
 #include "media/frmcontrolemidia.h"
@@ -226,15 +226,13 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Fixture f;
     fixture = &f;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench::Relator relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto r = relator.razao("BM_Catalogar", "BM_FindMaisInsercao"))
-        std::printf(
-            "catalogar 100.000 arquivos / find + inserção em lote: %.2f x (meta: até 3 x)\n", *r);
-    benchmark::Shutdown();
+    const int rc = bench::executar(argc, argv, &relator, [](const bench::Relator& relator) {
+        if (const auto r = relator.razao("BM_Catalogar", "BM_FindMaisInsercao"))
+            std::printf(
+                "catalogar 100.000 arquivos / find + inserção em lote: %.2f x (meta: até 1,5 x)\n",
+                *r);
+    });
     fixture = nullptr;
-    return 0;
+    return rc;
 }

@@ -1,14 +1,17 @@
-// abrirConexao on the shipped (encrypted) data file against a bare SQLite open of an
-// unencrypted copy running the same check query. Target: within 3 x.
+// abrirConexao on the shipped (encrypted) data file, with the settings read from their real
+// INI file, against a bare SQLite open of an unencrypted copy running the same check query
+// (and its close). Target: within 2.5 x.
 
 #include "bench_support.h"
 #include "platform/db/keycache.h"
+#include "platform/settings_ini.h"
 #include "shell/conexao.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -19,21 +22,36 @@
 namespace {
 
 using bench::Folder;
-using bench::MemorySettings;
 using bench::SilentMessages;
 
 struct Fixture {
     QTemporaryDir dir;
-    MemorySettings settings;
+    QTemporaryDir config;
+    platform::IniSettingsStore settings;
     Folder folder;
     SilentMessages messages;
     QString plainFile;
+    QByteArray plainPath;
+    QByteArray shippedPath;
+    QByteArray rawKey;
 
     Fixture() {
         folder.folder = dir.path();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        // A settings file as a user has one (the key and the data file at their defaults).
+        settings.set(platform::kAppMain, conexao_config::kSecao, QStringLiteral("TelaInicio"),
+                     QStringLiteral("Tela Inicial"));
+        settings.set(platform::kAppMain, conexao_config::kSecao, QStringLiteral("BackupAoSair"),
+                     QStringLiteral("nao"));
+        // A settings file just written is read afresh every time until it is a second old;
+        // a user's file is older than that.
+        QThread::sleep(1);
         const QString shipped = bench::copyShippedDataFile(dir.path());
         plainFile = dir.path() + QStringLiteral("/claro.db");
         exportPlain(shipped, plainFile);
+        plainPath = plainFile.toUtf8();
+        shippedPath = shipped.toUtf8();
+        rawKey = db::rawKeyFor(db::readSalt(shipped), conexao_config::kChavePadrao);
         platform::install(&settings);
         platform::install(&folder);
         platform::install(&messages);
@@ -70,36 +88,55 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-void BM_abrirConexao(benchmark::State& state) {
-    abrirConexao(); // the key of this file is derived once
-    for (auto _ : state) {
-        abrirConexao();
-        benchmark::DoNotOptimize(conexao.get());
-    }
-    if (!conexao || !conexao->isOpen())
-        state.SkipWithError("abrirConexao falhou");
-    fecharConexao();
+bool abrir() {
+    abrirConexao();
+    return conexao && conexao->isOpen();
 }
-BENCHMARK(BM_abrirConexao)->Unit(benchmark::kMicrosecond);
 
-// The bare baseline: SQLite's open of the unencrypted copy and the same check query.
-void BM_PlainSqliteOpen(benchmark::State& state) {
-    const QByteArray path = fixture->plainFile.toUtf8();
-    for (auto _ : state) {
-        sqlite3* h = nullptr;
-        int rc = sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(h);
-        if (rc != SQLITE_OK) {
-            state.SkipWithError("abertura simples falhou");
-            break;
-        }
-    }
+// The bare baseline: SQLite's open of the unencrypted copy, the same check query, the close.
+bool abrirSimples() {
+    const QByteArray& path = fixture->plainPath;
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(h);
+    return rc == SQLITE_OK;
 }
-BENCHMARK(BM_PlainSqliteOpen)->Unit(benchmark::kMicrosecond);
 
-// For comparison: what every open would cost without the derived-key cache.
+// For reference: SQLCipher's own cost, an open of the encrypted file with the ready raw key,
+// the same check query and the close; nothing of ours.
+bool abrirCifradoPronto() {
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(fixture->shippedPath.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(h, fixture->rawKey.constData(), int(fixture->rawKey.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(h);
+    return rc == SQLITE_OK;
+}
+
+void registrar() {
+    bench::comparar({.caminho = "piso do SQLCipher (referência)",
+                     .base = "open de SQLite sem cifra + 1 consulta",
+                     .meta = 2.5,
+                     .rodadas = 41,
+                     .lote = 40,
+                     .preparar = {},
+                     .medido = abrirCifradoPronto,
+                     .referencia = abrirSimples});
+    bench::comparar({.caminho = "abrirConexao",
+                     .base = "open de SQLite sem cifra + 1 consulta",
+                     .meta = 2.5,
+                     .rodadas = 41,
+                     .lote = 40,
+                     .preparar = {},
+                     .medido = abrir,
+                     .referencia = abrirSimples});
+}
+
+// For information: what every open would cost without the derived-key cache.
 void BM_abrirConexaoWithoutKeyCache(benchmark::State& state) {
     for (auto _ : state) {
         db::clearKeyCache();
@@ -116,11 +153,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Fixture f;
     fixture = &f;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    registrar();
+    const int rc = bench::executar(argc, argv);
+    fecharConexao();
     fixture = nullptr;
-    return 0;
+    return rc;
 }

@@ -219,18 +219,15 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Fixture f;
     fixture = &f;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench::Relator relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto r = relator.razao("BM_carregarContatos", "BM_LeituraPreparada"))
-        std::printf("carregarContatos / leitura preparada: %.2f x (meta: até 1,5 x)\n", *r);
-    for (const char* b : {"BM_BuscaUmaTecla", "BM_BuscaUmaLetraFrequente"}) {
-        if (const auto t = relator.tempos.find(b); t != relator.tempos.end())
-            std::printf("%s com a repintura: %.2f ms (meta: até 12 ms)\n", b, t->second);
-    }
-    benchmark::Shutdown();
+    const int rc = bench::executar(argc, argv, &relator, [](const bench::Relator& relator) {
+        if (const auto r = relator.razao("BM_carregarContatos", "BM_LeituraPreparada"))
+            std::printf("carregarContatos / leitura preparada: %.2f x (meta: até 1,5 x)\n", *r);
+        for (const char* b : {"BM_BuscaUmaTecla", "BM_BuscaUmaLetraFrequente"}) {
+            if (const auto t = relator.tempos.find(b); t != relator.tempos.end())
+                std::printf("%s com a repintura: %.2f ms (meta: até 12 ms)\n", b, t->second);
+        }
+    });
     fixture = nullptr;
-    return 0;
+    return rc;
 }

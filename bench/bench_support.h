@@ -1,6 +1,7 @@
 #pragma once
-// What the benchmarks share: quiet stand-ins of the desktop services and the shipped data
-// file copied into a temporary program folder.
+// What the benchmarks share: quiet stand-ins of the desktop services, the shipped data file
+// copied into a temporary program folder, and the side-by-side measure of a path against its
+// baseline.
 
 #include "platform/services.h"
 
@@ -11,8 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,16 +72,161 @@ public:
 // Copies the built data file into `folder`; returns its path.
 inline QString copyShippedDataFile(const QString& folder) {
     const QString file = folder + QStringLiteral("/dados.mdb");
-    if (!QFile::copy(QStringLiteral(PANDORIM_BIN_DIR "/dados.mdb"), file))
+    if (!QFile::copy(QStringLiteral(PANDORIM_FRESH_DB), file))
         die("cópia de dados.mdb");
     return file;
 }
 
-// Keeps every run's time so that a ratio of two benchmarks can be printed at the end.
+// ---------------------------------------------------------------------------------------------
+// Side-by-side measures. A path and its baseline run in the same process, one after the other in
+// every round (the order swapped from round to round), and each side's figure is the median of
+// its rounds: a busy machine slows both sides alike and a stray slow round does not count.
+//
+//     bench::comparar({.caminho = "abrirConexao", .base = "open simples + 1 consulta",
+//                      .meta = 2.5, .rodadas = 31, .lote = 50,
+//                      .medido = [] { abrirConexao(); return conexao->isOpen(); },
+//                      .referencia = [] { ...; return true; }});
+//     ...
+//     return bench::executar(argc, argv);   // runs, prints the table, 1 when anything failed
+//
+// Each side returns whether it did its work; a false stops the comparison as a failure.
+
+struct Comparacao {
+    std::string caminho;              // what is measured, as the table names it
+    std::string base;                 // the baseline's honest minimal work
+    double meta = 0;                  // the most the ratio may be
+    int rodadas = 15;                 // interleaved rounds
+    int lote = 1;                     // calls timed together in each round and side
+    std::function<bool()> preparar;   // untimed, before every timed call of either side
+    std::function<bool()> medido;     // the path
+    std::function<bool()> referencia; // the baseline
+};
+
+struct Linha {
+    std::string caminho, base, erro;
+    double meta = 0, tempoBase = 0, tempoMedido = 0; // seconds per call (medians)
+    double razao() const { return tempoBase > 0 ? tempoMedido / tempoBase : 0; }
+    bool dentro() const { return erro.empty() && razao() <= meta; }
+};
+
+inline std::vector<Linha>& placar() {
+    static std::vector<Linha> linhas;
+    return linhas;
+}
+
+inline bool& houveFalha() {
+    static bool falha = false;
+    return falha;
+}
+
+inline double mediana(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Runs the rounds of `c`; the row of the table that it gives.
+inline Linha medir(const Comparacao& c) {
+    Linha l{c.caminho, c.base, {}, c.meta};
+    std::vector<double> base, medido;
+    auto uma = [&](const std::function<bool()>& lado, std::vector<double>& tempos) {
+        double total = 0;
+        for (int i = 0; i < c.lote; ++i) {
+            if (c.preparar && !c.preparar())
+                return false;
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool ok = lado();
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (!ok)
+                return false;
+        }
+        tempos.push_back(total / c.lote);
+        return true;
+    };
+    // One untimed call of each side first: caches, pages and lazily built state are warm for
+    // both.
+    for (int r = -1; r < c.rodadas; ++r) {
+        const bool baseAntes = r % 2 == 0;
+        std::vector<double> descarte;
+        auto& tb = r < 0 ? descarte : base;
+        auto& tm = r < 0 ? descarte : medido;
+        const bool ok = baseAntes ? uma(c.referencia, tb) && uma(c.medido, tm)
+                                  : uma(c.medido, tm) && uma(c.referencia, tb);
+        if (!ok) {
+            l.erro = "um dos lados falhou na rodada " + std::to_string(r + 1);
+            return l;
+        }
+    }
+    l.tempoBase = mediana(base);
+    l.tempoMedido = mediana(medido);
+    return l;
+}
+
+// Registers `c` as a Google Benchmark named after its path: its time is the path's median; the
+// baseline's median and the ratio are its counters, and the row goes to the table.
+inline void comparar(Comparacao c) {
+    const std::string nome = c.caminho;
+    benchmark::RegisterBenchmark(nome.c_str(),
+                                 [c = std::move(c)](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         Linha l = medir(c);
+                                         placar().push_back(l);
+                                         if (!l.erro.empty()) {
+                                             state.SkipWithError(l.erro.c_str());
+                                             break;
+                                         }
+                                         state.SetIterationTime(l.tempoMedido);
+                                         state.counters["base_ms"] = l.tempoBase * 1e3;
+                                         state.counters["razao"] = l.razao();
+                                         state.counters["meta"] = l.meta;
+                                     }
+                                 })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+inline std::string duracao(double s) {
+    char buf[32];
+    if (s >= 1)
+        std::snprintf(buf, sizeof buf, "%.2f s", s);
+    else if (s >= 1e-3)
+        std::snprintf(buf, sizeof buf, "%.2f ms", s * 1e3);
+    else
+        std::snprintf(buf, sizeof buf, "%.1f us", s * 1e6);
+    return buf;
+}
+
+// Prints the table of the comparisons that ran: per path its baseline, both medians, the
+// ratio and the target.
+inline void imprimirPlacar() {
+    if (placar().empty())
+        return;
+    std::printf("\n%-44s %-52s %10s %10s %7s %6s\n", "caminho", "base (mesma execução)", "base",
+                "medido", "razão", "meta");
+    for (const Linha& l : placar()) {
+        if (!l.erro.empty()) {
+            std::printf("%-44s %-52s FALHOU: %s\n", l.caminho.c_str(), l.base.c_str(),
+                        l.erro.c_str());
+            continue;
+        }
+        std::printf("%-44s %-52s %10s %10s %6.2fx %5.1fx %s\n", l.caminho.c_str(), l.base.c_str(),
+                    duracao(l.tempoBase).c_str(), duracao(l.tempoMedido).c_str(), l.razao(), l.meta,
+                    l.dentro() ? "ok" : "ACIMA DA META");
+    }
+    std::fflush(stdout);
+}
+
+// Keeps every run's time (so that two plain benchmarks can still be compared) and notes a
+// benchmark that failed.
 class Relator : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            if (r.error_occurred)
+                houveFalha() = true;
             // With repetitions, the median stands for the benchmark.
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
                 continue;
@@ -98,5 +247,28 @@ public:
 
     std::map<std::string, double> tempos;
 };
+
+// Runs the benchmarks named on the command line (all by default) and prints the table. The
+// exit status is 1 when a benchmark failed, and also when a ratio is above its target while
+// PANDORIM_BENCH_ESTRITO=1 is set.
+inline int executar(int argc, char** argv, Relator* relator = nullptr,
+                    const std::function<void(const Relator&)>& depois = {}) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Relator proprio;
+    Relator& r = relator ? *relator : proprio;
+    benchmark::RunSpecifiedBenchmarks(&r);
+    if (depois)
+        depois(r);
+    imprimirPlacar();
+    benchmark::Shutdown();
+    bool falha = houveFalha();
+    const bool estrito = qEnvironmentVariable("PANDORIM_BENCH_ESTRITO") == QLatin1String("1");
+    for (const Linha& l : placar())
+        if (!l.erro.empty() || (estrito && !l.dentro()))
+            falha = true;
+    return falha ? 1 : 0;
+}
 
 } // namespace bench

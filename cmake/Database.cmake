@@ -2,9 +2,10 @@
 # encrypted with the default database key (the default of the setting ChaveBanco).
 #
 # Included by the build, it adds the target dados_mdb (part of ALL) whose custom command
-# runs this same file in script mode. The file is only written again when the schema (or
-# this file) changes, and then in one rename, so a re-run never touches a data file that
-# is in use for nothing.
+# runs this same file in script mode. The data file holds the user's records, so it is made
+# only where none exists: a changed schema (or a change of this file) never makes it again,
+# the programs' connection routine brings an existing file up to date. A new file is written
+# beside and renamed into place.
 
 set(PANDORIM_DEFAULT_DB_KEY "tbkrm8hz2qv7!&*+6")
 
@@ -15,6 +16,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
             message(FATAL_ERROR "Database.cmake: ${var} is not set")
         endif()
     endforeach()
+    if(EXISTS "${OUTPUT}")
+        return()
+    endif()
     set(work "${OUTPUT}.novo")
     set(script "${OUTPUT}.sql")
     file(REMOVE "${work}" "${script}")
@@ -45,11 +49,25 @@ endif()
 
 find_program(PANDORIM_SQLCIPHER_SHELL sqlcipher REQUIRED)
 set(PANDORIM_SCHEMA ${CMAKE_SOURCE_DIR}/assets/schema.sql)
+# The empty file as the schema makes it now, outside the program folder: the tests and
+# benchmarks start from it. It holds no one's records and follows every schema change.
+set(PANDORIM_FRESH_DB ${CMAKE_BINARY_DIR}/schema/dados.mdb)
+add_custom_command(
+    OUTPUT ${PANDORIM_FRESH_DB}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${PANDORIM_FRESH_DB}
+    COMMAND ${CMAKE_COMMAND} -DSQLCIPHER=${PANDORIM_SQLCIPHER_SHELL} -DSCHEMA=${PANDORIM_SCHEMA}
+            -DOUTPUT=${PANDORIM_FRESH_DB} -P ${CMAKE_CURRENT_LIST_FILE}
+    DEPENDS ${PANDORIM_SCHEMA} ${CMAKE_CURRENT_LIST_FILE}
+    COMMENT "Gerando schema/dados.mdb a partir de assets/schema.sql"
+    VERBATIM)
+add_custom_target(dados_mdb_novo DEPENDS ${PANDORIM_FRESH_DB})
+# The program folder's data file: the user's. No file dependency, so the rule runs only when
+# the file is missing, and the script itself leaves an existing file alone.
 add_custom_command(
     OUTPUT ${PANDORIM_BIN_DIR}/dados.mdb
     COMMAND ${CMAKE_COMMAND} -DSQLCIPHER=${PANDORIM_SQLCIPHER_SHELL} -DSCHEMA=${PANDORIM_SCHEMA}
             -DOUTPUT=${PANDORIM_BIN_DIR}/dados.mdb -P ${CMAKE_CURRENT_LIST_FILE}
-    DEPENDS ${PANDORIM_SCHEMA} ${CMAKE_CURRENT_LIST_FILE}
-    COMMENT "Gerando bin/dados.mdb a partir de assets/schema.sql"
+    COMMENT "Gerando bin/dados.mdb (só quando não existe)"
     VERBATIM)
 add_custom_target(dados_mdb ALL DEPENDS ${PANDORIM_BIN_DIR}/dados.mdb)
+add_dependencies(dados_mdb dados_mdb_novo)

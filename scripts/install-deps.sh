@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     g++ make cmake pkg-config
     qt6-base-dev qt6-translations-l10n
-    libsqlcipher-dev sqlcipher
+    libsqlcipher-dev sqlcipher libssl-dev
     libbenchmark-dev
     fonts-liberation2
     lame

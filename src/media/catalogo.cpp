@@ -15,9 +15,6 @@ const QString kSelecionarTudo = QStringLiteral(PANDORIM_COLUNAS_LISTA);
 const QString kSelecionarDisco = QStringLiteral(PANDORIM_COLUNAS_LISTA " WHERE titulocd = ?");
 const QString kSelecionarTitulos =
     QStringLiteral("SELECT DISTINCT titulocd FROM arquivos ORDER BY titulocd COLLATE PTBR");
-const QString kBuscar =
-    QStringLiteral(PANDORIM_COLUNAS_LISTA " WHERE (titulocd LIKE ?) AND (comentarios LIKE ?) AND "
-                                          "(nomearq LIKE ?) AND (tipodados LIKE ?)");
 #undef PANDORIM_COLUNAS_LISTA
 
 namespace {
@@ -47,9 +44,28 @@ void definirErro(QString* erro, const QString& texto) {
 
 } // namespace
 
-QVariantList parametrosBusca(const QString& titulo, const QString& comentarios, const QString& nome,
-                             const QString& tipodados) {
-    return {padrao(titulo), padrao(comentarios), padrao(nome), padrao(tipodados)};
+Busca busca(const QString& titulo, const QString& comentarios, const QString& nome,
+            const QString& tipodados) {
+    const std::pair<const char*, const QString*> criterios[] = {{"titulocd", &titulo},
+                                                                {"comentarios", &comentarios},
+                                                                {"nomearq", &nome},
+                                                                {"tipodados", &tipodados}};
+    Busca b;
+    b.sql = kSelecionarTudo + QStringLiteral(" WHERE ");
+    bool primeiro = true;
+    for (const auto& [coluna, texto] : criterios) {
+        if (!primeiro)
+            b.sql += QStringLiteral(" AND ");
+        primeiro = false;
+        // '%%' would match any value but still run like() on every row.
+        if (texto->isEmpty()) {
+            b.sql += QStringLiteral("(%1 IS NOT NULL)").arg(QLatin1String(coluna));
+        } else {
+            b.sql += QStringLiteral("(%1 LIKE ?)").arg(QLatin1String(coluna));
+            b.parametros << padrao(*texto);
+        }
+    }
+    return b;
 }
 
 bool tituloExiste(db::Connection& c, const QString& titulo, bool* existe, QString* erro) {

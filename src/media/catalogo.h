@@ -42,13 +42,16 @@ extern const QString kSelecionarTudo;
 extern const QString kSelecionarDisco;
 // The distinct titles, in Brazilian order without regard to case.
 extern const QString kSelecionarTitulos;
-// The search: four LIKE tests (title, comments, file name, data type), bound to
-// parametrosBusca().
-extern const QString kBuscar;
-// The four patterns of the search: each criterion as typed between two "%" signs. "%" and
-// "_" typed by the user act as wildcards; quotes are plain characters.
-QVariantList parametrosBusca(const QString& titulo, const QString& comentarios, const QString& nome,
-                             const QString& tipodados);
+// The search over four criteria (title, comments, file name, data type): each criterion as
+// typed, between two "%" signs, is a LIKE test of its column; "%" and "_" typed by the user act
+// as wildcards, quotes are plain characters. An empty criterion matches every row whose column
+// holds a value, so it is tested as just that.
+struct Busca {
+    QString sql;
+    QVariantList parametros;
+};
+Busca busca(const QString& titulo, const QString& comentarios, const QString& nome,
+            const QString& tipodados);
 
 // Whether a disc whose title equals `titulo` without regard to case exists. False when the
 // question could not be asked (the reason in *erro).

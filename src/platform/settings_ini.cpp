@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <mutex>
+#include <sys/stat.h>
+#include <time.h>
 #include <vector>
 
 namespace platform {
@@ -80,6 +83,78 @@ std::vector<Section> readFile(const QString& path) {
     return sections;
 }
 
+// What a file looked like when it was read: a write (ours, through a rename, or another
+// program's) changes at least one of these.
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    timespec mtime{};
+    timespec ctime{};
+    bool operator==(const FileStamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+               ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const QByteArray& path) {
+    FileStamp s;
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return s; // missing: size -1
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
+    return s;
+}
+
+// The last file read, kept while it is unchanged on disk: the connection routine reads two
+// settings before nearly every action, and a stat costs far less than reading and parsing.
+struct ParsedFile {
+    QString path;
+    FileStamp stamp;
+    std::vector<Section> sections;
+};
+
+std::mutex parsedLock;
+
+ParsedFile& parsed() {
+    static ParsedFile p;
+    return p;
+}
+
+// A file changed less than this long ago may change again within the same timestamp tick
+// without its stamp showing it: it is not kept.
+constexpr long kSettledNs = 1000000000;
+
+bool settled(const FileStamp& s) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return ns(now) - ns(s.mtime) >= kSettledNs && ns(now) - ns(s.ctime) >= kSettledNs;
+}
+
+// Runs `use` on the sections of the file as it is now on disk.
+template <class F> auto withSections(const QString& path, F use) {
+    const FileStamp now = stampOf(QFile::encodeName(path));
+    {
+        const std::lock_guard<std::mutex> g(parsedLock);
+        const ParsedFile& p = parsed();
+        if (p.path == path && p.stamp == now)
+            return use(p.sections);
+    }
+    std::vector<Section> sections = readFile(path);
+    // Kept only if it did not change while being read and has settled.
+    if (now.size >= 0 && stampOf(QFile::encodeName(path)) == now && settled(now)) {
+        const std::lock_guard<std::mutex> g(parsedLock);
+        parsed() = ParsedFile{path, now, sections};
+    }
+    return use(sections);
+}
+
 bool sameName(const QString& a, const QString& b) {
     return a.toLower() == b.toLower();
 }
@@ -100,21 +175,22 @@ QString IniSettingsStore::fileFor(const QString& app) {
 
 QString IniSettingsStore::get(const QString& app, const QString& section, const QString& key,
                               const QString& defaultValue) {
-    const auto sections = readFile(fileFor(app));
-    for (const auto& s : sections) {
-        if (!sameName(s.name, section))
-            continue;
-        for (const auto& e : s.entries)
-            if (sameName(e.key, key))
-                return e.value;
-    }
-    return defaultValue;
+    return withSections(fileFor(app), [&](const std::vector<Section>& sections) {
+        for (const auto& s : sections) {
+            if (!sameName(s.name, section))
+                continue;
+            for (const auto& e : s.entries)
+                if (sameName(e.key, key))
+                    return e.value;
+        }
+        return defaultValue;
+    });
 }
 
 void IniSettingsStore::set(const QString& app, const QString& section, const QString& key,
                            const QString& value) {
     const QString path = fileFor(app);
-    auto sections = readFile(path);
+    auto sections = withSections(path, [](const std::vector<Section>& s) { return s; });
     Section* target = nullptr;
     for (auto& s : sections)
         if (sameName(s.name, section)) {

@@ -1,14 +1,44 @@
 #include "shell/app.h"
 
+#include "platform/db/keycache.h"
 #include "platform/kit/form.h"
 #include "platform/termination.h"
+#include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QWindow>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace shell {
+namespace {
+
+// For the start-up benchmark: with PANDORIM_SAIR_AO_MOSTRAR set, the program writes one line
+// when its first window is exposed and ends at once.
+class SaidaAoMostrar : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose) {
+            auto* janela = qobject_cast<QWindow*>(watched);
+            if (janela && janela->isExposed()) {
+                std::fputs("exposta\n", stdout);
+                std::fflush(stdout);
+                ::_exit(0);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int runMainProgram(QApplication& app) {
+    // The data file's key takes tens of milliseconds to derive: that runs on a worker thread
+    // while the main window is built, and the first panel fills as soon as it is ready.
+    db::deriveInBackground(arquivoBanco(), chaveBanco());
     // A session that ends closes the main window the usual way, exit steps included. Set up
     // before the window exists, so that a request arriving as soon as it shows is not lost;
     // it is handled once the event loop runs.
@@ -18,7 +48,10 @@ int runMainProgram(QApplication& app) {
         else
             QCoreApplication::quit();
     });
-    // Loading the main window runs the start-up; it shows once that is over.
+    // Loading the main window runs the start-up; it shows once that is over (but for the
+    // first panel's data when the key is not ready yet).
+    if (qEnvironmentVariableIsSet("PANDORIM_SAIR_AO_MOSTRAR"))
+        app.installEventFilter(new SaidaAoMostrar);
     kit::showForm<frmprincipal>();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "shell/conexao.h"
 
+#include "platform/datakey.h"
 #include "platform/services.h"
 
 std::shared_ptr<db::Connection> conexao;
@@ -14,7 +15,7 @@ std::shared_ptr<db::Recordset> rsLucrodesp;
 using namespace conexao_config;
 
 QString chaveBanco() {
-    return platform::settings().get(platform::kAppMain, kSecao, kChaveBanco, kChavePadrao);
+    return platform::dataKey();
 }
 
 QString arquivoBanco() {

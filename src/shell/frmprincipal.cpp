@@ -1,6 +1,7 @@
 #include "shell/frmprincipal.h"
 
-#include "platform/filecopy.h"
+#include "platform/db/copy.h"
+#include "platform/db/keycache.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -84,7 +86,13 @@ void frmprincipal::verificartela() {
 }
 
 void frmprincipal::carregarInicio() {
-    abrirConexao();
+    // At start-up the data file's key may still be being derived in the background: the
+    // window then comes into view with its first panel, and the connection and the panel's
+    // loader run as soon as the key is ready (or when anything needs the data first).
+    const QFuture<void> chave = db::pendingDerivation(arquivoBanco(), chaveBanco());
+    const bool esperar = !chave.isFinished();
+    if (!esperar)
+        abrirConexao();
     lbldata->setText(values::longDate(platform::clock().today()));
     cbotipocontato->addItems({QStringLiteral("Nome do contato"), QStringLiteral("Grupo do contato"),
                               QStringLiteral("País"), QStringLiteral("Estado"),
@@ -94,11 +102,46 @@ void frmprincipal::carregarInicio() {
     const QString tela = platform::settings().get(
         platform::kAppMain, kSecao, configuracoes::kTelaInicio, QStringLiteral("Tela Inicial"));
     for (const auto& t : shell::telasInicio()) {
-        if (t.valor == tela) {
+        if (t.valor != tela)
+            continue;
+        if (!esperar) {
             clicar(t.botao);
             return;
         }
+        inicioPendente = t.botao;
+        for (const auto& s : shell::secoes())
+            if (s.botao == t.botao) {
+                mostrarSecao(t.botao, false);
+                inicioSoCarregador = true;
+            }
+        break;
     }
+    if (!esperar)
+        return;
+    const int mostradas = secoesMostradas;
+    auto* vigia = new QFutureWatcher<void>(this);
+    connect(vigia, &QFutureWatcher<void>::finished, this, [this, vigia, mostradas] {
+        vigia->deleteLater();
+        // A section that the user opened meanwhile has loaded its own list: keep it.
+        if (secoesMostradas != mostradas)
+            inicioPendente.clear();
+        concluirInicio();
+    });
+    vigia->setFuture(chave);
+}
+
+void frmprincipal::concluirInicio() {
+    const QString botao = std::exchange(inicioPendente, QString());
+    abrirConexao();
+    if (botao.isEmpty())
+        return;
+    if (!inicioSoCarregador) {
+        clicar(botao);
+        return;
+    }
+    for (const auto& s : shell::secoes())
+        if (s.botao == botao && !s.carregador.isEmpty())
+            shell::chamar(s.carregador);
 }
 
 QWidget* frmprincipal::painelVisivel() const {
@@ -114,7 +157,7 @@ QWidget* frmprincipal::painelVisivel() const {
     return visivel;
 }
 
-void frmprincipal::mostrarSecao(const QString& botao) {
+void frmprincipal::mostrarSecao(const QString& botao, bool carregar) {
     const shell::Secao* secao = nullptr;
     for (const auto& s : shell::secoes())
         if (s.botao == botao)
@@ -127,7 +170,8 @@ void frmprincipal::mostrarSecao(const QString& botao) {
     for (const QString& b : shell::ordemBotoesSecao())
         if (QPushButton* w = botoes.value(b))
             w->setEnabled(b != botao);
-    if (!secao->carregador.isEmpty())
+    ++secoesMostradas;
+    if (carregar && !secao->carregador.isEmpty())
         shell::chamar(secao->carregador);
 }
 
@@ -280,12 +324,15 @@ void frmprincipal::copiaDeSaida() {
     const QString destino =
         s.get(platform::kAppMain, kSecao, configuracoes::kBLocal, configuracoes::bLocalPadrao());
     const QString origem = platform::programFolder().file(QStringLiteral("dados.mdb"));
-    // Written beside the old backup and renamed over it: a failed copy keeps the old one.
-    // The data file itself named as the backup is left alone.
-    if (platform::copyFileSafely(origem, destino) == platform::CopyResult::Failed)
+    // Through the engine, after fecharConexao: checked in a temporary file beside the old
+    // backup and renamed over it, so a failed copy keeps the old one. The data file itself
+    // named as the backup is left alone.
+    const db::CopyResult r = db::backupDatabase(origem, destino, chaveBanco());
+    if (!r.ok())
         platform::messageBox().show(
             MsgIcon::Critical, QStringLiteral("Erro"),
-            QStringLiteral("Ocorreu o seguinte erro: não foi possível copiar \"%1\" para \"%2\".")
-                .arg(origem, destino),
+            QStringLiteral("Ocorreu o seguinte erro: não foi possível copiar \"%1\" para \"%2\" "
+                           "(%3).")
+                .arg(origem, destino, r.error),
             MsgButtons::Ok, this);
 }

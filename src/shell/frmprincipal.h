@@ -157,13 +157,19 @@ private:
     QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto);
     void ligarLista(kit::RecordList* lista, const QString& editar, const QString& menu);
 
-    void mostrarSecao(const QString& botao);
+    void mostrarSecao(const QString& botao, bool carregar = true);
+    void concluirInicio();
     void cmdbackup_Click();
     void iniciarUtilitario(const QString& botao);
     void abrirSite(const QString& caminho);
     void copiaDeSaida();
 
     QHash<QString, QPushButton*> botoes;
+    // Start-up waiting for the data file's key: the button whose action (or the section whose
+    // loader) runs once the key is ready, and how many sections had been shown by then.
+    QString inicioPendente;
+    bool inicioSoCarregador = false;
+    int secoesMostradas = 0;
 };
 
 // The main window's name in the procedure table's window openers.

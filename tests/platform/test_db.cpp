@@ -317,6 +317,40 @@ void DbTest::like_data() {
     QTest::newRow("apostrophe is data") << "d'água"
                                         << "D'ÁGUA"
                                         << "" << true;
+    // Shapes with a quick path of their own: they must agree with the full rule.
+    QTest::newRow("only percent, empty text") << "%"
+                                              << ""
+                                              << "" << true;
+    QTest::newRow("only percents") << "%%%"
+                                   << "qualquer coisa"
+                                   << "" << true;
+    QTest::newRow("infix, other case") << "%ARQ%"
+                                       << "meu arquivo.mp3"
+                                       << "" << true;
+    QTest::newRow("infix at the very end") << "%mp3%"
+                                           << "FAIXA.MP3"
+                                           << "" << true;
+    QTest::newRow("infix absent") << "%xyz%"
+                                  << "arquivo"
+                                  << "" << false;
+    QTest::newRow("infix longer than the text") << "%abcdef%"
+                                                << "abc"
+                                                << "" << false;
+    QTest::newRow("infix beside accents") << "%cao%"
+                                          << "AÇÃO e cao"
+                                          << "" << true;
+    QTest::newRow("infix does not fold accents") << "%cao%"
+                                                 << "AÇÃO"
+                                                 << "" << false;
+    QTest::newRow("infix through a sign that folds to ascii") << "%k%"
+                                                              << "5 \u212A"
+                                                              << "" << true;
+    QTest::newRow("infix with an escaped percent") << "%50!%%"
+                                                   << "desconto de 50% já"
+                                                   << "!" << true;
+    QTest::newRow("infix with an escaped percent needed") << "%50!%%"
+                                                          << "500 reais"
+                                                          << "!" << false;
 }
 
 void DbTest::like() {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The shipped data file: unreadable without its key, readable in the sqlcipher shell with
 # it, and holding every table of the schema.
-# $1 = program folder (holds dados.mdb), $2 = source folder.
+# $1 = program folder, $2 = source folder, $3 = the data file as the build makes it now
+# (default: the program folder's).
 set -u
-db="$1/dados.mdb"
+db="${3:-$1/dados.mdb}"
 key='tbkrm8hz2qv7!&*+6'
 fail() { echo "FALHOU: $*"; exit 1; }
 

@@ -1,11 +1,15 @@
 #include "environment.h"
 #include "platform/db/connection.h"
+#include "platform/db/keycache.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "shell/conexao.h"
 #include "shell/frmprincipal.h"
 #include "shell/telainicial.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace testing_support;
@@ -78,6 +82,8 @@ private slots:
         env.reset();
     }
     void appointmentsOfTheMonth();
+    void startWhileTheKeyIsDerived();
+    void sectionChosenBeforeTheKeyIsReady();
     void birthdaysOfTheMonth();
     void emptyMonth();
     void failedQueryLeavesListsEmpty();
@@ -132,6 +138,47 @@ void TelaInicialTest::appointmentsOfTheMonth() {
     // A second run rebuilds the lists instead of adding to them.
     carregarTelaInicial();
     QCOMPARE(l->rowCount(), 5);
+}
+
+// At program start the key is derived on a worker thread: the window is there at once with
+// the start panel, which fills as soon as the key is ready, with the same rows.
+void TelaInicialTest::startWhileTheKeyIsDerived() {
+    semear(*env, {{"2026/12/15", "amanhã"}, {"2027/01/14", "mês que vem"}}, {});
+    if (QTest::currentTestFailed())
+        return;
+    db::clearKeyCache();
+    db::deriveInBackground(arquivoBanco(), chaveBanco());
+    QVERIFY(!db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
+    auto* w = kit::form<frmprincipal>();
+    QVERIFY(!w->picprincipal->isHidden());
+    QVERIFY(w->picagenda->isHidden());
+    QVERIFY(!w->cmdinicial->isEnabled());
+    QVERIFY(w->lbldata->text().contains("2026"));
+    QCOMPARE(w->cbotipocontato->count(), 7);
+    QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({"amanhã "}));
+    QVERIFY(conexao && conexao->isOpen());
+    QVERIFY(env->messages.shown.isEmpty());
+    QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
+}
+
+// A section chosen by the user before the key is ready keeps its own list: the start
+// panel's loader does not take over when the key arrives.
+void TelaInicialTest::sectionChosenBeforeTheKeyIsReady() {
+    semear(*env, {{"2026/12/15", "amanhã"}}, {});
+    if (QTest::currentTestFailed())
+        return;
+    db::clearKeyCache();
+    db::deriveInBackground(arquivoBanco(), chaveBanco());
+    auto* w = kit::showForm<frmprincipal>();
+    QTest::mouseClick(w->cmdagenda, Qt::LeftButton);
+    QVERIFY(!w->picagenda->isHidden());
+    QVERIFY(w->picprincipal->isHidden());
+    QTRY_VERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
+    QCoreApplication::processEvents();
+    QVERIFY(!w->picagenda->isHidden());
+    QVERIFY(w->picprincipal->isHidden());
+    QCOMPARE(w->lstcompmes->rowCount(), 0);
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 void TelaInicialTest::birthdaysOfTheMonth() {

@@ -11,9 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace db {
 namespace {
@@ -41,9 +39,21 @@ bool Connection::failSql(const QString& context) {
     return false;
 }
 
-// Opens the file with one form of the key and runs the check query; the SQLite code of the
-// first failure (SQLITE_OK on success, handle_ then set).
-int Connection::tryOpen(const QByteArray& file, const QByteArray& key, QString* message) {
+// The first bytes of the open file (the key's salt), read through SQLite's own descriptor.
+static QByteArray saltOf(sqlite3* h) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
+        !f->pMethods)
+        return QByteArray();
+    QByteArray salt(kSaltSize, '\0');
+    return f->pMethods->xRead(f, salt.data(), kSaltSize, 0) == SQLITE_OK ? salt : QByteArray();
+}
+
+// Opens the file with one form of the key (the derived raw key, or the key text itself) and
+// runs the check query; the SQLite code of the first failure (SQLITE_OK on success, handle_
+// then set). *rawTried tells whether the raw key was the one given.
+int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw, QString* message,
+                        bool* rawTried) {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     auto failWith = [&](int code) {
@@ -53,6 +63,12 @@ int Connection::tryOpen(const QByteArray& file, const QByteArray& key, QString* 
     };
     if (rc != SQLITE_OK)
         return failWith(rc);
+    QByteArray key;
+    if (raw && !keyText.isEmpty())
+        key = rawKeyFor(saltOf(h), keyText);
+    *rawTried = !key.isEmpty();
+    if (key.isEmpty())
+        key = keyText.toUtf8();
     if (!key.isEmpty()) {
         rc = sqlite3_key(h, key.constData(), int(key.size()));
         if (rc != SQLITE_OK)
@@ -96,43 +112,32 @@ bool Connection::open(const QString& path, const QString& keyText) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QByteArray file = absolute.toUtf8();
 
-    // One look at the file through one descriptor: it exists, it is a regular file (not a
-    // folder, not a pipe that would block), and its first bytes are the key's salt.
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    // One look at the file: it exists, it is a regular file (not a folder, not a pipe that
+    // would block) and not empty.
+    struct stat st {};
+    if (::stat(file.constData(), &st) != 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR)
             return fail(QStringLiteral("O arquivo do banco de dados não existe: %1").arg(path));
         return fail(QStringLiteral("Não foi possível ler o arquivo do banco de dados: %1 (%2)")
                         .arg(path, QString::fromLocal8Bit(std::strerror(e))));
     }
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    QByteArray salt(kSaltSize, '\0');
-    const ssize_t got = regular ? ::pread(fd, salt.data(), size_t(kSaltSize), 0) : -1;
-    ::close(fd);
-    if (!regular)
+    if (!S_ISREG(st.st_mode))
         return fail(QStringLiteral("O caminho do banco de dados não é um arquivo: %1").arg(path));
-    if (got <= 0)
+    if (st.st_size <= 0)
         return fail(QStringLiteral("O arquivo está vazio e não é um banco de dados: %1").arg(path));
-    salt.truncate(got);
 
     QString message;
-    int rc;
-    const QByteArray raw = keyText.isEmpty() ? QByteArray() : rawKeyFor(salt, keyText);
-    if (!raw.isEmpty()) {
-        rc = tryOpen(file, raw, &message);
-        if (rc == SQLITE_NOTADB) {
-            // The derived key did not open the file: either the key text is wrong or this
-            // SQLCipher derives keys another way. The key text itself tells which.
-            QString second;
-            if (tryOpen(file, keyText.toUtf8(), &second) == SQLITE_OK) {
-                markRawKeyUnusable(salt, keyText);
-                rc = SQLITE_OK;
-            }
+    bool rawTried = false;
+    int rc = tryOpen(file, keyText, true, &message, &rawTried);
+    if (rc == SQLITE_NOTADB && rawTried) {
+        // The derived key did not open the file: either the key text is wrong or this
+        // SQLCipher derives keys another way. The key text itself tells which.
+        QString second;
+        if (tryOpen(file, keyText, false, &second, &rawTried) == SQLITE_OK) {
+            markRawKeyUnusable(saltOf(handle_), keyText);
+            rc = SQLITE_OK;
         }
-    } else {
-        rc = tryOpen(file, keyText.toUtf8(), &message);
     }
     if (rc != SQLITE_OK) {
         if (rc == SQLITE_NOTADB)

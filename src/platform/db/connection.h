@@ -94,7 +94,8 @@ private:
 
     bool fail(const QString& message);
     bool failSql(const QString& context = QString());
-    int tryOpen(const QByteArray& file, const QByteArray& key, QString* message);
+    int tryOpen(const QByteArray& file, const QString& keyText, bool raw, QString* message,
+                bool* rawTried);
     // A prepared statement for the text, from the cache or prepared now; nullptr on failure
     // (lastError() set). The caller resets it after use (StatementUse does).
     sqlite3_stmt* prepare(const QString& sql);

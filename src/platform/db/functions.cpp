@@ -57,7 +57,60 @@ struct CompiledPattern {
     bool hasEscape = false;
     bool dangling = false; // ends with a lone escape character: matches nothing
     std::vector<char32_t> items;
+    // Shapes that need no decoding of the text: only "%" (any text), and "%<ASCII>%" (the
+    // ASCII characters, folded, found anywhere without regard to case).
+    bool anything = false;
+    bool asciiInfix = false;
+    std::string infix;
 };
+
+// Fills the fast shapes of a compiled pattern.
+void classify(CompiledPattern* cp) {
+    const auto& it = cp->items;
+    cp->anything = it.size() == 1 && it[0] == kAnyRun;
+    if (it.size() < 3 || it.front() != kAnyRun || it.back() != kAnyRun)
+        return;
+    std::string infix;
+    for (size_t k = 1; k + 1 < it.size(); ++k) {
+        if (it[k] >= 0x80) // a wildcard or a character beyond ASCII
+            return;
+        infix.push_back(char(it[k]));
+    }
+    cp->asciiInfix = true;
+    cp->infix = std::move(infix);
+}
+
+unsigned char asciiLower(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
+
+// Whether the folded ASCII `needle` occurs in the UTF-8 `text` without regard to ASCII case.
+// ASCII bytes in UTF-8 are always whole characters, so a hit is a hit of the full rule too.
+bool containsAsciiFolded(const unsigned char* text, int n, const std::string& needle) {
+    const int m = int(needle.size());
+    if (m > n)
+        return false;
+    const auto* nd = reinterpret_cast<const unsigned char*>(needle.data());
+    const unsigned char first = nd[0];
+    const unsigned char firstUpper = (first >= 'a' && first <= 'z') ? first - 32 : first;
+    for (int i = 0; i + m <= n; ++i) {
+        if (text[i] != first && text[i] != firstUpper)
+            continue;
+        int k = 1;
+        while (k < m && asciiLower(text[i + k]) == nd[k])
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
+bool isAscii(const unsigned char* s, int n) {
+    for (int i = 0; i < n; ++i)
+        if (s[i] >= 0x80)
+            return false;
+    return true;
+}
 
 CompiledPattern* compile(const unsigned char* p, int n, bool hasEscape, char32_t escape) {
     auto* cp = new CompiledPattern;
@@ -82,6 +135,7 @@ CompiledPattern* compile(const unsigned char* p, int n, bool hasEscape, char32_t
             cp->items.push_back(fold(c));
         }
     }
+    classify(cp);
     return cp;
 }
 
@@ -148,7 +202,18 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 
     bool result = false;
-    if (!compiled->dangling) {
+    if (compiled->dangling) {
+        result = false;
+    } else if (compiled->anything) {
+        result = true;
+    } else if (compiled->asciiInfix && containsAsciiFolded(text, textBytes, compiled->infix)) {
+        result = true;
+    } else if (compiled->asciiInfix && isAscii(text, textBytes)) {
+        // An ASCII text folds to its ASCII lower case: the search above was the whole test.
+        result = false;
+    } else {
+        // Beyond ASCII some characters fold onto ASCII ones (the Kelvin sign onto "k"): the
+        // full rule over the folded text.
         thread_local std::vector<char32_t> folded;
         folded.clear();
         int i = 0;

@@ -1,107 +1,193 @@
 #include "platform/db/keycache.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QHash>
+#include <QPromise>
 
-#include <cstring>
+#include <openssl/evp.h>
+
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace db {
 namespace {
 
 struct CacheEntry {
-    QByteArray rawKey; // "" = the raw key does not fit this file: pass the key text
+    QByteArray rawKey;   // "" = the raw key does not fit this file: pass the key text
+    QFuture<void> ready; // finished once rawKey is set
 };
 
-QHash<QByteArray, CacheEntry>& cache() {
-    static QHash<QByteArray, CacheEntry> entries;
-    return entries;
-}
+struct Cache {
+    std::mutex lock;
+    QHash<QByteArray, CacheEntry> entries;
+    std::vector<std::thread> workers;
 
-// A digest of the pair, so the cache holds no key text.
-QByteArray cacheKey(const QByteArray& salt, const QString& keyText) {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(salt);
-    h.addData(QByteArrayView("\0", 1));
-    h.addData(keyText.toUtf8());
-    return h.result();
+    // Workers still running at exit finish first: they write into this cache.
+    ~Cache() { joinWorkers(); }
+
+    void joinWorkers() {
+        std::vector<std::thread> running;
+        {
+            const std::lock_guard<std::mutex> g(lock);
+            running.swap(workers);
+        }
+        for (std::thread& t : running)
+            t.join();
+    }
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
 }
 
 constexpr int kMaxEntries = 32;
+
+// A digest of the pair, so the cache holds no key text.
+QByteArray cacheKey(const QByteArray& salt, const QByteArray& keyText) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(salt);
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(keyText);
+    return h.result();
+}
+
+QByteArray rawKey(const QByteArray& keyText, const QByteArray& salt) {
+    return "x'" + pbkdf2Sha1(keyText, salt, kKdfIterations, kKeySize).toHex() + "'";
+}
+
+QFuture<void> finished() {
+    QPromise<void> p;
+    p.start();
+    p.finish();
+    return p.future();
+}
+
+// Called with the lock held.
+void makeRoom(Cache& c) {
+    if (c.entries.size() < kMaxEntries)
+        return;
+    // Entries still being derived stay: their workers and waiters expect them.
+    for (auto it = c.entries.begin(); it != c.entries.end();)
+        it = it->ready.isFinished() ? c.entries.erase(it) : std::next(it);
+}
 
 } // namespace
 
 QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations,
                       int length) {
-    // HMAC-SHA1 by hand on two reused hash objects: no allocation inside the loop, which
-    // runs 64000 times per output block.
-    constexpr int kBlock = 64;
-    constexpr int kDigest = 20;
-    QByteArray out;
     if (iterations < 1 || length < 1)
-        return out;
-    QByteArray key = password;
-    if (key.size() > kBlock)
-        key = QCryptographicHash::hash(key, QCryptographicHash::Sha1);
-    key.resize(kBlock, '\0');
-    QByteArray ipad(kBlock, '\0'), opad(kBlock, '\0');
-    for (int i = 0; i < kBlock; ++i) {
-        ipad[i] = char(key[i] ^ 0x36);
-        opad[i] = char(key[i] ^ 0x5c);
-    }
-    QCryptographicHash inner(QCryptographicHash::Sha1), outer(QCryptographicHash::Sha1);
-    char u[kDigest];
-    char t[kDigest];
-    auto hmac = [&](QByteArrayView message) {
-        inner.reset();
-        inner.addData(ipad);
-        inner.addData(message);
-        outer.reset();
-        outer.addData(opad);
-        outer.addData(inner.resultView());
-        std::memcpy(u, outer.resultView().data(), kDigest);
-    };
-    for (quint32 block = 1; out.size() < length; ++block) {
-        QByteArray first = salt;
-        first.append(char(block >> 24)).append(char(block >> 16));
-        first.append(char(block >> 8)).append(char(block));
-        hmac(first);
-        std::memcpy(t, u, kDigest);
-        for (int i = 1; i < iterations; ++i) {
-            hmac(QByteArrayView(u, kDigest));
-            for (int j = 0; j < kDigest; ++j)
-                t[j] = char(t[j] ^ u[j]);
-        }
-        out.append(t, kDigest);
-    }
-    out.truncate(length);
+        return QByteArray();
+    QByteArray out(length, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha1(), length,
+                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+        return QByteArray();
     return out;
+}
+
+QByteArray readSalt(const QString& path) {
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return QByteArray();
+    struct stat st {};
+    QByteArray salt(kSaltSize, '\0');
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ::pread(fd, salt.data(), size_t(kSaltSize), 0) == kSaltSize;
+    ::close(fd);
+    return ok ? salt : QByteArray();
 }
 
 QByteArray rawKeyFor(const QByteArray& salt, const QString& keyText) {
     if (salt.size() != kSaltSize)
         return QByteArray();
-    const QByteArray id = cacheKey(salt, keyText);
-    auto it = cache().constFind(id);
-    if (it != cache().constEnd())
-        return it->rawKey;
-    const QByteArray key = pbkdf2Sha1(keyText.toUtf8(), salt, kKdfIterations, kKeySize);
-    const QByteArray raw = "x'" + key.toHex() + "'";
-    if (cache().size() >= kMaxEntries)
-        cache().clear();
-    cache().insert(id, CacheEntry{raw});
+    Cache& c = cache();
+    const QByteArray text = keyText.toUtf8();
+    const QByteArray id = cacheKey(salt, text);
+    QFuture<void> wait;
+    {
+        const std::lock_guard<std::mutex> g(c.lock);
+        auto it = c.entries.constFind(id);
+        if (it != c.entries.constEnd()) {
+            if (it->ready.isFinished())
+                return it->rawKey;
+            wait = it->ready;
+        }
+    }
+    if (wait.isValid()) {
+        wait.waitForFinished();
+        const std::lock_guard<std::mutex> g(c.lock);
+        auto it = c.entries.constFind(id);
+        if (it != c.entries.constEnd())
+            return it->rawKey;
+    }
+    const QByteArray raw = rawKey(text, salt);
+    const std::lock_guard<std::mutex> g(c.lock);
+    makeRoom(c);
+    c.entries.insert(id, CacheEntry{raw, finished()});
     return raw;
 }
 
 void markRawKeyUnusable(const QByteArray& salt, const QString& keyText) {
     if (salt.size() != kSaltSize)
         return;
-    if (cache().size() >= kMaxEntries)
-        cache().clear();
-    cache().insert(cacheKey(salt, keyText), CacheEntry{QByteArray()});
+    Cache& c = cache();
+    const QByteArray id = cacheKey(salt, keyText.toUtf8());
+    const std::lock_guard<std::mutex> g(c.lock);
+    makeRoom(c);
+    c.entries.insert(id, CacheEntry{QByteArray(), finished()});
+}
+
+void deriveInBackground(const QString& path, const QString& keyText) {
+    const QByteArray salt = readSalt(path);
+    if (salt.isEmpty() || keyText.isEmpty())
+        return;
+    Cache& c = cache();
+    const QByteArray text = keyText.toUtf8();
+    const QByteArray id = cacheKey(salt, text);
+    const std::lock_guard<std::mutex> g(c.lock);
+    if (c.entries.contains(id))
+        return;
+    makeRoom(c);
+    QPromise<void> promise;
+    promise.start();
+    c.entries.insert(id, CacheEntry{QByteArray(), promise.future()});
+    c.workers.emplace_back([id, text, salt, promise = std::move(promise)]() mutable {
+        const QByteArray raw = rawKey(text, salt);
+        {
+            Cache& c = cache();
+            const std::lock_guard<std::mutex> g(c.lock);
+            auto it = c.entries.find(id);
+            if (it != c.entries.end())
+                it->rawKey = raw;
+        }
+        promise.finish();
+    });
+}
+
+QFuture<void> pendingDerivation(const QString& path, const QString& keyText) {
+    const QByteArray salt = readSalt(path);
+    if (salt.isEmpty() || keyText.isEmpty())
+        return finished();
+    Cache& c = cache();
+    const QByteArray id = cacheKey(salt, keyText.toUtf8());
+    const std::lock_guard<std::mutex> g(c.lock);
+    auto it = c.entries.constFind(id);
+    return it == c.entries.constEnd() ? finished() : it->ready;
 }
 
 void clearKeyCache() {
-    cache().clear();
+    Cache& c = cache();
+    c.joinWorkers();
+    const std::lock_guard<std::mutex> g(c.lock);
+    c.entries.clear();
 }
 
 } // namespace db

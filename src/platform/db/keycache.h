@@ -5,11 +5,16 @@
 // 32 bytes) salted with the first 16 bytes of the file. That costs tens of milliseconds,
 // and the connection routine opens the file before nearly every action. So the derivation
 // is done here, once for each (salt, key text), and the connection hands SQLCipher the
-// ready key in its raw form x'<64 hex digits>', which skips the derivation. The cache is
-// keyed by a digest of the salt and the key text, so no key text is kept as a map key; a
-// file replaced by another one (a restored backup) has another salt and gets its own key.
+// ready key in its raw form x'<64 hex digits>', which skips the derivation. A file replaced
+// by another one (a restored backup) has another salt and gets its own key. The cache keeps
+// no key text: an entry is found by a digest of the salt and the key text.
+//
+// At start-up the derivation can run on a worker thread while the main window is built
+// (deriveInBackground); an open that needs that key meanwhile waits for it, and
+// pendingDerivation tells who would rather not wait when it ends.
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 
 namespace db {
@@ -23,7 +28,8 @@ QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int it
                       int length);
 
 // The raw key text "x'<hex>'" for a file whose first bytes are `salt`, from the cache or
-// derived now. Empty when `salt` is not kSaltSize bytes long.
+// derived now (waiting for a derivation of the same key under way). Empty when `salt` is not
+// kSaltSize bytes long.
 QByteArray rawKeyFor(const QByteArray& salt, const QString& keyText);
 
 // Marks the pair as one whose raw key did not open the file while the key text itself did
@@ -31,7 +37,18 @@ QByteArray rawKeyFor(const QByteArray& salt, const QString& keyText);
 // connection passes the key text. Also used by the tests.
 void markRawKeyUnusable(const QByteArray& salt, const QString& keyText);
 
-// Forgets every derived key (tests and benchmarks).
+// Starts deriving the key of the data file at `path` on a worker thread, unless the key is
+// known or under way, or the file cannot be read (its open then fails or derives as usual).
+void deriveInBackground(const QString& path, const QString& keyText);
+
+// The derivation under way for that file and key text; a finished future when there is none
+// (the key is known, or nothing was started: an open derives it itself).
+QFuture<void> pendingDerivation(const QString& path, const QString& keyText);
+
+// The first kSaltSize bytes of a regular file; "" when it cannot be read.
+QByteArray readSalt(const QString& path);
+
+// Forgets every derived key (tests and benchmarks); waits for derivations under way.
 void clearKeyCache();
 
 } // namespace db

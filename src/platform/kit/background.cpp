@@ -3,19 +3,59 @@
 #include "platform/services.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 namespace kit {
+
+namespace {
+
+// The picture decoded last, kept while the file on disk is the one it was decoded from: the
+// main window and each of its panels paint the same picture.
+struct Decoded {
+    QString path;
+    QByteArray stamp;
+    QImage image; // (not a QPixmap: this outlives the application object)
+};
+
+Decoded& decoded() {
+    static Decoded d;
+    return d;
+}
+
+// Identity of the file's present contents; "" when it is missing.
+QByteArray stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    const qint64 parts[] = {qint64(st.st_dev),          qint64(st.st_ino),
+                            qint64(st.st_size),         qint64(st.st_mtim.tv_sec),
+                            qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec),
+                            qint64(st.st_ctim.tv_nsec)};
+    return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
+}
+
+} // namespace
 
 bool BackgroundPicture::load() {
     clear();
-    QImageReader reader(platform::programFolder().file(kBackgroundFile));
-    const QImage image = reader.read();
-    if (image.isNull())
+    const QString path = platform::programFolder().file(kBackgroundFile);
+    const QByteArray stamp = stampOf(path);
+    if (stamp.isEmpty())
         return false;
-    original = QPixmap::fromImage(image);
+    Decoded& d = decoded();
+    if (d.path != path || d.stamp != stamp || d.image.isNull()) {
+        QImageReader reader(path);
+        QImage image = reader.read();
+        if (image.isNull())
+            return false;
+        d = Decoded{path, stamp, std::move(image)};
+    }
+    original = QPixmap::fromImage(d.image);
     return !original.isNull();
 }
 

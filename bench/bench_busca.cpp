@@ -1,0 +1,150 @@
+// "Localizar" of the media catalog with one criterion (a part of the file name) over
+// 1,000,000 catalogue rows, the whole click (connection, query, result list), against
+// `grep -i` of the same text over a text dump of the same rows. Target: within 3 x.
+
+#include "bench_support.h"
+#include "media/frmcontrolemidia.h"
+#include "platform/kit/lineedit.h"
+#include "platform/kit/recordlist.h"
+#include "shell/conexao.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+using bench::Display;
+using bench::Folder;
+using bench::MemorySettings;
+
+constexpr int kLinhas = 1000000;
+const char* const kExtensoes[] = {"mp3", "jpg", "txt", "zip", "pdf", "doc", "html", "dll", "exe"};
+// Found in 11 file names: arquivo12345 and arquivo123450 to arquivo123459.
+const QString kCriterio = QStringLiteral("VO12345");
+
+struct Fixture {
+    QTemporaryDir dir;
+    MemorySettings settings;
+    Folder folder;
+    Display display;
+    bench::SilentMessages messages;
+    QString dump;
+    frmcontrolemidia* w = nullptr;
+
+    Fixture() {
+        folder.folder = dir.path();
+        const QString arquivo = bench::copyShippedDataFile(dir.path());
+        platform::install(&settings);
+        platform::install(&folder);
+        platform::install(&display);
+        platform::install(&messages);
+        preencher(arquivo);
+        w = kit::showForm<frmcontrolemidia>();
+        w->cmdlocalizarm->click();
+    }
+    ~Fixture() {
+        kit::unloadForm(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fecharConexao();
+        platform::install(static_cast<platform::SettingsStore*>(nullptr));
+        platform::install(static_cast<platform::ProgramFolder*>(nullptr));
+        platform::install(static_cast<platform::DisplayInfo*>(nullptr));
+        platform::install(static_cast<platform::MessageBox*>(nullptr));
+    }
+
+    // The rows, stored through a bare prepared insert, and the same rows as text lines.
+    void preencher(const QString& arquivo) {
+        db::Connection c;
+        if (!c.open(arquivo, chaveBanco()))
+            bench::die("abrir", c.lastError());
+        dump = dir.path() + QStringLiteral("/arquivos.txt");
+        QFile texto(dump);
+        if (!texto.open(QIODevice::WriteOnly))
+            bench::die("dump");
+        sqlite3* h = c.handle();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h,
+                           "INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, "
+                           "tipomidia, tipodados, comentarios) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                           -1, &st, nullptr);
+        QByteArray linhas;
+        for (int i = 0; i < kLinhas; ++i) {
+            const QByteArray ext = kExtensoes[i % 9];
+            const QByteArray v[8] = {
+                "arquivo" + QByteArray::number(i) + '.' + ext,
+                "Disco " + QByteArray::number(i / 10000),
+                "/media/cdrom/pasta" + QByteArray::number(i / 1000 % 10) + "/sub" +
+                    QByteArray::number(i / 100 % 10) + "/arquivo" + QByteArray::number(i) + '.' +
+                    ext,
+                QByteArray::number(double(i % 5000) / 1000, 'f', 2).replace('.', ',') + " MB",
+                "2026/12/14",
+                "Arquivo " + ext.right(3).toUpper(),
+                "Misto",
+                "Backup de casa"};
+            for (int k = 0; k < 8; ++k) {
+                sqlite3_bind_text(st, k + 1, v[k].constData(), int(v[k].size()), SQLITE_STATIC);
+                linhas += v[k];
+                linhas += k < 7 ? '\t' : '\n';
+            }
+            if (sqlite3_step(st) != SQLITE_DONE)
+                bench::die("inserir", c.lastError());
+            sqlite3_reset(st);
+            if (linhas.size() > (1 << 20)) {
+                texto.write(linhas);
+                linhas.clear();
+            }
+        }
+        sqlite3_finalize(st);
+        if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            bench::die("commit", c.lastError());
+        texto.write(linhas);
+    }
+};
+
+Fixture* fixture = nullptr;
+
+bool localizar() {
+    fixture->w->txtlnome->setText(kCriterio);
+    fixture->w->cmdlocalizar->click();
+    return fixture->w->lstlocalizar->rowCount() == 11;
+}
+
+bool grepI() {
+    static const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(grep, {QStringLiteral("-i"), QStringLiteral("--"), kCriterio, fixture->dump});
+    return p.waitForFinished(-1) && p.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Fixture f;
+    fixture = &f;
+    bench::comparar({.caminho = "Localizar (1 critério, 1.000.000 linhas)",
+                     .base = "grep -i sobre um texto das mesmas linhas",
+                     .meta = 3,
+                     .rodadas = 7,
+                     .lote = 1,
+                     .preparar = {},
+                     .medido = localizar,
+                     .referencia = grepI});
+    const int rc = bench::executar(argc, argv);
+    fixture = nullptr;
+    return rc;
+}
