@@ -25,9 +25,9 @@ void carregarAnotacoes() {
     registro::carregarLista(
         w->lstanotacoes, rsAnotacoes,
         QStringLiteral("SELECT [código], titulo FROM anotacoes ORDER BY [código]"), {}, 0,
-        [&numero](const db::Recordset& rs, QStringList& c) {
-            c << QString::number(++numero);
-            c << rs.value(1).toString(); // the title exactly as stored
+        [&numero](registro::Linha& c) {
+            c.celula(QString::number(++numero));
+            c.bruto(1); // the title exactly as stored
         });
 }
 

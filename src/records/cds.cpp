@@ -22,12 +22,11 @@ namespace {
 
 constexpr int kCampoData = 1;
 
-void celulas(const db::Recordset& rs, QStringList& c) {
-    c.reserve(kColunas);
-    c << rs.value(0).toString(); // código, as it is
-    c << registro::celulaData(rs.value(kCampoData));
+void celulas(registro::Linha& c) {
+    c.bruto(0); // código, as it is
+    c.data(kCampoData);
     for (int i = kCampoData + 1; i < kColunas; ++i)
-        c << registro::celulaTexto(rs.value(i));
+        c.textoLivre(i);
 }
 
 } // namespace

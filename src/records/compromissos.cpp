@@ -45,14 +45,13 @@ void listar(frmprincipal* w, const QString& select, const QVariantList& params,
             const QString& rotulo) {
     const QDate hoje = platform::clock().today();
     registro::carregarLista(w->lstcompromisso, rsCompromisso, select, params, 0,
-                            [&hoje](const db::Recordset& rs, QStringList& c) {
-                                c.reserve(5);
-                                c << registro::celulaData(rs.value(1));
-                                c << registro::celulaTexto(rs.value(2));
+                            [&hoje](registro::Linha& c) {
+                                c.data(1);
+                                c.textoLivre(2);
                                 // The title as stored: it names the appointment.
-                                c << rs.value(3).toString();
-                                c << registro::celulaTexto(rs.value(4));
-                                c << diasRestantes(rs.value(1), hoje);
+                                c.bruto(3);
+                                c.textoLivre(4);
+                                c.celula(diasRestantes(c.valor(1), hoje));
                             });
     w->lblcompromissos->setText(rotulo);
     MudarCor(*w->lstcompromisso, QStringLiteral("0"));

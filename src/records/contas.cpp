@@ -74,18 +74,19 @@ void carregarContas() {
                                                 {nullptr, "estatus"}});
     contas::Totais totais;
     registro::carregarLista(w->lstlucrodesp, rsLucrodesp, kSelecionarLista + ordem, {}, kRowid,
-                            [&totais](const db::Recordset& rs, QStringList& c) {
-                                const QString tipo = rs.value(kTipo).toString();
-                                const QString estatus = rs.value(kEstatus).toString();
-                                const QVariant valor = rs.value(kValor);
+                            [&totais](registro::Linha& c) {
+                                const QString tipo = c.texto(kTipo);
+                                const QString estatus = c.texto(kEstatus);
+                                const QVariant valor = c.valor(kValor);
                                 totais.somar(tipo, estatus, valor.toString());
-                                c.reserve(7);
-                                c << registro::celulaData(rs.value(kData)) << tipo
-                                  << rs.value(kDescricao).toString() // as stored: the entry's name
-                                  << registro::celulaTexto(rs.value(kCliforn))
-                                  << (valor.isValid() ? money::reformat(valor.toString())
-                                                      : QString())
-                                  << registro::celulaData(rs.value(kVencimento)) << estatus;
+                                c.data(kData);
+                                c.celula(tipo);
+                                c.bruto(kDescricao); // as stored: the entry's name
+                                c.textoLivre(kCliforn);
+                                c.celula(valor.isValid() ? money::reformat(valor.toString())
+                                                         : QString());
+                                c.data(kVencimento);
+                                c.celula(estatus);
                             });
     w->lblestatuslc->setText(totais.legenda());
     MudarCor(*w->lstlucrodesp, kColunaVencimento);

@@ -26,6 +26,7 @@
 // value spliced into SQL; a record removed meanwhile (by another copy of the program) is
 // reported and nothing else is touched.
 
+#include "platform/db/query.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
 
@@ -95,20 +96,38 @@ QString ordenarPor(const QList<Ordem>& opcoes);
 
 // ---- List loader
 
-// Puts the cells of the recordset's current row into `celulas` (column 0 first; the list is
-// empty on entry). Read the fields by index: the loader's SELECT names them in order.
-using Celulas = std::function<void(const db::Recordset& rs, QStringList& celulas)>;
+// One row of a list loader: writes the cells of the statement's current row straight into the
+// list, column 0 first. Read the fields by index: the loader's SELECT names them in order.
+class Linha {
+public:
+    Linha(const db::Query& consulta, kit::RecordList& lista) : q(consulta), l(lista) {}
+    // The field as the database layer reads it, or as text.
+    QVariant valor(int campo) const;
+    QString texto(int campo) const;
+    // A cell of the field as stored; of free text (trimmed, one blank added: shownText); of a
+    // date (shownDate); or of any text.
+    void bruto(int campo);
+    void textoLivre(int campo);
+    void data(int campo);
+    void celula(const QString& texto);
+
+private:
+    const db::Query& q;
+    kit::RecordList& l;
+    QByteArray rascunho;
+};
+using Celulas = std::function<void(Linha& linha)>;
 
 // The list loader of every kind: clears the list, runs abrirConexao, replaces `global` with a
-// new recordset, opens `select` (bound to `params`) on conexao, read-only, and adds one row
-// per record, in order, with the cells from `celulas` and the key from the field
-// `campoChave`. The list is filled in one pass, without repainting for every row; its first
-// row becomes the current one. The recordset is left open after its last row and the
-// connection open. False when the query could not run: the list then stays empty, and
-// global->lastError() tells why.
+// new recordset (left closed: the rows go straight from the statement into the list), runs
+// `select` (bound to `params`) on conexao and adds one row per record, in order, with the
+// cells from `celulas` and the key from the field `campoChave`. The list is filled in one
+// pass, without repainting for every row; its first row becomes the current one. The
+// connection is left open. False when the query could not run: the list then stays empty,
+// and *erro (when given) tells why.
 bool carregarLista(kit::RecordList* lista, std::shared_ptr<db::Recordset>& global,
                    const QString& select, const QVariantList& params, int campoChave,
-                   const Celulas& celulas);
+                   const Celulas& celulas, QString* erro = nullptr);
 
 // List cells, the same texts as values::shownText and values::shownDate give, made without a
 // copy where the stored value already has the shown form (the loaders make 160,000 of them for

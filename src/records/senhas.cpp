@@ -16,10 +16,10 @@ namespace {
 constexpr int kColunaDescricao = 0;
 constexpr int kColunaSenha = 1;
 
-void celulas(const db::Recordset& rs, QStringList& c) {
-    c << rs.value(1).toString(); // the description exactly as stored
-    c << registro::celulaTexto(rs.value(2));
-    c << registro::celulaTexto(rs.value(3));
+void celulas(registro::Linha& c) {
+    c.bruto(1); // the description exactly as stored
+    c.textoLivre(2);
+    c.textoLivre(3);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "shell/frmprincipal.h"
 
 #include <QColor>
-#include <QTreeWidgetItem>
 
 namespace {
 
@@ -38,7 +37,7 @@ const QList<QPair<QString, int>>& colunasAniversarios() {
 void prepararColunas(kit::RecordList& lista, const QList<QPair<QString, int>>& colunas) {
     bool iguais = lista.columnCount() == colunas.size();
     for (int i = 0; iguais && i < colunas.size(); ++i)
-        iguais = lista.headerItem()->text(i) == colunas[i].first;
+        iguais = lista.headerText(i) == colunas[i].first;
     if (!iguais)
         lista.setColumns(colunas);
 }

@@ -382,28 +382,30 @@ void SenhasTest::passwordsMaskedUntilTheUserAsks() {
     semear("Vazio", QVariant());
     w->show();
     QTest::mouseClick(w->cmdsenhas, Qt::LeftButton);
-    QTreeWidgetItem* item = w->lstsenhas->topLevelItem(linhaDe(a));
+    const auto mostrado = [this](int linha) {
+        return w->lstsenhas->model()->index(linha, 1).data(Qt::DisplayRole).toString();
+    };
     const auto ouvido = [this](int linha) {
         const QModelIndex i = w->lstsenhas->model()->index(linha, 1);
         return w->lstsenhas->model()->data(i, Qt::AccessibleTextRole).toString() + "|" +
                w->lstsenhas->model()->data(i, Qt::DisplayRole).toString();
     };
     // The list shows and reads dots, never the password; an empty one stays empty.
-    QCOMPARE(item->text(1), QString(8, QChar(0x2022)));
+    QCOMPARE(mostrado(linhaDe(a)), QString(8, QChar(0x2022)));
     QVERIFY(!ouvido(linhaDe(a)).contains("Segr3do"));
     QCOMPARE(w->lstsenhas->cell(linhaDe(a), 1), QString("Segr3do-7731 "));
-    QCOMPARE(w->lstsenhas->topLevelItem(1 - linhaDe(a))->text(1), QString());
+    QCOMPARE(mostrado(1 - linhaDe(a)), QString());
 
     // The popup menu shows them in clear, and hides them again; a reload keeps the choice.
     auto* menus = kit::form<frmmenus>();
     QAction* alternar = menus->findChild<QAction*>("mnumostrarsenhas");
     QVERIFY(alternar);
     alternar->trigger();
-    QCOMPARE(w->lstsenhas->topLevelItem(linhaDe(a))->text(1), QString("Segr3do-7731 "));
+    QCOMPARE(mostrado(linhaDe(a)), QString("Segr3do-7731 "));
     shell::chamar("carregarSenhas");
-    QCOMPARE(w->lstsenhas->topLevelItem(linhaDe(a))->text(1), QString("Segr3do-7731 "));
+    QCOMPARE(mostrado(linhaDe(a)), QString("Segr3do-7731 "));
     alternar->trigger();
-    QCOMPARE(w->lstsenhas->topLevelItem(linhaDe(a))->text(1), QString(8, QChar(0x2022)));
+    QCOMPARE(mostrado(linhaDe(a)), QString(8, QChar(0x2022)));
 
     // The entry window masks the box until "Mostrar senha" is ticked; the password is stored
     // as typed.
