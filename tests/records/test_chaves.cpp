@@ -111,7 +111,7 @@ private:
         kit::RecordList* l = w->*t.lista;
         const int i = linhaDaChave(l, chave);
         QVERIFY(i >= 0);
-        const QRect r = l->visualItemRect(l->topLevelItem(i));
+        const QRect r = l->rowRect(i);
         // Near the row's left end: a wide row's middle may lie outside the viewport.
         QTest::mouseClick(l->viewport(), Qt::LeftButton, teclas,
                           QPoint(r.left() + 8, r.center().y()));
