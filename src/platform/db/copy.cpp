@@ -110,6 +110,16 @@ struct Key {
     QByteArray text; // the key text
 };
 
+// Waits out another program's commit by trying again every millisecond. SQLite's own busy
+// timeout sleeps ever longer between tries and can miss every short gap between the commits
+// of a busy writer until it gives up; a copy only needs one gap to take its read lock.
+int retryEveryMillisecond(void*, int tries) {
+    if (tries >= kBusyTimeoutMs)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
 int tryOpen(const QByteArray& uri, int flags, const QByteArray& key, int pageSize, Handle& out) {
     out.close();
     int rc = sqlite3_open_v2(uri.constData(), &out.h, flags, nullptr);
@@ -120,7 +130,7 @@ int tryOpen(const QByteArray& uri, int flags, const QByteArray& key, int pageSiz
         rc = sqlite3_exec(out.h, pragma.constData(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(out.h, kBusyTimeoutMs);
+        sqlite3_busy_handler(out.h, retryEveryMillisecond, nullptr);
         rc = sqlite3_exec(out.h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     return rc;
