@@ -49,5 +49,16 @@ bench: deps
 	done; \
 	if [ -n "$$falhas" ]; then echo "benchmarks que falharam:$$falhas"; exit 1; fi
 
+# The build folders go, but never a data file: bin/dados.mdb (and a journal beside it) holds
+# the user's records and stays where it is.
 clean:
-	rm -rf $(RELEASE_DIR) $(TEST_DIR) $(BENCH_DIR)
+	@for d in $(RELEASE_DIR) $(TEST_DIR) $(BENCH_DIR); do \
+		[ -d "$$d" ] || continue; \
+		find "$$d" -mindepth 1 -maxdepth 1 ! -name bin -exec rm -rf {} +; \
+		[ -d "$$d/bin" ] && find "$$d/bin" -mindepth 1 -maxdepth 1 ! -name 'dados.mdb*' -exec rm -rf {} +; \
+		if [ -e "$$d/bin/dados.mdb" ]; then \
+			echo "mantido: $$d/bin/dados.mdb (o banco de dados com os seus registros)"; \
+		else \
+			rm -rf "$$d"; \
+		fi; \
+	done

@@ -1,7 +1,10 @@
 -- The data file of pandorim: the seven record tables and the media catalog.
 -- Every column holds text, except the keys. Dates are stored as "yyyy/mm/dd" text.
--- The build turns this file into the encrypted bin/dados.mdb; the programs never create
--- a table.
+-- Every record table has a key that is never given twice ("código"); the windows of
+-- appointments, notes, passwords and income/expenses do not show theirs.
+-- The build turns this file into the encrypted bin/dados.mdb (4 KB cipher pages); the
+-- programs use the same text to convert a data file of an older version (see
+-- src/platform/db/upgrade.h). Raise user_version at the end whenever the layout changes.
 
 -- Contacts.
 CREATE TABLE agenda (
@@ -25,8 +28,9 @@ CREATE TABLE agenda (
     adicionais TEXT
 );
 
--- Appointments (no key column: rows keep SQLite's rowid).
+-- Appointments.
 CREATE TABLE compromisso (
+    "código"  INTEGER PRIMARY KEY AUTOINCREMENT,
     Data      TEXT,
     hora      TEXT,
     titulo    TEXT,
@@ -36,12 +40,14 @@ CREATE TABLE compromisso (
 
 -- Notes.
 CREATE TABLE anotacoes (
+    "código"  INTEGER PRIMARY KEY AUTOINCREMENT,
     titulo    TEXT,
     anotacoes TEXT
 );
 
 -- Passwords and serial numbers.
 CREATE TABLE senhas (
+    "código"   INTEGER PRIMARY KEY AUTOINCREMENT,
     descricao  TEXT,
     senha      TEXT,
     adicionais TEXT
@@ -82,6 +88,7 @@ CREATE TABLE cadcd (
 
 -- Income and expenses.
 CREATE TABLE lucrodesp (
+    "código"    INTEGER PRIMARY KEY AUTOINCREMENT,
     Data        TEXT,
     tipo        TEXT,
     descricao   TEXT,
@@ -106,3 +113,7 @@ CREATE TABLE arquivos (
 );
 
 CREATE INDEX arquivos_titulocd ON arquivos (titulocd);
+
+-- The version of this layout (version 1 had no key in the four tables above and 1 KB
+-- cipher pages).
+PRAGMA user_version = 2;

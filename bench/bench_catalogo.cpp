@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTreeWidgetItem>
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -155,15 +154,13 @@ BENCHMARK(BM_Catalogar)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The same rows, as the catalog stores them, ready to be bound.
 QList<QStringList> linhasDaVarredura() {
     QList<QStringList> out;
-    kit::RecordList* l = fixture->w->lstarquivoinc;
-    for (int i = 0; i < l->rowCount(); ++i) {
-        const QTreeWidgetItem* it = l->topLevelItem(i);
-        out << QStringList{it->text(0),
+    for (const media::catalogo::Linha& a : fixture->w->arquivosEncontrados()) {
+        out << QStringList{a.nomearq,
                            QStringLiteral("Base"),
-                           it->text(3),
-                           it->text(1),
+                           a.LocalArq,
+                           a.tamanho,
                            QStringLiteral("2026/12/14"),
-                           it->text(2),
+                           a.tipomidia,
                            QStringLiteral("Misto"),
                            QString()};
     }

@@ -69,7 +69,9 @@ struct Fixture {
         // (CREATE, so that the ATTACH below may make the new file.)
         if (sqlite3_open_v2(from.toUtf8().constData(), &h,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-            sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK)
+            sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK ||
+            sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr) !=
+                SQLITE_OK)
             bench::die("abrir o arquivo cifrado");
         sqlite3_stmt* st = nullptr;
         const QByteArray path = to.toUtf8();

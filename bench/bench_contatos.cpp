@@ -3,8 +3,8 @@
 //     prepared statement reading the same rows, in the same order, into QStrings on an open
 //     connection. Target: within 1.5 x.
 //   - one keystroke of the search (the search box's change handler: connection, query,
-//     list). Target: well under 50 ms. For reference, the part of it that comes before the
-//     list: a new connection and the scan of the table.
+//     list) with the list's repaint. Target: at most 12 ms. For reference, the part of it that
+//     comes before the list: a new connection and the scan of the table.
 // The ratio is printed at the end.
 
 #include "bench_support.h"
@@ -173,8 +173,10 @@ void BM_BuscaUmaTecla(benchmark::State& state) {
                                 QStringLiteral("mar"),   QStringLiteral("ma")};
     QLineEdit* busca = fixture->w->txtbuscacontato;
     int i = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         busca->setText(passos[i++ % passos.size()]);
+        fixture->w->lstcontato->viewport()->repaint();
+    }
     state.counters["linhas"] = double(fixture->w->lstcontato->rowCount());
     busca->clear();
 }
@@ -184,8 +186,10 @@ BENCHMARK(BM_BuscaUmaTecla)->Unit(benchmark::kMillisecond);
 void BM_BuscaUmaLetraFrequente(benchmark::State& state) {
     QLineEdit* busca = fixture->w->txtbuscacontato;
     int i = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         busca->setText(i++ % 2 ? QStringLiteral("f") : QStringLiteral("m"));
+        fixture->w->lstcontato->viewport()->repaint();
+    }
     state.counters["linhas"] = double(fixture->w->lstcontato->rowCount());
     busca->clear();
 }
@@ -219,6 +223,10 @@ int main(int argc, char** argv) {
     const int rc = bench::executar(argc, argv, &relator, [](const bench::Relator& relator) {
         if (const auto r = relator.razao("BM_carregarContatos", "BM_LeituraPreparada"))
             std::printf("carregarContatos / leitura preparada: %.2f x (meta: até 1,5 x)\n", *r);
+        for (const char* b : {"BM_BuscaUmaTecla", "BM_BuscaUmaLetraFrequente"}) {
+            if (const auto t = relator.tempos.find(b); t != relator.tempos.end())
+                std::printf("%s com a repintura: %.2f ms (meta: até 12 ms)\n", b, t->second);
+        }
     });
     fixture = nullptr;
     return rc;

@@ -27,8 +27,7 @@ struct Fixture {
 
     Fixture() {
         const QString file = dir.path() + QStringLiteral("/dados.mdb");
-        if (!QFile::copy(QStringLiteral(PANDORIM_BIN_DIR "/dados.mdb"), file) ||
-            !c->open(file, kKey))
+        if (!QFile::copy(QStringLiteral(PANDORIM_FRESH_DB), file) || !c->open(file, kKey))
             die();
         const char* first[] = {"Ana",    "Álvaro", "Bruno", "Célia", "Davi",  "Érica",  "Fábio",
                                "Gisele", "Hélio",  "Íris",  "João",  "Lúcia", "Márcio", "Nélson"};

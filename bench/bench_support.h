@@ -72,7 +72,7 @@ public:
 // Copies the built data file into `folder`; returns its path.
 inline QString copyShippedDataFile(const QString& folder) {
     const QString file = folder + QStringLiteral("/dados.mdb");
-    if (!QFile::copy(QStringLiteral(PANDORIM_BIN_DIR "/dados.mdb"), file))
+    if (!QFile::copy(QStringLiteral(PANDORIM_FRESH_DB), file))
         die("cópia de dados.mdb");
     return file;
 }

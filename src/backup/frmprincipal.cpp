@@ -1,6 +1,8 @@
 #include "backup/frmprincipal.h"
 
 #include "backup/copia.h"
+#include "platform/datakey.h"
+#include "platform/db/copy.h"
 #include "platform/services.h"
 #include "platform/values.h"
 
@@ -163,10 +165,12 @@ void frmprincipal::cmdbackup_Click() {
     if (destino.isEmpty())
         return;
     const QString origem = txtbd->text();
-    switch (copiarBanco(origem, destino)) {
-    case ResultadoCopia::Copiado:
+    // The copy is checked (opened with the key, integrity_check) before it replaces the
+    // chosen file; only then is it announced.
+    switch (db::backupDatabase(origem, destino, platform::dataKey()).status) {
+    case db::CopyStatus::Copied:
         break;
-    case ResultadoCopia::MesmoArquivo:
+    case db::CopyStatus::SameFile:
         // A "backup" that is the data file itself would keep nothing apart from it.
         platform::messageBox().show(
             MsgIcon::Critical, kTituloErro,
@@ -174,14 +178,14 @@ void frmprincipal::cmdbackup_Click() {
                            "Escolha outro arquivo para salvar o backup."),
             MsgButtons::Ok, this);
         return;
-    case ResultadoCopia::OrigemInvalida:
+    case db::CopyStatus::SourceInvalid:
         platform::messageBox().show(MsgIcon::Critical, kTituloErro,
                                     QStringLiteral("O arquivo \"%1\" não é um banco de dados do "
                                                    "software. O backup não foi realizado.")
                                         .arg(nativo(origem)),
                                     MsgButtons::Ok, this);
         return;
-    case ResultadoCopia::Falhou:
+    case db::CopyStatus::Failed:
         platform::messageBox().show(MsgIcon::Critical, kTituloErro, kErroBackup, MsgButtons::Ok,
                                     this);
         return;
@@ -202,11 +206,13 @@ void frmprincipal::cmdrestaurar_Click() {
         QStringLiteral("Restaurar backup do banco de dados"), kFiltroBackup, this);
     if (origem.isEmpty())
         return;
-    switch (copiarBanco(origem, txtbd->text())) {
-    case ResultadoCopia::Copiado:
-    case ResultadoCopia::MesmoArquivo: // the data file already holds the chosen file
+    // The chosen file must open with the key and pass the engine's check before anything
+    // is touched; the data file then takes it through the engine (see db/copy.h).
+    switch (db::restoreDatabase(origem, txtbd->text(), platform::dataKey()).status) {
+    case db::CopyStatus::Copied:
+    case db::CopyStatus::SameFile: // the data file already holds the chosen file
         break;
-    case ResultadoCopia::OrigemInvalida:
+    case db::CopyStatus::SourceInvalid:
         platform::messageBox().show(
             MsgIcon::Critical, kTituloErro,
             QStringLiteral("O arquivo \"%1\" não é um banco de dados do software. O banco de "
@@ -214,7 +220,7 @@ void frmprincipal::cmdrestaurar_Click() {
                 .arg(nativo(origem)),
             MsgButtons::Ok, this);
         return;
-    case ResultadoCopia::Falhou:
+    case db::CopyStatus::Failed:
         platform::messageBox().show(MsgIcon::Critical, kTituloErro, kErroRestauracao,
                                     MsgButtons::Ok, this);
         return;

@@ -1,5 +1,7 @@
 #include "comum/conexao.h"
 
+#include "platform/datakey.h"
+#include "platform/db/upgrade.h"
 #include "platform/services.h"
 
 std::shared_ptr<db::Connection> conexao;
@@ -14,7 +16,7 @@ std::shared_ptr<db::Recordset> rsLucrodesp;
 using namespace conexao_config;
 
 QString chaveBanco() {
-    return platform::settings().get(platform::kAppMain, kSecao, kChaveBanco, kChavePadrao);
+    return platform::dataKey();
 }
 
 QString arquivoBanco() {
@@ -27,15 +29,27 @@ QString arquivoBanco() {
 void abrirConexao() {
     // The previous connection is released, not closed: recordsets opened on it keep it.
     conexao = std::make_shared<db::Connection>();
-    if (conexao->open(arquivoBanco(), chaveBanco()))
+    const QString arquivo = arquivoBanco();
+    const QString chave = chaveBanco();
+    bool aberto = conexao->open(arquivo, chave);
+    if (aberto && conexao->schemaVersion() < db::kSchemaVersion) {
+        // A file of an older version is converted once; a failure leaves it untouched.
+        conexao->close();
+        aberto = db::upgradeIfNeeded(arquivo, chave) && conexao->open(arquivo, chave);
+    }
+    if (aberto)
         return;
     platform::settings().set(platform::kAppMain, kSecao, kRedeLocal, kSemRede);
-    platform::messageBox().show(
-        platform::MsgIcon::Critical, QStringLiteral("Erro Fatal"),
+    QString texto =
         QStringLiteral("Ocorreu um erro fatal ao tentar abrir o banco de dados, o software irá "
                        "tentar utilizar o banco de dados local! (reinicie o software, se "
                        "continuar a ter problemas entre em contato conosco pelo e-mail "
-                       "suporte@quintavo.example)"));
+                       "suporte@quintavo.example)");
+    // A file of a newer version is not broken: the user must learn that this program is too
+    // old for it.
+    if (conexao->refusedAsNewer())
+        texto += QStringLiteral("\n\n") + conexao->lastError();
+    platform::messageBox().show(platform::MsgIcon::Critical, QStringLiteral("Erro Fatal"), texto);
 }
 
 void fecharConexao() {

@@ -11,6 +11,7 @@
 // "Configurações" of Quintavor) is absent or holds exactly "SemRede"; otherwise RedeLocal is
 // the file's path, unchanged. The key is the setting ChaveBanco of the same section.
 
+#include "platform/datakey.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -49,7 +50,7 @@ namespace conexao_config {
 inline const QString kSecao = QStringLiteral("Configurações");
 inline const QString kRedeLocal = QStringLiteral("RedeLocal");
 inline const QString kSemRede = QStringLiteral("SemRede");
-inline const QString kChaveBanco = QStringLiteral("ChaveBanco");
-inline const QString kChavePadrao = QStringLiteral("tbkrm8hz2qv7!&*+6");
+inline const QString kChaveBanco = platform::kDataKeySetting;
+inline const QString kChavePadrao = platform::kDefaultDataKey;
 inline const QString kArquivo = QStringLiteral("dados.mdb");
 } // namespace conexao_config

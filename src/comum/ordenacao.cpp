@@ -16,14 +16,13 @@ namespace {
 
 const char* kDirecao = "ordenacaoDirecao"; // 0 ascending, 1 descending
 const char* kColuna = "ordenacaoColuna";   // 0-based
-const int kEtiqueta = Qt::UserRole + 41;
 
 int direcao(kit::RecordList* lista) {
     return lista->property(kDirecao).toInt();
 }
 
 QString etiqueta(kit::RecordList* lista, int coluna) {
-    return lista->headerItem()->data(coluna, kEtiqueta).toString().toLower();
+    return lista->columnTag(coluna).toLower();
 }
 
 // Only the first 31 characters of a cell take part in number and date comparisons.
@@ -72,7 +71,7 @@ void ordenarLista(int imagemAsc, int imagemDesc, kit::RecordList* lista, int col
 }
 
 void definirEtiquetaColuna(kit::RecordList* lista, int coluna, const QString& tag) {
-    lista->headerItem()->setData(coluna, kEtiqueta, tag);
+    lista->setColumnTag(coluna, tag);
 }
 
 void reaplicarOrdenacao(kit::RecordList* lista) {

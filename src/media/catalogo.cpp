@@ -8,10 +8,14 @@
 
 namespace media::catalogo {
 
-const QString kSelecionarTudo = QStringLiteral("SELECT * FROM arquivos");
-const QString kSelecionarDisco = QStringLiteral("SELECT * FROM arquivos WHERE titulocd = ?");
+#define PANDORIM_COLUNAS_LISTA                                                                     \
+    "SELECT nomearq, titulocd, comentarios, tipodados, tipomidia, LocalArq, tamanho, criacao "     \
+    "FROM arquivos"
+const QString kSelecionarTudo = QStringLiteral(PANDORIM_COLUNAS_LISTA);
+const QString kSelecionarDisco = QStringLiteral(PANDORIM_COLUNAS_LISTA " WHERE titulocd = ?");
 const QString kSelecionarTitulos =
     QStringLiteral("SELECT DISTINCT titulocd FROM arquivos ORDER BY titulocd COLLATE PTBR");
+#undef PANDORIM_COLUNAS_LISTA
 
 namespace {
 
@@ -47,7 +51,7 @@ Busca busca(const QString& titulo, const QString& comentarios, const QString& no
                                                                 {"nomearq", &nome},
                                                                 {"tipodados", &tipodados}};
     Busca b;
-    b.sql = QStringLiteral("SELECT * FROM arquivos WHERE ");
+    b.sql = kSelecionarTudo + QStringLiteral(" WHERE ");
     bool primeiro = true;
     for (const auto& [coluna, texto] : criterios) {
         if (!primeiro)

@@ -35,7 +35,8 @@ struct Disco {
     QString comentarios;
 };
 
-// Reading: every column of the rows, in stored order.
+// Reading: the columns of the file lists, in list order (nomearq, titulocd, comentarios,
+// tipodados, tipomidia, LocalArq, tamanho, criacao), every row in stored order.
 extern const QString kSelecionarTudo;
 // The rows of one disc: bound to the exact title.
 extern const QString kSelecionarDisco;

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTreeWidgetItem>
 
 using platform::MsgIcon;
 using namespace media::interno;
@@ -108,6 +107,8 @@ frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone
     }
 
     lstarquivoinc->clearRows();
+    encontrados.clear();
+    encontrados.shrink_to_fit();
     lstpastas.clear();
     cancelarCarregamento = false;
     lstpastas << raiz;
@@ -147,8 +148,8 @@ frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone
         return FimVarredura::Cancelada;
     }
 
-    QList<QTreeWidgetItem*> novas;
-    const auto juntar = [&] { juntarLinhas(lstarquivoinc, novas); };
+    // Every file found is kept as data, and shown through the list.
+    const auto juntar = [&] { lstarquivoinc->showAppended(); };
     bool fechada = false;
     for (qsizetype k = 0; k < lstpastas.size(); ++k) {
         progressoCarregando(k);
@@ -159,12 +160,16 @@ frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone
         const bool inteira = media::varredura::listarArquivos(
             lstpastas[k],
             [&](const QString& nome, const QString& caminho, qint64 tamanho, bool lido) {
-                auto* item = new QTreeWidgetItem(
-                    QStringList{nome, lido ? media::tamanhoTexto(tamanho) : QString(),
-                                media::tipoMidia(nome), caminho});
-                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
-                media::definirIcone(item, media::iconeTipoArquivo(nome, forma));
-                novas << item;
+                media::catalogo::Linha linha{nome, caminho,
+                                             lido ? media::tamanhoTexto(tamanho) : QString(),
+                                             media::tipoMidia(nome)};
+                lstarquivoinc->appendCell(linha.nomearq);
+                lstarquivoinc->appendCell(linha.tamanho);
+                lstarquivoinc->appendCell(linha.tipomidia);
+                lstarquivoinc->appendCell(linha.LocalArq);
+                lstarquivoinc->endRow(kit::RecordModel::kNoKey,
+                                      media::iconeTipoArquivo(QStringView(nome), forma));
+                encontrados.push_back(std::move(linha));
                 if (!eventos.due())
                     return true;
                 juntar();
@@ -190,7 +195,8 @@ frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone
 
 void frmcontrolemidia::CadastrarArquivos() {
     QPointer<frmcontrolemidia> self(this);
-    const int n = lstarquivoinc->rowCount();
+    // The rows are written from what the scan found, never read back from the list.
+    const int n = int(encontrados.size());
     // The same title, data type and comment for every row of this insert.
     const media::catalogo::Disco disco{txtititulo->text(), cboidados->currentText(),
                                        txticomentario->text()};
@@ -259,15 +265,12 @@ void frmcontrolemidia::CadastrarArquivos() {
                 return;
             }
         }
-        const QTreeWidgetItem* item = lstarquivoinc->topLevelItem(i - 1);
-        if (!item) {
-            // The list changed while events ran: what was scanned can no longer be stored.
+        if (size_t(i) > encontrados.size()) {
+            // The found files changed while events ran: they can no longer be stored.
             falhou(ins);
             return;
         }
-        const media::catalogo::Linha linha{item->text(0), item->text(3), item->text(1),
-                                           item->text(2)};
-        if (!ins.inserir(linha, disco, hoje)) {
+        if (!ins.inserir(encontrados[size_t(i - 1)], disco, hoje)) {
             falhou(ins);
             return;
         }

@@ -1,12 +1,12 @@
 #include "media/controlemidia_interno.h"
 
 #include "comum/frmcarregando.h"
-#include "platform/db/recordset.h"
+#include "platform/db/query.h"
 #include "platform/kit/form.h"
+#include "platform/kit/recordlist.h"
 #include "platform/values.h"
 
 #include <QProgressBar>
-#include <QTreeWidget>
 
 #include <climits>
 
@@ -32,28 +32,19 @@ void progressoCarregando(qsizetype valor) {
         p->progressobarra->setValue(int(qMin<qsizetype>(valor, INT_MAX)));
 }
 
-QTreeWidgetItem* linhaDoCatalogo(const db::Recordset& rs, FormaIcone forma, bool iconePeloTipo) {
-    const auto texto = [&rs](const char* coluna) {
-        return rs.value(QString::fromLatin1(coluna)).toString();
-    };
-    const QString nome = texto("nomearq");
-    const QString tipo = texto("tipomidia");
-    auto* item = new QTreeWidgetItem(
-        QStringList{nome, texto("titulocd"), texto("comentarios"), texto("tipodados"), tipo,
-                    texto("LocalArq"), texto("tamanho"), values::shownDate(texto("criacao"))});
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
-    definirIcone(item, iconeTipoArquivo(iconePeloTipo ? tipo : nome, forma));
-    return item;
+void linhaDoCatalogo(kit::RecordList& lista, const db::Query& q, FormaIcone forma,
+                     bool iconePeloTipo) {
+    // The columns come in list order: every cell but the date as the database returns it.
+    constexpr int kData = 7;
+    for (int c = 0; c < kData; ++c)
+        lista.appendCell(q.utf8(c));
+    QByteArray rascunho;
+    lista.appendCell(values::shownDateUtf8(q.utf8(kData), rascunho));
+    lista.endRow(kit::RecordModel::kNoKey, iconeTipoArquivo(q.utf8(iconePeloTipo ? 4 : 0), forma));
 }
 
-void juntarLinhas(QTreeWidget* lista, QList<QTreeWidgetItem*>& linhas) {
-    if (linhas.isEmpty())
-        return;
-    const bool semAtual = lista->currentItem() == nullptr;
-    lista->addTopLevelItems(linhas);
-    if (semAtual)
-        lista->setCurrentItem(linhas.first());
-    linhas.clear();
+void usarIconesDoCatalogo(kit::RecordList& lista) {
+    lista.setIconSource(&iconeArquivo);
 }
 
 } // namespace media::interno

@@ -7,12 +7,12 @@
 #include <QList>
 #include <QString>
 
-class QTreeWidget;
-class QTreeWidgetItem;
-
 namespace db {
-class Recordset;
+class Query;
 } // namespace db
+namespace kit {
+class RecordList;
+} // namespace kit
 
 namespace media::interno {
 
@@ -28,13 +28,14 @@ void fecharCarregando();
 void faixaCarregando(qsizetype maximo);
 void progressoCarregando(qsizetype valor);
 
-// A list row of a catalogued file, from the current row of a recordset of arquivos: the
-// columns of the disc contents and of the search results, and the icon that the rule gives
-// for `nomeDoIcone` (the file name, or its media type).
-QTreeWidgetItem* linhaDoCatalogo(const db::Recordset& rs, FormaIcone forma, bool iconePeloTipo);
+// Writes a list row of a catalogued file from the current row of a query of
+// media::catalogo::kColunasLista: the columns of the disc contents and of the search results,
+// and the icon that the rule gives for the file name (or, with iconePeloTipo, its media
+// type). The row shows at the list's next showAppended().
+void linhaDoCatalogo(kit::RecordList& lista, const db::Query& q, FormaIcone forma,
+                     bool iconePeloTipo);
 
-// Appends the rows to the list and empties `linhas`; the first row becomes the current one
-// when the list had none.
-void juntarLinhas(QTreeWidget* lista, QList<QTreeWidgetItem*>& linhas);
+// The list's icons: the 13 file-type pictures.
+void usarIconesDoCatalogo(kit::RecordList& lista);
 
 } // namespace media::interno

@@ -92,29 +92,25 @@ void frmcontrolemidia::lstcds_Click() {
         return;
     }
     lstcdsarquivos->clearRows();
+    // The rows go straight from the statement into the list: no recordset holds them.
     rsArquivos = std::make_shared<db::Recordset>();
-    if (!rsArquivos->open(conexao, media::catalogo::kSelecionarDisco, {titulo}) ||
-        rsArquivos->eof()) {
-        rsArquivos->close();
+    db::Query q;
+    if (!q.open(conexao, media::catalogo::kSelecionarDisco, {titulo}) || !q.next()) {
         fecharCarregando();
         return;
     }
-    const int n = rsArquivos->recordCount();
-    faixaCarregando(n);
+    faixaCarregando(0);
     kit::EventThrottle eventos;
     eventos.now();
     if (!vivo(self)) {
         fecharCarregando();
         return;
     }
-    QList<QTreeWidgetItem*> linhas;
-    linhas.reserve(n);
-    for (int i = 1; !rsArquivos->eof(); ++i, rsArquivos->moveNext()) {
-        progressoCarregando(i);
-        linhas << linhaDoCatalogo(*rsArquivos, media::FormaIcone::SemMidEMidi, true);
-    }
-    juntarLinhas(lstcdsarquivos, linhas);
-    rsArquivos->close();
+    do {
+        linhaDoCatalogo(*lstcdsarquivos, q, media::FormaIcone::SemMidEMidi, true);
+    } while (q.next());
+    lstcdsarquivos->showAppended();
+    q.close();
     eventos.now();
     fecharCarregando();
     if (!vivo(self))

@@ -6,6 +6,7 @@
 #include "media/catalogo.h"
 #include "media/controlemidia_interno.h"
 #include "media/frmcontrolemidia.h"
+#include "platform/db/query.h"
 #include "platform/kit/eventthrottle.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
@@ -57,13 +58,15 @@ void frmcontrolemidia::cmdlocalizar_Click() {
         fecharCarregando();
         return;
     }
+    // The rows go straight from the statement into the list: no recordset holds them.
     rsArquivos = std::make_shared<db::Recordset>();
+    db::Query q;
     const auto busca = media::catalogo::busca(titulo, comentarios, nome, tipo);
-    const bool aberto = rsArquivos->open(conexao, busca.sql, busca.parametros);
+    const bool aberto = q.open(conexao, busca.sql, busca.parametros);
     lstlocalizar->clearRows();
-    if (haResultados(aberto,
+    if (haResultados(q, aberto,
                      QStringLiteral("Nenhum arquivo foi encontrado com os dados informados!")))
-        preencherResultados();
+        preencherResultados(q);
 }
 
 void frmcontrolemidia::cmdlexibirtudo_Click() {
@@ -83,56 +86,57 @@ void frmcontrolemidia::listarTudo() {
         return;
     }
     rsArquivos = std::make_shared<db::Recordset>();
-    const bool aberto = rsArquivos->open(conexao, media::catalogo::kSelecionarTudo);
-    if (haResultados(aberto, QStringLiteral("Nenhum arquivo foi encontrado!")))
-        preencherResultados();
+    db::Query q;
+    const bool aberto = q.open(conexao, media::catalogo::kSelecionarTudo);
+    if (haResultados(q, aberto, QStringLiteral("Nenhum arquivo foi encontrado!")))
+        preencherResultados(q);
 }
 
-bool frmcontrolemidia::haResultados(bool aberto, const QString& nenhum) {
-    if (aberto && !rsArquivos->eof())
+bool frmcontrolemidia::haResultados(db::Query& q, bool aberto, const QString& nenhum) {
+    if (aberto && q.next())
         return true;
-    const QString erro = rsArquivos->lastError();
-    rsArquivos->close();
+    const bool falhou = !aberto || q.failed();
+    const QString erro = q.lastError();
+    q.close();
     fecharCarregando();
-    if (aberto)
-        mensagem(MsgIcon::Information, kTituloLocalizar, nenhum);
-    else
+    if (falhou)
         mensagem(MsgIcon::Critical, kTituloErro, kErro + erro);
+    else
+        mensagem(MsgIcon::Information, kTituloLocalizar, nenhum);
     return false;
 }
 
-void frmcontrolemidia::preencherResultados() {
+void frmcontrolemidia::preencherResultados(db::Query& q) {
     QPointer<frmcontrolemidia> self(this);
-    // The recordset stays this one whatever runs while events do.
-    const std::shared_ptr<db::Recordset> rs = rsArquivos;
-    const int n = rs->recordCount();
-    faixaCarregando(n);
+    // The rows are counted as they come from the statement: the bar runs without a known end.
+    faixaCarregando(0);
     kit::EventThrottle eventos;
     eventos.now();
     if (!vivo(self)) {
-        rs->close();
+        q.close();
         fecharCarregando();
         return;
     }
 
-    QList<QTreeWidgetItem*> linhas;
-    for (int i = 1; i <= n && !rs->eof(); ++i, rs->moveNext()) {
-        progressoCarregando(i);
+    qsizetype i = 0;
+    do {
+        ++i;
         if (cancelarCarregamento)
             break;
-        linhas << linhaDoCatalogo(*rs, media::FormaIcone::SemMid, false);
+        linhaDoCatalogo(*lstlocalizar, q, media::FormaIcone::SemMid, false);
         if (eventos.due()) {
-            juntarLinhas(lstlocalizar, linhas);
+            lstlocalizar->showAppended();
+            progressoCarregando(i);
             eventos.now();
             if (!vivo(self)) {
-                rs->close();
+                q.close();
                 fecharCarregando();
                 return;
             }
         }
-    }
-    juntarLinhas(lstlocalizar, linhas);
-    rs->close();
+    } while (q.next());
+    lstlocalizar->showAppended();
+    q.close();
     fecharCarregando();
 
     txtlcomentarios->clear();

@@ -3,6 +3,8 @@
 
 #include "media/frmcontrolemidia.h"
 
+#include "media/controlemidia_interno.h"
+
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
@@ -89,7 +91,7 @@ kit::RecordList* novaLista(QWidget* pai, const char* nome,
     auto* l = new kit::RecordList(pai);
     l->setObjectName(QString::fromLatin1(nome));
     l->setColumns(colunas);
-    l->setIconSize(QSize(16, 16));
+    media::interno::usarIconesDoCatalogo(*l);
     return l;
 }
 

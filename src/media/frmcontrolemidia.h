@@ -11,7 +11,9 @@
 // once when the window is closed meanwhile. The progress windows are reached through the
 // registry after events ran, since their Cancel closes them.
 
+#include "media/catalogo.h"
 #include "media/iconetipoarquivo.h"
+#include "platform/db/query.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
 
@@ -19,6 +21,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -94,6 +97,9 @@ public:
 
     // Whether an operation is running.
     bool ocupado() const { return emOperacao; }
+    // The files the last scan found, in the order lstarquivoinc shows them: what the insert
+    // stores.
+    const std::vector<media::catalogo::Linha>& arquivosEncontrados() const { return encontrados; }
 
     // Menu strip.
     QFrame* picmenu = nullptr;
@@ -170,15 +176,17 @@ private:
     void mostrarProgressoBusca();
     // The full listing, within an operation already begun.
     void listarTudo();
-    // Fills lstlocalizar from the open rsArquivos (at least one row).
-    void preencherResultados();
-    // After a search opened rsArquivos: with no row (`nenhum` as the "Localizar" message) or
-    // a failure (the "Erro" message), closes it and the progress window and returns false.
-    bool haResultados(bool aberto, const QString& nenhum);
+    // Fills lstlocalizar from the query, which stands on its first row.
+    void preencherResultados(db::Query& q);
+    // After a search opened its query: moves to the first row; with no row (`nenhum` as the
+    // "Localizar" message) or a failure (the "Erro" message), closes the query and the
+    // progress window and returns false.
+    bool haResultados(db::Query& q, bool aberto, const QString& nenhum);
     void salvarLista(bool disco, bool html);
     void imprimirLista(bool disco);
 
     QStringList lstpastas;
+    std::vector<media::catalogo::Linha> encontrados;
     bool emOperacao = false;
     bool preenchendoUnidades = false;
     bool preenchendoTitulos = false;

@@ -1,10 +1,10 @@
 #include "media/iconetipoarquivo.h"
 
+#include "platform/kit/recordlist.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
 
 #include <array>
 
@@ -99,7 +99,7 @@ QIcon desenhar(const Desenho& d) {
 
 } // namespace
 
-int iconeTipoArquivo(const QString& nome, FormaIcone forma) {
+int iconeTipoArquivo(QStringView nome, FormaIcone forma) {
     const Fim fim(nome, 3);
     static const char* const kSom[] = {"MP3", "WAV", "WMA"};
     if (umDe(fim, kSom))
@@ -126,21 +126,32 @@ QIcon iconeArquivo(int n) {
     return icone;
 }
 
-void definirIcone(QTreeWidgetItem* item, int n) {
-    if (item)
-        item->setIcon(0, iconeArquivo(n));
+int iconeTipoArquivo(QByteArrayView nome, FormaIcone forma) {
+    // Only the end of the name counts: its last four characters.
+    qsizetype inicio = nome.size();
+    for (int caracteres = 0; inicio > 0 && caracteres < 4; ++caracteres) {
+        --inicio;
+        while (inicio > 0 && (quint8(nome[inicio]) & 0xC0) == 0x80)
+            --inicio;
+    }
+    const QByteArrayView fim = nome.sliced(inicio);
+    char16_t ascii[4] = {};
+    bool soAscii = true;
+    for (qsizetype i = 0; i < fim.size(); ++i) {
+        soAscii = soAscii && quint8(fim[i]) < 0x80;
+        if (soAscii)
+            ascii[i] = char16_t(fim[i]);
+    }
+    if (soAscii)
+        return iconeTipoArquivo(QStringView(ascii, fim.size()), forma);
+    return iconeTipoArquivo(QString::fromUtf8(fim), forma);
 }
 
-int iconeDaLinha(const QTreeWidget* lista, int linha) {
-    if (!lista || linha < 0 || linha >= lista->topLevelItemCount())
+int iconeDaLinha(const kit::RecordList* lista, int linha) {
+    if (!lista || linha < 0 || linha >= lista->rowCount())
         return 0;
-    // Every row shares one of the 13 pictures: the picture tells the number.
-    const qint64 chave = lista->topLevelItem(linha)->icon(0).cacheKey();
-    for (int n = 1; n <= kIcones; ++n) {
-        if (iconeArquivo(n).cacheKey() == chave)
-            return n;
-    }
-    return 0;
+    const int n = lista->rowIcon(linha);
+    return n >= 1 && n <= kIcones ? n : 0;
 }
 
 QString tipoMidia(const QString& nome) {

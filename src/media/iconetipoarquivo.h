@@ -16,11 +16,13 @@
 // The lists use three forms of it: the cataloguing scan the whole rule; the search results
 // without "MID"; the preview scan and the disc contents without "MID" and "MIDI".
 
+#include <QByteArrayView>
 #include <QIcon>
 #include <QString>
 
-class QTreeWidgetItem;
-class QTreeWidget;
+namespace kit {
+class RecordList;
+} // namespace kit
 
 namespace media {
 
@@ -33,15 +35,15 @@ enum class FormaIcone {
 inline constexpr int kIcones = 13;
 
 // The icon number, 1 to 13, of a file name.
-int iconeTipoArquivo(const QString& nome, FormaIcone forma);
+int iconeTipoArquivo(QStringView nome, FormaIcone forma);
+// The same for a name in UTF-8.
+int iconeTipoArquivo(QByteArrayView nome, FormaIcone forma);
 
 // The 16 by 16 picture of icon n (1 to 13); a null icon for any other number.
 QIcon iconeArquivo(int n);
 
-// Sets icon n on the row's first column.
-void definirIcone(QTreeWidgetItem* item, int n);
 // The icon number a row of a list shows; 0 when it shows none of the 13 or does not exist.
-int iconeDaLinha(const QTreeWidget* lista, int linha);
+int iconeDaLinha(const kit::RecordList* lista, int linha);
 
 // "Arquivo " followed by the last three characters of the name in upper case.
 QString tipoMidia(const QString& nome);

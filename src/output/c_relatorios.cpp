@@ -1,9 +1,9 @@
 #include "output/c_relatorios.h"
 
 #include "platform/ansiwriter.h"
+#include "platform/kit/recordlist.h"
 
 #include <QProgressBar>
-#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -12,14 +12,12 @@ namespace {
 // The first column of the text table never grows past this many characters.
 constexpr int kLimitePrimeiraColuna = 35;
 
-QString cabecalhoDe(const QTreeWidget* lista, int coluna) {
-    const QTreeWidgetItem* h = lista->headerItem();
-    return h ? h->text(coluna) : QString();
+QString cabecalhoDe(const kit::RecordList* lista, int coluna) {
+    return lista->headerText(coluna);
 }
 
-QString celula(const QTreeWidget* lista, int linha, int coluna) {
-    const QTreeWidgetItem* item = lista->topLevelItem(linha);
-    return item ? item->text(coluna) : QString();
+QString celula(const kit::RecordList* lista, int linha, int coluna) {
+    return lista->cell(linha, coluna);
 }
 
 // The characters of a text as the text file holds them: one per code point (a character
@@ -123,9 +121,9 @@ QString c_relatorios::repetirTexto(const QString& texto, int vezes) {
     return vezes <= 1 ? texto : texto.repeated(vezes);
 }
 
-bool c_relatorios::Exportar_listaparaTXT(platform::AnsiWriter& saida, const QTreeWidget* lista,
+bool c_relatorios::Exportar_listaparaTXT(platform::AnsiWriter& saida, const kit::RecordList* lista,
                                          bool cabecalho) {
-    const int m = lista ? lista->topLevelItemCount() : 0;
+    const int m = lista ? lista->rowCount() : 0;
     if (m == 0)
         return false;
     const int n = lista->columnCount();
@@ -158,8 +156,9 @@ bool c_relatorios::Exportar_listaparaTXT(platform::AnsiWriter& saida, const QTre
     return true;
 }
 
-bool c_relatorios::Exportar_listaparaHTML(const QTreeWidget* lista, platform::AnsiWriter& saida) {
-    const int m = lista ? lista->topLevelItemCount() : 0;
+bool c_relatorios::Exportar_listaparaHTML(const kit::RecordList* lista,
+                                          platform::AnsiWriter& saida) {
+    const int m = lista ? lista->rowCount() : 0;
     if (m == 0)
         return false;
     const int n = lista->columnCount();

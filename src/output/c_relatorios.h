@@ -17,10 +17,12 @@
 
 class QObject;
 class QProgressBar;
-class QTreeWidget;
 
 namespace platform {
 class AnsiWriter;
+}
+namespace kit {
+class RecordList;
 }
 
 // The HTML form of a text: "&", "<", ">" and '"' as entities, everything else as it is.
@@ -31,9 +33,9 @@ public:
     c_relatorios() = default;
 
     // The file name of the original members is gone: the text goes to `saida`.
-    bool Exportar_listaparaTXT(platform::AnsiWriter& saida, const QTreeWidget* lista,
+    bool Exportar_listaparaTXT(platform::AnsiWriter& saida, const kit::RecordList* lista,
                                bool cabecalho);
-    bool Exportar_listaparaHTML(const QTreeWidget* lista, platform::AnsiWriter& saida);
+    bool Exportar_listaparaHTML(const kit::RecordList* lista, platform::AnsiWriter& saida);
 
     void Max_LetraForFields(int valor) { maxLetras = valor; }
     // The first character of the text; an empty text leaves a blank.

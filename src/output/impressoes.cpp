@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -24,20 +23,16 @@ const QString kErroImpressaoPaginada =
     QStringLiteral("Ocorreu um erro ao tentar imprimir, verifique se a impressora está ligada e "
                    "conectada ao computador");
 
-void selecionarLinha(QTreeWidget* lista, int linha) {
-    if (auto* r = qobject_cast<kit::RecordList*>(lista))
-        r->setCurrentRow(linha);
-    else if (QTreeWidgetItem* item = lista->topLevelItem(linha))
-        lista->setCurrentItem(item);
+void selecionarLinha(kit::RecordList* lista, int linha) {
+    if (lista && linha >= 0 && linha < lista->rowCount())
+        lista->setCurrentRow(linha);
 }
 
-void imprimirBlocoRegistro(const QTreeWidget* lista, int linha, int colunas) {
+void imprimirBlocoRegistro(const kit::RecordList* lista, int linha, int colunas) {
     auto& p = platform::printer();
-    const QTreeWidgetItem* cabecalho = lista->headerItem();
-    const QTreeWidgetItem* item = lista->topLevelItem(linha);
     for (int k = 0; k < colunas; ++k) {
-        const QString rotulo = cabecalho ? cabecalho->text(k) : QString();
-        const QString valor = item ? item->text(k) : QString();
+        const QString rotulo = lista->headerText(k);
+        const QString valor = lista->cell(linha, k);
         p.print(values::trimSpaces(rotulo) + QStringLiteral(": ") + values::trimSpaces(valor));
     }
 }

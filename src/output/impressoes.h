@@ -10,8 +10,11 @@
 // None takes arguments; each does nothing while the main window is not loaded. A failure
 // discards the document begun and shows the printout's "Erro" message.
 
-class QTreeWidget;
 class QString;
+
+namespace kit {
+class RecordList;
+}
 
 void imprimirContatos();
 void imprimirCompromissos();
@@ -22,12 +25,12 @@ void imprimirCds();
 
 namespace output {
 
-// Selects row `linha` of a list (a kit::RecordList or any tree of top-level rows).
-void selecionarLinha(QTreeWidget* lista, int linha);
+// Selects row `linha` of a list.
+void selecionarLinha(kit::RecordList* lista, int linha);
 
 // One line per column 0 .. colunas-1 of row `linha`: the header trimmed of blanks, ": ", the
 // cell trimmed of blanks. No line follows the block.
-void imprimirBlocoRegistro(const QTreeWidget* lista, int linha, int colunas);
+void imprimirBlocoRegistro(const kit::RecordList* lista, int linha, int colunas);
 
 // The two lines of a book row at tab columns 0, 44, 88, 108 and 0, 44, and the line holding a
 // single blank after them, in the font in force. Texts are trimmed of blanks.

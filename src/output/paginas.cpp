@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTreeWidget>
 
 namespace output {
 
@@ -40,7 +39,7 @@ QString linkFornecedor() {
 
 void salvarLista(const Salvamento& s) {
     QPointer<QWidget> janela = s.janela;
-    QPointer<QTreeWidget> lista = s.lista;
+    QPointer<kit::RecordList> lista = s.lista;
     QPointer<QProgressBar> barra = s.barra;
 
     const QString arquivo = platform::fileDialog().saveFile(

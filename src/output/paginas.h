@@ -15,12 +15,14 @@
 #include <functional>
 
 class QProgressBar;
-class QTreeWidget;
 class QWidget;
 class c_relatorios;
 
 namespace platform {
 class AnsiWriter;
+}
+namespace kit {
+class RecordList;
 }
 
 void exportarContatosHTML();
@@ -50,7 +52,7 @@ struct Salvamento {
     bool html = true; // false: text page (filter, table form and the writer's "?" rule)
     c_relatorios* relatorio = nullptr;
     QProgressBar* barra = nullptr; // shown while writing; may be nullptr
-    QTreeWidget* lista = nullptr;
+    kit::RecordList* lista = nullptr;
     std::function<void(platform::AnsiWriter&)> cabecalho; // page head, before the table
     std::function<void(platform::AnsiWriter&)> rodape;    // page foot, after it
 };

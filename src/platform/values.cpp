@@ -112,6 +112,53 @@ QString shownDate(const QString& stored) {
     return date.isValid() ? shownFromDate(date) : trimSpaces(stored);
 }
 
+QByteArrayView shownTextUtf8(QByteArrayView stored, QByteArray& scratch) {
+    const qsizetype n = stored.size();
+    if (n == 1 && stored[0] == ' ')
+        return stored;
+    if (n >= 2 && stored[n - 1] == ' ' && stored[n - 2] != ' ' && stored[0] != ' ')
+        return stored;
+    qsizetype b = 0;
+    qsizetype e = n;
+    while (b < e && stored[b] == ' ')
+        ++b;
+    while (e > b && stored[e - 1] == ' ')
+        --e;
+    scratch.resize(e - b + 1);
+    char* out = scratch.data();
+    for (qsizetype i = b; i < e; ++i)
+        *out++ = stored[i];
+    *out = ' ';
+    return QByteArrayView(scratch);
+}
+
+QByteArrayView shownDateUtf8(QByteArrayView stored, QByteArray& scratch) {
+    // "yyyy/mm/dd" of a real date turns straight into "dd/mm/yyyy".
+    if (stored.size() == 10 && stored[4] == '/' && stored[7] == '/') {
+        int d[10] = {};
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            digits = digits && stored[i] >= '0' && stored[i] <= '9';
+            d[i] = stored[i] - '0';
+        }
+        const int year = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
+        if (digits && year >= 1 && QDate::isValid(year, d[5] * 10 + d[6], d[8] * 10 + d[9])) {
+            scratch.resize(10);
+            char* o = scratch.data();
+            o[0] = stored[8], o[1] = stored[9], o[2] = '/', o[3] = stored[5], o[4] = stored[6];
+            o[5] = '/', o[6] = stored[0], o[7] = stored[1], o[8] = stored[2], o[9] = stored[3];
+            return QByteArrayView(scratch);
+        }
+    }
+    bool plain = true; // nothing to trim and no date: shown as it is
+    for (const char c : stored)
+        plain = plain && c != '/' && c != ' ';
+    if (plain)
+        return stored;
+    scratch = shownDate(QString::fromUtf8(stored)).toUtf8();
+    return QByteArrayView(scratch);
+}
+
 QString storedDate(const QString& shown) {
     const QDate date = dateFromShown(shown);
     return date.isValid() ? storedFromDate(date) : trimSpaces(shown);

@@ -6,6 +6,8 @@
 // breaks are part of the text. Dates are stored as "yyyy/mm/dd" and shown as "dd/mm/yyyy".
 // Nothing here depends on the process or default locale.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -41,6 +43,12 @@ QDate dateFromShown(const QString& shown);
 // "yyyy/mm/dd" and "dd/mm/yyyy" of a date; "" for a null or invalid date.
 QString storedFromDate(const QDate& date);
 QString shownFromDate(const QDate& date);
+
+// The same forms over UTF-8 texts, for the lists' bulk fill: shownText and shownDate of a
+// stored text. The result is `stored` itself where it already has the shown form, or else
+// the form written into `scratch` (valid until its next use).
+QByteArrayView shownTextUtf8(QByteArrayView stored, QByteArray& scratch);
+QByteArrayView shownDateUtf8(QByteArrayView stored, QByteArray& scratch);
 
 // The Brazilian long date, "segunda-feira, 14 de dezembro de 2026"; "" for an invalid date.
 QString longDate(const QDate& date);

@@ -22,12 +22,13 @@ void carregarAnotacoes() {
         return;
     // The numbers are positions in this listing, not keys: every load numbers afresh.
     int numero = 0;
-    registro::carregarLista(w->lstanotacoes, rsAnotacoes,
-                            QStringLiteral("SELECT rowid, titulo FROM anotacoes ORDER BY rowid"),
-                            {}, 0, [&numero](const db::Recordset& rs, QStringList& c) {
-                                c << QString::number(++numero);
-                                c << rs.value(1).toString(); // the title exactly as stored
-                            });
+    registro::carregarLista(
+        w->lstanotacoes, rsAnotacoes,
+        QStringLiteral("SELECT [código], titulo FROM anotacoes ORDER BY [código]"), {}, 0,
+        [&numero](registro::Linha& c) {
+            c.celula(QString::number(++numero));
+            c.bruto(1); // the title exactly as stored
+        });
 }
 
 void adicionarAnotacao() {
@@ -45,7 +46,7 @@ void editarAnotacao() {
         return;
     // The connection the last loader left open.
     rsAnotacoes = std::make_shared<db::Recordset>();
-    rsAnotacoes->open(conexao, QStringLiteral("SELECT rowid, * FROM anotacoes WHERE rowid = ?"),
+    rsAnotacoes->open(conexao, QStringLiteral("SELECT * FROM anotacoes WHERE [código] = ?"),
                       {chave});
     auto* f = kit::showForm<frmcadanotacoes>();
     f->setWindowTitle(QStringLiteral("Editar Anotação"));
@@ -57,19 +58,11 @@ void removerAnotacao() {
     auto* w = paineis::anotacoes();
     if (!w)
         return;
-    const int linha = w->lstanotacoes->currentRow();
-    const QString lido = w->lstanotacoes->cell(linha, kColunaTitulo);
-    // The row listed, not another one that took its rowid since the list was read.
-    const QVariant chave = registro::chaveSelecionada(w->lstanotacoes);
-    if (chave.isValid() && !registro::linhaConfere(QStringLiteral("anotacoes"),
-                                                   QStringLiteral("titulo"), chave, lido)) {
-        registro::mostrarErro(registro::kErro, registro::kNaoExiste);
-        return;
-    }
+    const QString lido = w->lstanotacoes->cell(w->lstanotacoes->selectedRow(), kColunaTitulo);
     registro::Remocao r;
     r.lista = w->lstanotacoes;
     r.tabela = QStringLiteral("anotacoes");
-    r.colunaChave = QStringLiteral("rowid");
+    r.colunaChave = QStringLiteral("código");
     r.pergunta = QStringLiteral("Tem certeza que deseja remover a anotação de título ") + lido +
                  QStringLiteral(" do banco de dados?");
     r.tituloPergunta = registro::kTituloConfirmar;

@@ -3,8 +3,8 @@
 // of the entry window frmcadanotacoes.
 //
 // None takes arguments or returns a result: they read and write the main window's controls,
-// and do nothing while the main window is not loaded. The table has no key column: every list
-// row carries its note's rowid, and an edit or a removal acts on that one note only.
+// and do nothing while the main window is not loaded. The table's key is hidden: every list
+// row carries its note's código, and an edit or a removal acts on that one note only.
 
 // Lists every note in lstanotacoes, numbered from 1 in the order the rows are read.
 void carregarAnotacoes();

@@ -22,12 +22,11 @@ namespace {
 
 constexpr int kCampoData = 1;
 
-void celulas(const db::Recordset& rs, QStringList& c) {
-    c.reserve(kColunas);
-    c << rs.value(0).toString(); // código, as it is
-    c << registro::celulaData(rs.value(kCampoData));
+void celulas(registro::Linha& c) {
+    c.bruto(0); // código, as it is
+    c.data(kCampoData);
     for (int i = kCampoData + 1; i < kColunas; ++i)
-        c << registro::celulaTexto(rs.value(i));
+        c.textoLivre(i);
 }
 
 } // namespace
@@ -87,7 +86,7 @@ void removerCd() {
     r.tabela = QStringLiteral("cadcd");
     r.colunaChave = QStringLiteral("código");
     // The title as the list shows it.
-    const int linha = w->lstcds->currentRow();
+    const int linha = w->lstcds->selectedRow();
     const QString titulo = linha >= 0 ? w->lstcds->cell(linha, 2) : QString();
     r.pergunta = QStringLiteral("Tem certeza que deseja remover o CD/DVD/VHS ") + titulo +
                  QStringLiteral(" do banco de dados?");

@@ -30,9 +30,9 @@ QString diasRestantes(const QVariant& data, const QDate& hoje) {
 
 namespace {
 
-// The list's columns, rowid first (the row's key, not shown).
+// The list's columns, the key first (not shown).
 const QString kSelecionar =
-    QStringLiteral("SELECT rowid, Data, hora, titulo, [local] FROM compromisso");
+    QStringLiteral("SELECT [código], Data, hora, titulo, [local] FROM compromisso");
 
 QString ordem(const PainelCompromissos* w) {
     // Dates are "yyyy/mm/dd" texts: their plain order is the calendar's.
@@ -45,14 +45,13 @@ void listar(PainelCompromissos* w, const QString& select, const QVariantList& pa
             const QString& rotulo) {
     const QDate hoje = platform::clock().today();
     registro::carregarLista(w->lstcompromisso, rsCompromisso, select, params, 0,
-                            [&hoje](const db::Recordset& rs, QStringList& c) {
-                                c.reserve(5);
-                                c << registro::celulaData(rs.value(1));
-                                c << registro::celulaTexto(rs.value(2));
+                            [&hoje](registro::Linha& c) {
+                                c.data(1);
+                                c.textoLivre(2);
                                 // The title as stored: it names the appointment.
-                                c << rs.value(3).toString();
-                                c << registro::celulaTexto(rs.value(4));
-                                c << diasRestantes(rs.value(1), hoje);
+                                c.bruto(3);
+                                c.textoLivre(4);
+                                c.celula(diasRestantes(c.valor(1), hoje));
                             });
     w->lblcompromissos->setText(rotulo);
     MudarCor(*w->lstcompromisso, QStringLiteral("0"));
@@ -106,8 +105,7 @@ void editarCompromisso() {
         return;
     // The connection the last loader left open.
     rsCompromisso = std::make_shared<db::Recordset>();
-    rsCompromisso->open(conexao,
-                        QStringLiteral("SELECT rowid AS linha, * FROM compromisso WHERE rowid = ?"),
+    rsCompromisso->open(conexao, QStringLiteral("SELECT * FROM compromisso WHERE [código] = ?"),
                         {chave});
     auto* f = kit::showForm<frmcadcompromisso>();
     f->setWindowTitle(frmcadcompromisso::kEditar);
@@ -127,7 +125,7 @@ void removerCompromisso() {
     registro::Remocao r;
     r.lista = w->lstcompromisso;
     r.tabela = QStringLiteral("compromisso");
-    r.colunaChave = QStringLiteral("rowid");
+    r.colunaChave = QStringLiteral("código");
     r.sucesso = QStringLiteral("Compromisso removido com sucesso do banco de dados!");
     r.recarregar = carregarCompromissos;
     registro::remover(r);

@@ -3,8 +3,8 @@
 // by a range of dates, the remover and the openers of the entry window frmcadcompromisso.
 //
 // None takes arguments or returns a result: they read and write the main window's controls,
-// and do nothing while the main window is not loaded. The table has no key column: every
-// row of lstcompromisso carries its rowid, and the edit opener and the remover act on that
+// and do nothing while the main window is not loaded. The table's key is hidden: every
+// row of lstcompromisso carries its código, and the edit opener and the remover act on that
 // one row.
 
 #include <QDate>

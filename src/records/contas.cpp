@@ -16,9 +16,9 @@
 
 namespace {
 
-// The list's cells in order, after the rowid each row carries as its key.
+// The list's cells in order, after the key each row carries.
 const QString kSelecionarLista =
-    QStringLiteral("SELECT rowid, Data, tipo, descricao, cliforn, valor, Vencimento, estatus "
+    QStringLiteral("SELECT [código], Data, tipo, descricao, cliforn, valor, Vencimento, estatus "
                    "FROM lucrodesp ORDER BY ");
 enum Campo { kRowid, kData, kTipo, kDescricao, kCliforn, kValor, kVencimento, kEstatus };
 
@@ -74,18 +74,19 @@ void carregarContas() {
                                                 {nullptr, "estatus"}});
     contas::Totais totais;
     registro::carregarLista(w->lstlucrodesp, rsLucrodesp, kSelecionarLista + ordem, {}, kRowid,
-                            [&totais](const db::Recordset& rs, QStringList& c) {
-                                const QString tipo = rs.value(kTipo).toString();
-                                const QString estatus = rs.value(kEstatus).toString();
-                                const QVariant valor = rs.value(kValor);
+                            [&totais](registro::Linha& c) {
+                                const QString tipo = c.texto(kTipo);
+                                const QString estatus = c.texto(kEstatus);
+                                const QVariant valor = c.valor(kValor);
                                 totais.somar(tipo, estatus, valor.toString());
-                                c.reserve(7);
-                                c << registro::celulaData(rs.value(kData)) << tipo
-                                  << rs.value(kDescricao).toString() // as stored: the entry's name
-                                  << registro::celulaTexto(rs.value(kCliforn))
-                                  << (valor.isValid() ? money::reformat(valor.toString())
-                                                      : QString())
-                                  << registro::celulaData(rs.value(kVencimento)) << estatus;
+                                c.data(kData);
+                                c.celula(tipo);
+                                c.bruto(kDescricao); // as stored: the entry's name
+                                c.textoLivre(kCliforn);
+                                c.celula(valor.isValid() ? money::reformat(valor.toString())
+                                                         : QString());
+                                c.data(kVencimento);
+                                c.celula(estatus);
                             });
     w->lblestatuslc->setText(totais.legenda());
     MudarCor(*w->lstlucrodesp, kColunaVencimento);
@@ -112,7 +113,7 @@ void editarConta() {
     // The connection the last loader left open.
     rsLucrodesp = std::make_shared<db::Recordset>();
     const bool achou =
-        rsLucrodesp->open(conexao, QStringLiteral("SELECT * FROM lucrodesp WHERE rowid = ?"),
+        rsLucrodesp->open(conexao, QStringLiteral("SELECT * FROM lucrodesp WHERE [código] = ?"),
                           {chave}) &&
         !rsLucrodesp->eof();
     auto* f = kit::showForm<frmcadlucrodesp>();
@@ -139,19 +140,11 @@ void removerConta() {
     auto* w = paineis::contas();
     if (!w)
         return;
-    const int linha = w->lstlucrodesp->currentRow();
-    // The entry listed, not another one that took its rowid since the list was read.
-    const QVariant chave = registro::chaveSelecionada(w->lstlucrodesp);
-    if (chave.isValid() &&
-        !registro::linhaConfere(QStringLiteral("lucrodesp"), QStringLiteral("descricao"), chave,
-                                w->lstlucrodesp->cell(linha, kColunaDescricao))) {
-        registro::mostrarErro(registro::kErro, registro::kNaoExiste);
-        return;
-    }
+    const int linha = w->lstlucrodesp->selectedRow();
     registro::Remocao r;
     r.lista = w->lstlucrodesp;
     r.tabela = QStringLiteral("lucrodesp");
-    r.colunaChave = QStringLiteral("rowid");
+    r.colunaChave = QStringLiteral("código");
     r.pergunta = QStringLiteral("Tem certeza que deseja remover a conta ") +
                  w->lstlucrodesp->cell(linha, kColunaDescricao) +
                  QStringLiteral(" do banco de dados?");

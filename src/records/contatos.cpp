@@ -29,18 +29,17 @@ const QString kTodos = QStringLiteral("Exibindo todos os contatos");
 constexpr int kCampoTipo = 2;
 constexpr int kCampoNascimento = 5;
 
-void celulas(const db::Recordset& rs, QStringList& c) {
-    c.reserve(kColunas);
-    c << rs.value(0).toString(); // código, as it is
+void celulas(registro::Linha& c) {
+    static const QString fisica = QStringLiteral("Pessoa Física");
+    static const QString juridica = QStringLiteral("Pessoa Jurídica");
+    c.bruto(0); // código, as it is
     for (int i = 1; i < kColunas; ++i) {
-        const QVariant v = rs.value(i);
         if (i == kCampoTipo)
-            c << (v.toString() == QLatin1String("f") ? QStringLiteral("Pessoa Física")
-                                                     : QStringLiteral("Pessoa Jurídica"));
+            c.celula(c.texto(i) == QLatin1String("f") ? fisica : juridica);
         else if (i == kCampoNascimento)
-            c << registro::celulaData(v);
+            c.data(i);
         else
-            c << registro::celulaTexto(v);
+            c.textoLivre(i);
     }
 }
 

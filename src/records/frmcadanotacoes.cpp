@@ -46,8 +46,7 @@ void frmcadanotacoes::mostrar(const db::Recordset& rs) {
         chave = QVariant();
         return;
     }
-    chave = rs.value(QStringLiteral("rowid"));
-    lido = rs.value(QStringLiteral("titulo")).toString();
+    chave = rs.value(QStringLiteral("código"));
     txttitulo->setText(rs.value(QStringLiteral("titulo")).toString());
     // As stored, with its blank; the save trims it and adds one again.
     txtanotacoes->setPlainText(rs.value(QStringLiteral("anotacoes")).toString());
@@ -86,15 +85,14 @@ void frmcadanotacoes::adicionar() {
 
 void frmcadanotacoes::editar() {
     abrirConexao();
-    // A window that no edit opener filled holds no row to rewrite; and the row opened must
-    // still be there, not another one that took its rowid since.
-    if (!chave.isValid() ||
-        !registro::linhaConfere(kTabela, QStringLiteral("titulo"), chave, lido)) {
+    // A window that no edit opener filled holds no row to rewrite.
+    if (!chave.isValid()) {
         registro::mostrarErro(registro::kErroIncluir, registro::kNaoExiste);
         return;
     }
     QString erro;
-    if (!registro::alterar(rsAnotacoes, kTabela, QStringLiteral("rowid"), chave, campos(), &erro)) {
+    if (!registro::alterar(rsAnotacoes, kTabela, QStringLiteral("código"), chave, campos(),
+                           &erro)) {
         registro::mostrarErro(registro::kErroIncluir, erro);
         return;
     }

@@ -27,11 +27,11 @@ public:
     void adicionar();
     // Rewrites the note the edit opener filled the window with.
     void editar();
-    // Fills the controls from the current row of a "SELECT rowid, * FROM anotacoes" (the edit
+    // Fills the controls from the current row of a "SELECT * FROM anotacoes" (the edit
     // opener) and locks the title. A recordset without a row leaves the fields as they are and
     // the window without a note to rewrite.
     void mostrar(const db::Recordset& rs);
-    // The rowid of the note being edited; invalid when the window holds none.
+    // The código of the note being edited; invalid when the window holds none.
     QVariant chaveEdicao() const { return chave; }
 
     void cmdok_Click();
@@ -46,5 +46,4 @@ private:
     registro::Campos campos() const;
 
     QVariant chave;
-    QString lido; // the titulo of that row as read (NULL as "")
 };

@@ -62,9 +62,8 @@ void frmcadcompromisso::mostrar(const db::Recordset& rs) {
     dataLida = rs.value(QStringLiteral("Data"));
     dataMostrada = values::dateFromStored(values::readText(dataLida));
     cbodata->setDate(dataMostrada);
-    tituloLido = rs.value(QStringLiteral("titulo"));
-    txttitulo->setText(tituloLido.toString()); // as stored, blanks and all
-    linha = rs.value(QStringLiteral("linha"));
+    txttitulo->setText(rs.value(QStringLiteral("titulo")).toString()); // as stored
+    linha = rs.value(QStringLiteral("código"));
 }
 
 void frmcadcompromisso::esquecer() {
@@ -74,7 +73,6 @@ void frmcadcompromisso::esquecer() {
     cbodata->clear();
     txttitulo->clear();
     linha = QVariant();
-    tituloLido = QVariant();
     dataLida = QVariant();
     dataMostrada = QDate();
 }
@@ -128,21 +126,9 @@ void frmcadcompromisso::editar() {
         registro::mostrarErro(registro::kErroEditar, registro::kNaoExiste);
         return;
     }
-    // The row must still be the appointment that was shown: a rowid freed by a removal may
-    // have been given to another appointment since.
-    db::Recordset atual;
-    if (!atual.open(conexao, QStringLiteral("SELECT titulo FROM compromisso WHERE rowid = ?"),
-                    {linha})) {
-        registro::mostrarErro(registro::kErroEditar, atual.lastError());
-        return;
-    }
-    if (atual.eof() || atual.value(0) != tituloLido) {
-        registro::mostrarErro(registro::kErroEditar, registro::kNaoExiste);
-        return;
-    }
-    atual.close();
+    // The key is never given twice: a removed appointment stays removed.
     QString erro;
-    if (!registro::alterar(rsCompromisso, kTabela, QStringLiteral("rowid"), linha, campos(false),
+    if (!registro::alterar(rsCompromisso, kTabela, QStringLiteral("código"), linha, campos(false),
                            &erro)) {
         registro::mostrarErro(registro::kErroEditar, erro);
         return;

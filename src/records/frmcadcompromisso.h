@@ -31,13 +31,13 @@ public:
     // Adds the distinct stored places to the list of txtlocal (not emptied first; its text
     // stays).
     void carregar();
-    // Fills the controls from the current row of a recordset of compromisso that holds the
-    // row's rowid as "linha" (the edit opener), and keeps that row for editar().
+    // Fills the controls from the current row of a recordset of compromisso (the edit
+    // opener), and keeps that row's key for editar().
     void mostrar(const db::Recordset& rs);
     // The edit opener found no row: empties the controls and keeps no row, so that editar()
     // writes nothing.
     void esquecer();
-    // The rowid of the row being edited; invalid when none.
+    // The código of the row being edited; invalid when none.
     QVariant linhaEditada() const { return linha; }
 
     void cmdok_Click();
@@ -60,7 +60,6 @@ private:
     // The row being edited, its title and its date text as read, and the date the picker
     // showed for it: an unchanged date is written back as it was read.
     QVariant linha;
-    QVariant tituloLido;
     QVariant dataLida;
     QDate dataMostrada;
 };

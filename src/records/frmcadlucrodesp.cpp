@@ -292,11 +292,9 @@ void frmcadlucrodesp::gravar(bool adicionar, const QString& tipo) {
         gravou = registro::inserir(rsLucrodesp, kTabela, campos, &erro) >= 0;
     else if (chave < 0)
         erro = registro::kNaoExiste; // no edit opener found a row for this window
-    else if (!registro::linhaConfere(kTabela, QStringLiteral("descricao"), chave, descricao))
-        erro = registro::kNaoExiste; // gone, or its rowid now names another entry
     else
         gravou =
-            registro::alterar(rsLucrodesp, kTabela, QStringLiteral("rowid"), chave, campos, &erro);
+            registro::alterar(rsLucrodesp, kTabela, QStringLiteral("código"), chave, campos, &erro);
     if (!gravou) {
         registro::mostrarErro(registro::kErro, erro);
         return;

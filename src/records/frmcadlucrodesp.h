@@ -65,7 +65,7 @@ public:
     QPushButton* cmdok = nullptr;
     QPushButton* cmdcancelar = nullptr;
 
-    // The rowid of the row being edited; -1 when the window holds none.
+    // The código of the row being edited; -1 when the window holds none.
     qint64 chave = -1;
 
 protected:

@@ -57,8 +57,7 @@ void frmcadsenhas::mostrar(const db::Recordset& rs) {
         chave = QVariant();
         return;
     }
-    chave = rs.value(QStringLiteral("rowid"));
-    lido = rs.value(QStringLiteral("descricao")).toString();
+    chave = rs.value(QStringLiteral("código"));
     txtdescricao->setText(rs.value(QStringLiteral("descricao")).toString());
     txtsenha->setText(values::readText(rs.value(QStringLiteral("senha"))));
     txtcomentario->setPlainText(values::readText(rs.value(QStringLiteral("adicionais"))));
@@ -97,15 +96,13 @@ void frmcadsenhas::adicionar() {
 
 void frmcadsenhas::editar() {
     abrirConexao();
-    // A window that no edit opener filled holds no row to rewrite; and the row opened must
-    // still be there, not another one that took its rowid since.
-    if (!chave.isValid() ||
-        !registro::linhaConfere(kTabela, QStringLiteral("descricao"), chave, lido)) {
+    // A window that no edit opener filled holds no row to rewrite.
+    if (!chave.isValid()) {
         registro::mostrarErro(registro::kErroIncluir, registro::kNaoExiste);
         return;
     }
     QString erro;
-    if (!registro::alterar(rsSenhas, kTabela, QStringLiteral("rowid"), chave, campos(), &erro)) {
+    if (!registro::alterar(rsSenhas, kTabela, QStringLiteral("código"), chave, campos(), &erro)) {
         registro::mostrarErro(registro::kErroIncluir, erro);
         return;
     }

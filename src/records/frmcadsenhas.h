@@ -27,11 +27,11 @@ public:
     void adicionar();
     // Rewrites the entry the edit opener filled the window with.
     void editar();
-    // Fills the controls from the current row of a "SELECT rowid, * FROM senhas" (the edit
+    // Fills the controls from the current row of a "SELECT * FROM senhas" (the edit
     // opener) and locks the description. A recordset without a row leaves the fields as they
     // are and the window without an entry to rewrite.
     void mostrar(const db::Recordset& rs);
-    // The rowid of the entry being edited; invalid when the window holds none.
+    // The código of the entry being edited; invalid when the window holds none.
     QVariant chaveEdicao() const { return chave; }
 
     void cmdok_Click();
@@ -48,5 +48,4 @@ private:
     registro::Campos campos() const;
 
     QVariant chave;
-    QString lido; // the descricao of that row as read (NULL as "")
 };

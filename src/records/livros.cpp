@@ -24,12 +24,11 @@ constexpr int kCampoData = 1;
 // The title cell, which the removal question quotes.
 constexpr int kColunaTitulo = 3;
 
-void celulas(const db::Recordset& rs, QStringList& c) {
-    c.reserve(kColunas);
-    c << rs.value(0).toString(); // código, as it is
-    c << registro::celulaData(rs.value(kCampoData));
+void celulas(registro::Linha& c) {
+    c.bruto(0); // código, as it is
+    c.data(kCampoData);
     for (int i = kCampoData + 1; i < kColunas; ++i)
-        c << registro::celulaTexto(rs.value(i));
+        c.textoLivre(i);
 }
 
 QString ordem(const PainelLivros* w) {
@@ -58,11 +57,12 @@ void carregarLivros() {
     auto* w = paineis::livros();
     if (!w)
         return;
+    QString erro;
     if (!registro::carregarLista(w->lstlivros, rsLivros,
                                  QString::fromUtf8(kSelecionarLista) +
                                      QStringLiteral(" ORDER BY ") + ordem(w),
-                                 {}, 0, celulas))
-        registro::mostrarErro(registro::kErro, rsLivros ? rsLivros->lastError() : QString());
+                                 {}, 0, celulas, &erro))
+        registro::mostrarErro(registro::kErro, erro);
 }
 
 void adicionarLivro() {
@@ -108,7 +108,7 @@ void removerLivro() {
     r.colunaChave = QStringLiteral("código");
     // The title cell as listed, trailing blank and all.
     r.pergunta = QStringLiteral("Tem certeza que deseja remover o livro ") +
-                 w->lstlivros->cell(w->lstlivros->currentRow(), kColunaTitulo) +
+                 w->lstlivros->cell(w->lstlivros->selectedRow(), kColunaTitulo) +
                  QStringLiteral(" do banco de dados?");
     r.tituloPergunta = registro::kTituloConfirmar;
     r.sucesso = QStringLiteral("Livro removido com sucesso do banco de dados!");

@@ -1,6 +1,7 @@
 #include "records/registro.h"
 
 #include "comum/conexao.h"
+#include "platform/db/query.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
@@ -53,33 +54,56 @@ QString ordenarPor(const QList<Ordem>& opcoes) {
     return QStringLiteral("rowid");
 }
 
+QVariant Linha::valor(int campo) const {
+    return q.value(campo);
+}
+
+QString Linha::texto(int campo) const {
+    return q.text(campo);
+}
+
+void Linha::bruto(int campo) {
+    l.appendCell(q.utf8(campo));
+}
+
+void Linha::textoLivre(int campo) {
+    l.appendCell(values::shownTextUtf8(q.utf8(campo), rascunho));
+}
+
+void Linha::data(int campo) {
+    l.appendCell(values::shownDateUtf8(q.utf8(campo), rascunho));
+}
+
+void Linha::celula(const QString& texto) {
+    l.appendCell(texto);
+}
+
 bool carregarLista(kit::RecordList* lista, std::shared_ptr<db::Recordset>& global,
                    const QString& select, const QVariantList& params, int campoChave,
-                   const Celulas& celulas) {
+                   const Celulas& celulas, QString* erro) {
     if (!lista)
         return false;
-    const bool pintava = lista->updatesEnabled();
-    lista->setUpdatesEnabled(false);
     lista->clearRows();
     abrirConexao();
-    auto rs = std::make_shared<db::Recordset>();
-    global = rs;
-    const bool ok = rs->open(conexao, select, params);
+    global = std::make_shared<db::Recordset>();
+    db::Query q;
+    bool ok = q.open(conexao, select, params);
     if (ok) {
-        // The rows are built apart and handed to the list at once.
-        QList<QStringList> linhas;
-        QVariantList chaves;
-        linhas.reserve(rs->recordCount());
-        chaves.reserve(rs->recordCount());
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList linha;
-            celulas(*rs, linha);
-            linhas.append(std::move(linha));
-            chaves.append(rs->value(campoChave));
+        // The rows are written into the list's storage and shown at once.
+        Linha linha(q, *lista);
+        while (q.next()) {
+            celulas(linha);
+            lista->endRow(q.isNull(campoChave) ? kit::RecordModel::kNoKey
+                                               : q.value(campoChave).toLongLong());
         }
-        lista->addRows(linhas, chaves);
+        ok = !q.failed();
+        if (!ok)
+            lista->clearRows();
+        else
+            lista->showAppended();
     }
-    lista->setUpdatesEnabled(pintava);
+    if (!ok && erro)
+        *erro = q.lastError();
     return ok;
 }
 
@@ -122,24 +146,10 @@ QString celulaData(const QVariant& valor) {
 QVariant chaveSelecionada(const kit::RecordList* lista) {
     if (!lista || lista->rowCount() == 0)
         return QVariant();
-    const int linha = lista->currentRow();
+    const int linha = lista->selectedRow();
     if (linha < 0)
         return QVariant();
     return lista->rowKey(linha);
-}
-
-bool linhaConfere(const QString& tabela, const QString& coluna, const QVariant& rowid,
-                  const QString& valor) {
-    if (!conexao || !conexao->isOpen())
-        return true;
-    db::Recordset rs;
-    if (!rs.open(conexao,
-                 QStringLiteral("SELECT 1 FROM ") + identificador(tabela) +
-                     QStringLiteral(" WHERE rowid = ? AND IFNULL(") + identificador(coluna) +
-                     QStringLiteral(", '') = ?"),
-                 {rowid, valor}))
-        return true;
-    return !rs.eof();
 }
 
 bool preencherCombo(QComboBox* caixa, const QString& tabela, const QString& coluna) {

@@ -20,10 +20,13 @@
 // of spaces, one blank added), read values::readText and listed values::shownText; dates are
 // written values::storedFromDate ("yyyy/mm/dd", "" for no date) and listed values::shownDate.
 //
-// Keys: every list row carries its record's key (código, or rowid for the tables without
-// one) through RecordList::setRowKey. Edits and removals act on that one row, found with
-// "= ?", never on every row whose title matches, and never with a value spliced into SQL.
+// Keys: every table has a "código" that the database gives and never gives again, and every
+// list row carries its record's código through RecordList::setRowKey. Edits and removals act
+// on that one row, found with "= ?", never on every row whose title matches, and never with a
+// value spliced into SQL; a record removed meanwhile (by another copy of the program) is
+// reported and nothing else is touched.
 
+#include "platform/db/query.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
 
@@ -93,20 +96,38 @@ QString ordenarPor(const QList<Ordem>& opcoes);
 
 // ---- List loader
 
-// Puts the cells of the recordset's current row into `celulas` (column 0 first; the list is
-// empty on entry). Read the fields by index: the loader's SELECT names them in order.
-using Celulas = std::function<void(const db::Recordset& rs, QStringList& celulas)>;
+// One row of a list loader: writes the cells of the statement's current row straight into the
+// list, column 0 first. Read the fields by index: the loader's SELECT names them in order.
+class Linha {
+public:
+    Linha(const db::Query& consulta, kit::RecordList& lista) : q(consulta), l(lista) {}
+    // The field as the database layer reads it, or as text.
+    QVariant valor(int campo) const;
+    QString texto(int campo) const;
+    // A cell of the field as stored; of free text (trimmed, one blank added: shownText); of a
+    // date (shownDate); or of any text.
+    void bruto(int campo);
+    void textoLivre(int campo);
+    void data(int campo);
+    void celula(const QString& texto);
+
+private:
+    const db::Query& q;
+    kit::RecordList& l;
+    QByteArray rascunho;
+};
+using Celulas = std::function<void(Linha& linha)>;
 
 // The list loader of every kind: clears the list, runs abrirConexao, replaces `global` with a
-// new recordset, opens `select` (bound to `params`) on conexao, read-only, and adds one row
-// per record, in order, with the cells from `celulas` and the key from the field
-// `campoChave`. The list is filled in one pass, without repainting for every row; its first
-// row becomes the current one. The recordset is left open after its last row and the
-// connection open. False when the query could not run: the list then stays empty, and
-// global->lastError() tells why.
+// new recordset (left closed: the rows go straight from the statement into the list), runs
+// `select` (bound to `params`) on conexao and adds one row per record, in order, with the
+// cells from `celulas` and the key from the field `campoChave`. The list is filled in one
+// pass, without repainting for every row; its first row becomes the current one. The
+// connection is left open. False when the query could not run: the list then stays empty,
+// and *erro (when given) tells why.
 bool carregarLista(kit::RecordList* lista, std::shared_ptr<db::Recordset>& global,
                    const QString& select, const QVariantList& params, int campoChave,
-                   const Celulas& celulas);
+                   const Celulas& celulas, QString* erro = nullptr);
 
 // List cells, the same texts as values::shownText and values::shownDate give, made without a
 // copy where the stored value already has the shown form (the loaders make 160,000 of them for
@@ -115,15 +136,8 @@ QString celulaTexto(const QVariant& valor);
 QString celulaData(const QVariant& valor);
 
 // The key the selected row of the list carries; an invalid QVariant when there is no list,
-// no row, no selected row or no key.
+// no row, no selected row (the current row alone does not count) or no key.
 QVariant chaveSelecionada(const kit::RecordList* lista);
-
-// Tables without a key: whether the row `rowid` still holds exactly `valor` in `coluna` (NULL
-// counts as ""), read on conexao. SQLite gives the highest rowid, once its row is removed, to
-// the next row added, so a rowid read earlier (by another copy of the program, say) may by
-// now name another record. False only when the check ran and found no such row.
-bool linhaConfere(const QString& tabela, const QString& coluna, const QVariant& rowid,
-                  const QString& valor);
 
 // ---- Combo fillers
 
@@ -146,7 +160,7 @@ using Campos = QList<QPair<QString, QVariant>>;
 
 // Adds one row: replaces `global` with a new recordset, opens the table on conexao
 // (updatable), adds a row, assigns the columns and updates. On success the recordset is
-// closed and released and the new row's key (código or rowid) is returned; on a failure
+// closed and released and the new row's key (its código) is returned; on a failure
 // -1, with the description in *erro, and the recordset as the failure left it.
 qint64 inserir(std::shared_ptr<db::Recordset>& global, const QString& tabela, const Campos& campos,
                QString* erro);
@@ -163,7 +177,7 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
 struct Remocao {
     kit::RecordList* lista = nullptr;
     QString tabela;      // "agenda"
-    QString colunaChave; // "código", or "rowid" for a table without a key
+    QString colunaChave; // "código"
     QString pergunta = kPerguntaRemover;
     QString tituloPergunta = kTituloRemover;
     QString sucesso;                  // the kind's success message

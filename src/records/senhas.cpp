@@ -16,10 +16,10 @@ namespace {
 constexpr int kColunaDescricao = 0;
 constexpr int kColunaSenha = 1;
 
-void celulas(const db::Recordset& rs, QStringList& c) {
-    c << rs.value(1).toString(); // the description exactly as stored
-    c << registro::celulaTexto(rs.value(2));
-    c << registro::celulaTexto(rs.value(3));
+void celulas(registro::Linha& c) {
+    c.bruto(1); // the description exactly as stored
+    c.textoLivre(2);
+    c.textoLivre(3);
 }
 
 } // namespace
@@ -30,8 +30,9 @@ void carregarSenhas() {
         return;
     registro::carregarLista(
         w->lstsenhas, rsSenhas,
-        QStringLiteral("SELECT rowid, descricao, senha, adicionais FROM senhas ORDER BY rowid"), {},
-        0, celulas);
+        QStringLiteral(
+            "SELECT [código], descricao, senha, adicionais FROM senhas ORDER BY [código]"),
+        {}, 0, celulas);
     reaplicarOrdenacao(w->lstsenhas);
 }
 
@@ -50,7 +51,7 @@ void editarSenha() {
         return;
     // The connection the last loader left open.
     rsSenhas = std::make_shared<db::Recordset>();
-    rsSenhas->open(conexao, QStringLiteral("SELECT rowid, * FROM senhas WHERE rowid = ?"), {chave});
+    rsSenhas->open(conexao, QStringLiteral("SELECT * FROM senhas WHERE [código] = ?"), {chave});
     auto* f = kit::showForm<frmcadsenhas>();
     f->setWindowTitle(frmcadsenhas::kEditar);
     f->cmdok->setText(frmcadsenhas::kEditar);
@@ -61,19 +62,11 @@ void removerSenha() {
     auto* w = paineis::senhas();
     if (!w)
         return;
-    const int linha = w->lstsenhas->currentRow();
-    const QString lido = w->lstsenhas->cell(linha, kColunaDescricao);
-    // The row listed, not another one that took its rowid since the list was read.
-    const QVariant chave = registro::chaveSelecionada(w->lstsenhas);
-    if (chave.isValid() && !registro::linhaConfere(QStringLiteral("senhas"),
-                                                   QStringLiteral("descricao"), chave, lido)) {
-        registro::mostrarErro(registro::kErro, registro::kNaoExiste);
-        return;
-    }
+    const QString lido = w->lstsenhas->cell(w->lstsenhas->selectedRow(), kColunaDescricao);
     registro::Remocao r;
     r.lista = w->lstsenhas;
     r.tabela = QStringLiteral("senhas");
-    r.colunaChave = QStringLiteral("rowid");
+    r.colunaChave = QStringLiteral("código");
     r.pergunta = QStringLiteral("Tem certeza que deseja remover a senha ") + lido +
                  QStringLiteral(" do banco de dados?");
     r.tituloPergunta = registro::kTituloConfirmar;

@@ -4,8 +4,8 @@
 // a click on a column header sorts it, and every reload keeps the order last chosen.
 //
 // None takes arguments or returns a result: they read and write the main window's controls,
-// and do nothing while the main window is not loaded. The table has no key column: every list
-// row carries its entry's rowid, and an edit or a removal acts on that one entry only.
+// and do nothing while the main window is not loaded. The table's key is hidden: every list
+// row carries its entry's código, and an edit or a removal acts on that one entry only.
 //
 // Passwords live in the data file and in the list and the entry window that show them, masked
 // until the user asks to see them; they are never written to any log or other output.

@@ -8,7 +8,6 @@
 #include "platform/values.h"
 
 #include <QColor>
-#include <QTreeWidgetItem>
 
 namespace {
 
@@ -38,7 +37,7 @@ const QList<QPair<QString, int>>& colunasAniversarios() {
 void prepararColunas(kit::RecordList& lista, const QList<QPair<QString, int>>& colunas) {
     bool iguais = lista.columnCount() == colunas.size();
     for (int i = 0; iguais && i < colunas.size(); ++i)
-        iguais = lista.headerItem()->text(i) == colunas[i].first;
+        iguais = lista.headerText(i) == colunas[i].first;
     if (!iguais)
         lista.setColumns(colunas);
 }
@@ -59,13 +58,13 @@ void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje) {
     lista.clearRows();
     rsCompromisso = std::make_shared<db::Recordset>();
     if (rsCompromisso->open(conexao,
-                            QStringLiteral("SELECT rowid AS linha, * FROM compromisso "
+                            QStringLiteral("SELECT * FROM compromisso "
                                            "WHERE Data LIKE ? ORDER BY Data ASC"),
                             {padraoDoMes(hoje)})) {
         for (; !rsCompromisso->eof(); rsCompromisso->moveNext()) {
             const QDate data = lerData(rsCompromisso->text(QStringLiteral("Data")));
             const int i = lista.addRow(values::shownFromDate(data));
-            lista.setRowKey(i, rsCompromisso->value(QStringLiteral("linha")));
+            lista.setRowKey(i, rsCompromisso->value(QStringLiteral("código")));
             lista.setCell(i, 1, values::shownText(rsCompromisso->value(QStringLiteral("hora"))));
             lista.setCell(i, 2, values::shownText(rsCompromisso->value(QStringLiteral("titulo"))));
             lista.setCell(i, 3, values::shownText(rsCompromisso->value(QStringLiteral("local"))));

@@ -3,8 +3,8 @@
 #include "comum/conexao.h"
 #include "comum/configuracoes.h"
 #include "comum/ordenacao.h"
+#include "platform/db/copy.h"
 #include "platform/db/keycache.h"
-#include "platform/filecopy.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
@@ -293,14 +293,14 @@ bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmprincipal::emailcontato() {
-    const int linha = lstcontato->currentRow();
+    const int linha = lstcontato->selectedRow();
     if (linha < 0)
         return;
     platform::shellOpen().open(platform::mailtoUrl(lstcontato->cell(linha, 14)));
 }
 
 void frmprincipal::sitecontato() {
-    const int linha = lstcontato->currentRow();
+    const int linha = lstcontato->selectedRow();
     if (linha < 0)
         return;
     // Only web addresses: a stored text must never start a local program.
@@ -333,12 +333,15 @@ void frmprincipal::copiaDeSaida() {
     const QString destino =
         s.get(platform::kAppMain, kSecao, configuracoes::kBLocal, configuracoes::bLocalPadrao());
     const QString origem = platform::programFolder().file(QStringLiteral("dados.mdb"));
-    // Written beside the old backup and renamed over it: a failed copy keeps the old one.
-    // The data file itself named as the backup is left alone.
-    if (platform::copyFileSafely(origem, destino) == platform::CopyResult::Failed)
+    // Through the engine, after fecharConexao: checked in a temporary file beside the old
+    // backup and renamed over it, so a failed copy keeps the old one. The data file itself
+    // named as the backup is left alone.
+    const db::CopyResult r = db::backupDatabase(origem, destino, chaveBanco());
+    if (!r.ok())
         platform::messageBox().show(
             MsgIcon::Critical, QStringLiteral("Erro"),
-            QStringLiteral("Ocorreu o seguinte erro: não foi possível copiar \"%1\" para \"%2\".")
-                .arg(origem, destino),
+            QStringLiteral("Ocorreu o seguinte erro: não foi possível copiar \"%1\" para \"%2\" "
+                           "(%3).")
+                .arg(origem, destino, r.error),
             MsgButtons::Ok, this);
 }

@@ -1,7 +1,9 @@
 #include "backup/copia.h"
 #include "backup/frmprincipal.h"
+#include "datafiles.h"
 #include "environment.h"
 #include "platform/kit/form.h"
+#include "writelimit.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -11,10 +13,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <memory>
 
 using namespace testing_support;
 using platform::MsgAnswer;
@@ -37,7 +39,7 @@ const QString kErroRestauracao =
                    "aberto você devera fecha-lô para poder restaurar o backup!");
 const QString kFiltro = QStringLiteral("Arquivos de banco de dados(*.mdb)|*.mdb");
 
-// Contents that have the shape of a data file (whole pages) and differ from the real one.
+// Contents that have the shape of a data file (whole pages) and are none.
 const QByteArray kOutroBanco = QByteArray(3 * 1024, 'b');
 
 QByteArray conteudo(const QString& caminho) {
@@ -90,28 +92,24 @@ bool fechou(QPointer<frmprincipal>& w) {
     return w.isNull() && !kit::loadedForm<frmprincipal>();
 }
 
-// While it lives, no file of this process may grow beyond `bytes`: a write past it fails,
-// as on a full disk.
-class LimiteDeEscrita {
-public:
-    explicit LimiteDeEscrita(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &antigo);
-        rlimit novo = antigo;
-        novo.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &novo);
-    }
-    ~LimiteDeEscrita() { setrlimit(RLIMIT_FSIZE, &antigo); }
-    LimiteDeEscrita(const LimiteDeEscrita&) = delete;
-    LimiteDeEscrita& operator=(const LimiteDeEscrita&) = delete;
-
-private:
-    rlimit antigo{};
-};
-
 QStringList arquivosDe(const QString& pasta) {
     return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
+
+// A data file holding `notas` notes.
+void banco(const QString& caminho, int notas, int pagina = 1024) {
+    QVERIFY(makeDataFile(caminho, pagina));
+    if (notas > 0)
+        QVERIFY(insertNotes(caminho, notas));
+    QCOMPARE(rowCount(caminho), static_cast<long long>(notas));
+}
+
+// The file is a whole data file, read with the key text, holding `notas` notes.
+#define VERIFICAR_BANCO(caminho, notas)                                                            \
+    do {                                                                                           \
+        QCOMPARE(integrity(caminho), QString("ok"));                                               \
+        QCOMPARE(rowCount(caminho), static_cast<long long>(notas));                                \
+    } while (false)
 
 } // namespace
 
@@ -134,6 +132,8 @@ private slots:
     void failedRestoreKeepsDataFile_data();
     void failedRestoreKeepsDataFile();
     void restoreFromTheDataFileItself();
+    void copiesUnderFaults_data();
+    void copiesUnderFaults();
     void cancelledDialogsChangeNothing_data();
     void cancelledDialogsChangeNothing();
     void otherDataFileForThisRunOnly();
@@ -196,8 +196,9 @@ void TresorinTest::startShowsFileSizeAndLastBackup() {
 
 void TresorinTest::backupAnsweredNo() {
     TestEnvironment env;
+    QVERIFY(insertNotes(env.dataFile(), 5));
     const QString destino = env.scratch("copia.mdb");
-    escrever(destino, kOutroBanco); // an older backup: replaced without a question
+    banco(destino, 2); // an older backup: replaced without a question
     auto* w = kit::showForm<frmprincipal>();
     env.files.answers = {destino};
     env.messages.answers = {MsgAnswer::No};
@@ -207,7 +208,7 @@ void TresorinTest::backupAnsweredNo() {
     QCOMPARE(env.files.calls[0].kind, QString("save"));
     QCOMPARE(env.files.calls[0].title, QString("Realizar backup do banco de dados"));
     QCOMPARE(env.files.calls[0].filter, kFiltro);
-    QCOMPARE(conteudo(destino), conteudo(env.dataFile()));
+    VERIFICAR_BANCO(destino, 5);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
     QCOMPARE(env.messages.shown[0].title, QString("Backup"));
@@ -229,7 +230,7 @@ void TresorinTest::backupAnsweredYes() {
     env.messages.answers = {MsgAnswer::Yes};
     clicar(w, "cmdbackup");
 
-    QCOMPARE(conteudo(destino), conteudo(env.dataFile()));
+    VERIFICAR_BANCO(destino, 0);
     QCOMPARE(backupGravado(env), kData);
     QCOMPARE(env.launcher.started.size(), 1);
     QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/pandorim");
@@ -253,7 +254,10 @@ void TresorinTest::failedBackupKeepsOldFile() {
     QFETCH(QString, destino);
     QFETCH(bool, discoCheio);
     TestEnvironment env(comBanco);
-    escrever(env.scratch("copia.mdb"), kOutroBanco);
+    if (comBanco)
+        QVERIFY(insertNotes(env.dataFile(), 300)); // far larger than the old backup
+    banco(env.scratch("copia.mdb"), 2);
+    const QByteArray antigo = conteudo(env.scratch("copia.mdb"));
     QVERIFY(QDir().mkpath(env.scratch("pasta")));
     const QStringList antes = arquivosDe(env.scratch(""));
     auto* w = kit::showForm<frmprincipal>();
@@ -261,7 +265,7 @@ void TresorinTest::failedBackupKeepsOldFile() {
     env.messages.answers = {MsgAnswer::Yes};
     {
         // The data file is larger than this; the old backup is smaller.
-        LimiteDeEscrita limite(discoCheio ? 4096 : RLIM_INFINITY);
+        WriteLimit limite(discoCheio ? 64 * 1024 : RLIM_INFINITY);
         clicar(w, "cmdbackup");
     }
 
@@ -269,7 +273,7 @@ void TresorinTest::failedBackupKeepsOldFile() {
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
     QCOMPARE(env.messages.shown[0].title, QString("Erro"));
     QCOMPARE(env.messages.shown[0].text, kErroBackup);
-    QCOMPARE(conteudo(env.scratch("copia.mdb")), kOutroBanco);
+    QCOMPARE(conteudo(env.scratch("copia.mdb")), antigo);
     QCOMPARE(arquivosDe(env.scratch("")), antes);
     QCOMPARE(backupGravado(env), QString("<ausente>"));
     QCOMPARE(texto(w, "lblultimamanu"), QString("Nunca foi realizado"));
@@ -297,22 +301,51 @@ void TresorinTest::backupOntoTheDataFileItself() {
 }
 
 void TresorinTest::sourceThatCannotBeADataFile_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not whole pages") << QByteArray(1000, 'x');
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("empty") << "vazio";
+    QTest::newRow("not whole pages") << "pedaco";
+    QTest::newRow("random bytes") << "aleatorio";
+    QTest::newRow("unencrypted SQLite") << "aberto";
+    QTest::newRow("another key") << "outra chave";
+    QTest::newRow("damaged page") << "danificado";
 }
 
 void TresorinTest::sourceThatCannotBeADataFile() {
-    QFETCH(QByteArray, bytes);
+    QFETCH(QString, tipo);
     TestEnvironment env;
+    QVERIFY(insertNotes(env.dataFile(), 4));
     const QByteArray original = conteudo(env.dataFile());
     const QString estranho = env.scratch("estranho.mdb");
-    escrever(estranho, bytes);
-    escrever(env.scratch("copia.mdb"), kOutroBanco);
+    if (tipo == "vazio") {
+        escrever(estranho, QByteArray());
+    } else if (tipo == "pedaco") {
+        escrever(estranho, QByteArray(1000, 'x'));
+    } else if (tipo == "aleatorio") {
+        QByteArray bytes(16 * 1024, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        escrever(estranho, bytes);
+    } else if (tipo == "aberto") {
+        QVERIFY(makePlainFile(estranho));
+    } else if (tipo == "outra chave") {
+        QVERIFY(makeDataFile(estranho, 1024, "outra chave"));
+    } else {
+        // One page in the middle overwritten: the file opens, its check fails.
+        banco(estranho, 300);
+        QFile f(estranho);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(40 * 1024));
+        f.write(QByteArray(1024, 'z'));
+        f.close();
+        QVERIFY(integrity(estranho) != "ok");
+    }
+    const QByteArray bytesEstranho = conteudo(estranho);
+    banco(env.scratch("copia.mdb"), 2);
+    const QByteArray antigo = conteudo(env.scratch("copia.mdb"));
     auto* w = kit::showForm<frmprincipal>();
     env.messages.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
 
-    // Restoring it would leave no data file at all.
+    // Restoring it would replace the data with what is no data file.
     env.files.answers = {estranho};
     clicar(w, "cmdrestaurar");
     QCOMPARE(conteudo(env.dataFile()), original);
@@ -321,10 +354,12 @@ void TresorinTest::sourceThatCannotBeADataFile() {
     env.files.answers = {estranho, env.scratch("copia.mdb")};
     clicar(w, "cmdlocal");
     clicar(w, "cmdbackup");
-    QCOMPARE(conteudo(env.scratch("copia.mdb")), kOutroBanco);
+    QCOMPARE(conteudo(env.scratch("copia.mdb")), antigo);
+    QCOMPARE(conteudo(estranho), bytesEstranho);
 
     QCOMPARE(env.messages.shown.size(), 2);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
     QCOMPARE(env.messages.shown[0].text,
              "O arquivo \"" + estranho +
                  "\" não é um banco de dados do software. O banco de dados atual não foi "
@@ -335,6 +370,8 @@ void TresorinTest::sourceThatCannotBeADataFile() {
                  "\" não é um banco de dados do software. O backup não foi realizado.");
     QCOMPARE(backupGravado(env), QString("<ausente>"));
     QVERIFY(env.launcher.started.isEmpty());
+    QCOMPARE(arquivosDe(env.scratch("")), QStringList({"copia.mdb", "estranho.mdb"}));
+    QCOMPARE(arquivosDe(env.programFolder()), QStringList({"dados.mdb", "fundo.gif"}));
 }
 
 void TresorinTest::restore() {
@@ -342,7 +379,7 @@ void TresorinTest::restore() {
     criarPrograma(env);
     QFile::setPermissions(env.dataFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString backup = env.scratch("copia.mdb");
-    escrever(backup, kOutroBanco);
+    banco(backup, 7);
     QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
 
     // Answered No: the window stays; no setting is written.
@@ -353,25 +390,26 @@ void TresorinTest::restore() {
     QCOMPARE(env.files.calls[0].kind, QString("open"));
     QCOMPARE(env.files.calls[0].title, QString("Restaurar backup do banco de dados"));
     QCOMPARE(env.files.calls[0].filter, kFiltro);
-    QCOMPARE(conteudo(env.dataFile()), kOutroBanco);
+    VERIFICAR_BANCO(env.dataFile(), 7);
+    VERIFICAR_BANCO(backup, 7);
     QCOMPARE(QFile::permissions(env.dataFile()) & QFileDevice::ReadOther,
              QFileDevice::Permissions());
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
     QCOMPARE(env.messages.shown[0].title, QString("Backup"));
     QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
-    QCOMPARE(texto(w, "lbltamanho"), tresorin::textoTamanho(kOutroBanco.size()));
+    QCOMPARE(texto(w, "lbltamanho"), tresorin::textoTamanho(QFileInfo(env.dataFile()).size()));
     QCOMPARE(texto(w, "lblultimamanu"), QString("Nunca foi realizado"));
     QVERIFY(env.settings.values.isEmpty());
     QVERIFY(env.launcher.started.isEmpty());
     QVERIFY(kit::loadedForm<frmprincipal>());
 
     // Answered Yes: the main program starts and the window goes.
-    TestEnvironment::copyFreshDataFile(backup);
+    banco(backup, 0);
     env.files.answers = {backup};
     env.messages.answers = {MsgAnswer::Yes};
     clicar(w, "cmdrestaurar");
-    QCOMPARE(conteudo(env.dataFile()), conteudo(backup));
+    VERIFICAR_BANCO(env.dataFile(), 0);
     QCOMPARE(env.launcher.started.size(), 1);
     QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/pandorim");
     QVERIFY(fechou(w));
@@ -387,15 +425,16 @@ void TresorinTest::failedRestoreKeepsDataFile_data() {
 void TresorinTest::failedRestoreKeepsDataFile() {
     QFETCH(QString, caso);
     TestEnvironment env;
+    QVERIFY(insertNotes(env.dataFile(), 4));
     const QByteArray original = conteudo(env.dataFile());
-    escrever(env.scratch("copia.mdb"), kOutroBanco);
+    banco(env.scratch("copia.mdb"), 2);
     QVERIFY(QDir().mkpath(env.scratch("sub")));
-    escrever(env.scratch("sub/outro.mdb"), kOutroBanco);
+    banco(env.scratch("sub/outro.mdb"), 1);
     auto* w = kit::showForm<frmprincipal>();
     if (caso == "backup") {
         env.files.answers = {env.scratch("sumiu.mdb")};
     } else if (caso == "limite") {
-        escrever(env.scratch("grande.mdb"), QByteArray(64 * 1024, 'g'));
+        banco(env.scratch("grande.mdb"), 300);
         env.files.answers = {env.scratch("grande.mdb")};
     } else {
         env.files.answers = {env.scratch("sub/outro.mdb"), env.scratch("copia.mdb")};
@@ -404,7 +443,7 @@ void TresorinTest::failedRestoreKeepsDataFile() {
     }
     env.messages.answers = {MsgAnswer::Yes};
     {
-        LimiteDeEscrita limite(caso == "limite" ? 32 * 1024 : RLIM_INFINITY);
+        WriteLimit limite(caso == "limite" ? 64 * 1024 : RLIM_INFINITY);
         clicar(w, "cmdrestaurar");
     }
 
@@ -412,7 +451,11 @@ void TresorinTest::failedRestoreKeepsDataFile() {
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
     QCOMPARE(env.messages.shown[0].title, QString("Erro"));
     QCOMPARE(env.messages.shown[0].text, kErroRestauracao);
-    QCOMPARE(conteudo(env.dataFile()), original);
+    // A restore that fails part way is rolled back by the engine: the same data, whole.
+    if (caso == "limite")
+        VERIFICAR_BANCO(env.dataFile(), 4);
+    else
+        QCOMPARE(conteudo(env.dataFile()), original);
     QCOMPARE(arquivosDe(env.programFolder()), QStringList({"dados.mdb", "fundo.gif"}));
     QVERIFY(env.launcher.started.isEmpty());
 }
@@ -426,6 +469,108 @@ void TresorinTest::restoreFromTheDataFileItself() {
     QCOMPARE(conteudo(env.dataFile()), original);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
+}
+
+void TresorinTest::copiesUnderFaults_data() {
+    QTest::addColumn<QString>("operacao"); // "backup" or "restore"
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("paginaDados");
+    QTest::addColumn<int>("paginaBackup");
+    QTest::newRow("backup, hot journal") << "backup"
+                                         << "diario" << 1024 << 1024;
+    QTest::newRow("backup, hot journal, 4 KB") << "backup"
+                                               << "diario" << 4096 << 1024;
+    QTest::newRow("backup, writer") << "backup"
+                                    << "escritor" << 1024 << 1024;
+    QTest::newRow("backup, writer, 4 KB") << "backup"
+                                          << "escritor" << 4096 << 4096;
+    QTest::newRow("restore, hot journal") << "restore"
+                                          << "diario" << 1024 << 1024;
+    QTest::newRow("restore, backup's hot journal") << "restore"
+                                                   << "diario do backup" << 4096 << 4096;
+    QTest::newRow("restore, writer") << "restore"
+                                     << "escritor" << 1024 << 1024;
+    QTest::newRow("restore, damaged, stale journal") << "restore"
+                                                     << "danificado" << 1024 << 1024;
+    QTest::newRow("restore, 4 KB over 1 KB") << "restore"
+                                             << "" << 1024 << 4096;
+    QTest::newRow("restore, 1 KB over 4 KB") << "restore"
+                                             << "" << 4096 << 1024;
+}
+
+void TresorinTest::copiesUnderFaults() {
+    QFETCH(QString, operacao);
+    QFETCH(QString, caso);
+    QFETCH(int, paginaDados);
+    QFETCH(int, paginaBackup);
+    TestEnvironment env;
+    const QString dados = env.dataFile();
+    const QString backup = env.scratch("copia.mdb");
+    banco(dados, 50, paginaDados);
+    banco(backup, 20, paginaBackup);
+    const QByteArray backupAntes = conteudo(backup);
+    std::unique_ptr<NoteWriter> escritor;
+    if (caso == "diario") {
+        // A program killed mid commit: pages of 300 uncommitted notes in the file.
+        QVERIFY(leaveHotJournal(dados, 300));
+    } else if (caso == "diario do backup") {
+        QVERIFY(leaveHotJournal(backup, 300));
+    } else if (caso == "danificado") {
+        // The file no longer opens; the journal beside it belongs to what it was.
+        const QString outro = env.scratch("outro.mdb");
+        banco(outro, 10);
+        QVERIFY(leaveHotJournal(outro, 300));
+        QVERIFY(QFile::copy(outro + "-journal", dados + "-journal"));
+        QFile::remove(outro);
+        QFile::remove(outro + "-journal");
+        escrever(dados, QByteArray(16 * 1024, 'r'));
+    } else if (caso == "escritor") {
+        escritor = std::make_unique<NoteWriter>(dados);
+        QVERIFY(escritor->waitFor(5));
+    }
+    auto* w = kit::showForm<frmprincipal>();
+    env.files.answers = {backup};
+    env.messages.answers = {MsgAnswer::No};
+    clicar(w, operacao == "backup" ? "cmdbackup" : "cmdrestaurar");
+    int escritos = 0;
+    if (escritor) {
+        QVERIFY(escritor->waitFor(5));
+        escritor->stop();
+        QCOMPARE(escritor->failures.load(), 0);
+        escritos = escritor->commits;
+    }
+
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
+    QCOMPARE(env.messages.shown[0].text,
+             operacao == "backup" ? kPerguntaBackup : kPerguntaRestauracao);
+    QCOMPARE(integrity(dados), QString("ok"));
+    QCOMPARE(integrity(backup), QString("ok"));
+    if (operacao == "backup") {
+        // Every committed write is in the data file; the backup is one moment of it.
+        QCOMPARE(rowCount(dados), 50LL + escritos);
+        const long long n = rowCount(backup);
+        QVERIFY2(n >= 50 && n <= 50 + escritos, qPrintable(QString::number(n)));
+        if (!escritor)
+            QCOMPARE(n, 50LL);
+        QCOMPARE(pageSizeOf(backup), paginaDados);
+    } else {
+        const long long n = rowCount(dados);
+        QVERIFY2(n >= 20 && n <= 20 + escritos, qPrintable(QString::number(n)));
+        if (!escritor)
+            QCOMPARE(n, 20LL);
+        QCOMPARE(pageSizeOf(dados), paginaBackup);
+        QCOMPARE(rowCount(backup), 20LL);
+        if (caso != "diario do backup")
+            QCOMPARE(conteudo(backup), backupAntes);
+    }
+    // No journal that could be played into the new data; the old one kept aside.
+    QVERIFY(!QFile::exists(dados + "-journal"));
+    QStringList esperados = {"dados.mdb", "fundo.gif"};
+    if (caso == "danificado")
+        esperados.insert(1, "dados.mdb-journal.antes-da-restauracao");
+    QCOMPARE(arquivosDe(env.programFolder()), esperados);
+    QCOMPARE(arquivosDe(env.scratch("")), QStringList{"copia.mdb"});
 }
 
 void TresorinTest::cancelledDialogsChangeNothing_data() {
@@ -465,7 +610,7 @@ void TresorinTest::otherDataFileForThisRunOnly() {
     TestEnvironment env;
     const QByteArray original = conteudo(env.dataFile());
     const QString outro = env.scratch("outro.mdb");
-    escrever(outro, kOutroBanco);
+    banco(outro, 6);
     env.settings.set("Tovaq", "Configurações", "BackupData", kData);
     auto* w = kit::showForm<frmprincipal>();
     env.files.answers = {outro};
@@ -475,18 +620,18 @@ void TresorinTest::otherDataFileForThisRunOnly() {
              QString("Abrir Banco de dados para o gerenciador de backup"));
     QCOMPARE(env.files.calls[0].filter, QString("Arquivos de Banco de dados do software|*.mdb"));
     QCOMPARE(texto(w, "txtbd"), outro);
-    QCOMPARE(texto(w, "lbltamanho"), QString("0,0029296875 MegaBytes"));
+    QCOMPARE(texto(w, "lbltamanho"), tresorin::textoTamanho(QFileInfo(outro).size()));
     QCOMPARE(texto(w, "lblultimamanu"), kData);
 
     // Backup and restore work on the chosen file.
     env.files.answers = {env.scratch("copia.mdb")};
     clicar(w, "cmdbackup");
-    QCOMPARE(conteudo(env.scratch("copia.mdb")), kOutroBanco);
+    VERIFICAR_BANCO(env.scratch("copia.mdb"), 6);
     const QString backup = env.scratch("fresco.mdb");
     QVERIFY(TestEnvironment::copyFreshDataFile(backup));
     env.files.answers = {backup};
     clicar(w, "cmdrestaurar");
-    QCOMPARE(conteudo(outro), original);
+    VERIFICAR_BANCO(outro, 0);
     QCOMPARE(conteudo(env.dataFile()), original);
     QCOMPARE(env.messages.count("Erro"), 0);
 
@@ -533,7 +678,7 @@ void TresorinTest::mainProgramThatDoesNotStart() {
         env.launcher.succeed = false;
     }
     const QString backup = env.scratch("copia.mdb");
-    escrever(backup, kOutroBanco);
+    banco(backup, 3);
     QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
     env.files.answers = {backup};
     env.messages.answers = {MsgAnswer::Yes};
@@ -550,7 +695,7 @@ void TresorinTest::mainProgramThatDoesNotStart() {
     QCOMPARE(env.launcher.started.size(), existe ? 1 : 0);
     QVERIFY(!fechou(w));
     if (botao == "cmdbackup") {
-        QCOMPARE(conteudo(backup), conteudo(env.dataFile()));
+        VERIFICAR_BANCO(backup, 0);
         QCOMPARE(backupGravado(env), kData);
         QCOMPARE(texto(w, "lblultimamanu"), kData);
     }

@@ -82,6 +82,7 @@ private slots:
     void blankCriteriaListEverything();
     void nothingFound();
     void cancelDuringTheListing();
+    void cancelStopsALongFullListing();
     void clear();
 
 private:
@@ -590,6 +591,48 @@ void ConsultasTest::cancelDuringTheListing() {
     QVERIFY(f->env.messages.shown.isEmpty());
     QCOMPARE(w->txtlnome->text(), QString());
     QVERIFY(!kit::loadedForm<frmcarregando>());
+}
+
+void ConsultasTest::cancelStopsALongFullListing() {
+    constexpr int kLinhas = 50000;
+    {
+        db::Transaction tx(*f->banco);
+        for (int i = 0; i < kLinhas; ++i)
+            QVERIFY(f->banco->execute(
+                "INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, tipomidia, "
+                "tipodados, comentarios) VALUES (?, 'Grande', ?, '0,01 MB', '2026/12/14', "
+                "'Arquivo TXT', 'Misto', '')",
+                {QStringLiteral("f%1.txt").arg(i), QStringLiteral("/m/f%1.txt").arg(i)}));
+        QVERIFY(tx.commit());
+    }
+    // Events every few milliseconds, as a user's long load lets them run.
+    kit::EventThrottle::intervalMs() = 5;
+    frmcontrolemidia* w = f->w;
+    int visto = -1;
+    auto* t = new QTimer(w);
+    t->setInterval(0);
+    connect(t, &QTimer::timeout, t, [w, t, &visto] {
+        if (w->lstlocalizar->rowCount() == 0)
+            return;
+        visto = w->lstlocalizar->rowCount();
+        if (auto* p = kit::loadedForm<frmcarregando>())
+            p->cmdcancelar->click();
+        t->stop();
+    });
+    t->start();
+    w->cmdlexibirtudo->click();
+    kit::EventThrottle::intervalMs() = 0;
+    QVERIFY(cancelarCarregamento);
+    QVERIFY(visto > 0);
+    // The load stopped at the Cancel: the rows read up to then, and no more.
+    QVERIFY2(w->lstlocalizar->rowCount() < kLinhas,
+             qPrintable(QString::number(w->lstlocalizar->rowCount())));
+    QVERIFY(w->lstlocalizar->rowCount() >= visto);
+    QCOMPARE(w->lstlocalizar->cell(0, 0), QString("f0.txt"));
+    QCOMPARE(w->lstlocalizar->cell(0, 7), QString("14/12/2026"));
+    QVERIFY(f->env.messages.shown.isEmpty());
+    QVERIFY(!kit::loadedForm<frmcarregando>());
+    QVERIFY(!w->ocupado());
 }
 
 void ConsultasTest::clear() {

@@ -4,12 +4,12 @@
 #include "environment.h"
 #include "media/iconetipoarquivo.h"
 #include "media/varredura.h"
+#include "platform/kit/recordlist.h"
 #include "platform/money.h"
 #include "platform/volumes.h"
 
 #include <QDir>
 #include <QTest>
-#include <QTreeWidget>
 
 using media::FormaIcone;
 
@@ -80,14 +80,19 @@ void RegrasCatalogoTest::iconRule() {
 }
 
 void RegrasCatalogoTest::everyIconHasAPicture() {
-    QTreeWidget lista;
-    auto* item = new QTreeWidgetItem(&lista);
+    kit::RecordList lista;
+    lista.setColumns({{"Nome", 1500}});
+    lista.setIconSource(&media::iconeArquivo);
+    lista.addRow("a");
     for (int n = 1; n <= media::kIcones; ++n) {
         const QIcon i = media::iconeArquivo(n);
         QVERIFY(!i.isNull());
         QCOMPARE(i.availableSizes().value(0), QSize(16, 16));
-        media::definirIcone(item, n);
+        lista.setRowIcon(0, n);
         QCOMPARE(media::iconeDaLinha(&lista, 0), n);
+        // The row shows that picture.
+        const QIcon mostrado = lista.model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        QCOMPARE(mostrado.cacheKey(), i.cacheKey());
     }
     QVERIFY(media::iconeArquivo(0).isNull());
     QVERIFY(media::iconeArquivo(14).isNull());

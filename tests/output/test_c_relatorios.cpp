@@ -67,7 +67,7 @@ private:
             return "<failed>";
         return lerArquivo(caminho);
     }
-    QStringList linhasTxt(c_relatorios& r, const QTreeWidget* l, bool cabecalho, bool* ok) {
+    QStringList linhasTxt(c_relatorios& r, const kit::RecordList* l, bool cabecalho, bool* ok) {
         const QByteArray b = escrito(AnsiWriter::Text, [&](AnsiWriter& w) {
             *ok = r.Exportar_listaparaTXT(w, l, cabecalho);
         });

@@ -148,14 +148,16 @@ void DbTest::shippedSchema() {
     auto c = openShipped(env);
     QVERIFY(c->isOpen());
     QCOMPARE(c->scalar("PRAGMA journal_mode").toString(), QString("delete"));
+    QCOMPARE(c->cipherPageSize(), 4096);
+    QCOMPARE(c->schemaVersion(), db::kSchemaVersion);
 
     const QMap<QString, QStringList> tables = {
         {"agenda",
          {"código", "nome", "tipo", "cpf", "nascimento", "grupo", "pais", "estado", "cidade",
           "bairro", "endereco", "tel", "tel2", "cel", "email", "site", "local", "adicionais"}},
-        {"compromisso", {"Data", "hora", "titulo", "local", "descricao"}},
-        {"anotacoes", {"titulo", "anotacoes"}},
-        {"senhas", {"descricao", "senha", "adicionais"}},
+        {"compromisso", {"código", "Data", "hora", "titulo", "local", "descricao"}},
+        {"anotacoes", {"código", "titulo", "anotacoes"}},
+        {"senhas", {"código", "descricao", "senha", "adicionais"}},
         {"livros",
          {"código", "Data", "isbn", "titulo", "autor", "editora", "genero", "idioma", "ano",
           "paginas", "comentarios"}},
@@ -163,7 +165,8 @@ void DbTest::shippedSchema() {
          {"código", "Data", "titulo", "artista", "tipo", "conteudo", "genero", "direcao",
           "classificacao", "idioma", "ano", "duracao", "dist", "comentario"}},
         {"lucrodesp",
-         {"Data", "tipo", "descricao", "cliforn", "valor", "estatus", "Vencimento", "informacoes"}},
+         {"código", "Data", "tipo", "descricao", "cliforn", "valor", "estatus", "Vencimento",
+          "informacoes"}},
         {"arquivos",
          {"nomearq", "titulocd", "LocalArq", "tamanho", "criacao", "tipomidia", "tipodados",
           "comentarios"}},
@@ -219,6 +222,7 @@ void DbTest::derivedKeyIsSqlcipherKey() {
         sqlite3* h = nullptr;
         sqlite3_open_v2(env.dataFile().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_key(h, key.constData(), int(key.size()));
+        sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
         const int rc =
             sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         sqlite3_close_v2(h);

@@ -541,7 +541,7 @@ void KitTest::recordListRowsKeysAndColumns() {
     kit::RecordList list;
     list.setColumns({{"Data", 1500}, {"Hora", 1000}, {"Título", 3000}});
     QCOMPARE(list.columnCount(), 3);
-    QCOMPARE(list.headerItem()->text(2), QStringLiteral("Título"));
+    QCOMPARE(list.headerText(2), QStringLiteral("Título"));
     QCOMPARE(list.columnWidth(0), 100);
     QCOMPARE(list.columnWidth(2), 200);
     list.setColumnsMm({{"Código", 2540}, {"Nome", 1270}});
@@ -578,7 +578,7 @@ void KitTest::recordListRowsKeysAndColumns() {
     QCOMPARE(list.columnCount(), 2); // the headers stay
     QCOMPARE(list.currentRow(), -1);
     QVERIFY(!list.isSortingEnabled());
-    QVERIFY(!list.rootIsDecorated());
+    QVERIFY(list.verticalHeader()->isHidden()); // no row numbers, no tree: a plain list
 }
 
 void KitTest::recordListCurrentRowAndSorting() {
@@ -592,7 +592,7 @@ void KitTest::recordListCurrentRowAndSorting() {
         list.setRowKey(i, i * 10);
     }
     QCOMPARE(list.currentRow(), 0); // the first row added is selected
-    QCOMPARE(list.selectedItems().size(), 1);
+    QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
     list.setCurrentRow(2);
     QCOMPARE(list.currentRow(), 2);
     QCOMPARE(list.currentKey(), QVariant(20));
@@ -633,7 +633,7 @@ void KitTest::recordListMouse() {
     QSignalSpy rights(&list, &kit::RecordList::rightClicked);
     QSignalSpy headers(&list, &kit::RecordList::headerClicked);
 
-    const QPoint second = list.visualItemRect(list.topLevelItem(1)).center();
+    const QPoint second = list.rowRect(1).center();
     const QPoint empty(10, list.viewport()->height() - 5);
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, second);
     QCOMPARE(rights.count(), 1);

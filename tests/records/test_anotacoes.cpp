@@ -273,20 +273,11 @@ void AnotacoesTest::editOfARemovedNoteFails() {
     falhou(f);
     QCOMPARE(contar(), 1);
 
-    // Removed, and its rowid given to a new note: that note is not rewritten.
     kit::unloadForm(f);
     const qint64 m = semear("Nota", "texto ");
-    f = abrirEdicao(m);
-    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {m});
-    QCOMPARE(semear("Outra", "dela "), m);
-    f->txtanotacoes->setPlainText("novo");
-    salvar(f);
-    falhou(f);
-    QCOMPARE(linha(m), (QVariantList{"Outra", "dela "}));
 
     // The row vanishes between the list and the edit opener: the window opens locked, with
     // nothing to rewrite.
-    kit::unloadForm(f);
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(m));
     banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {m});
@@ -296,11 +287,11 @@ void AnotacoesTest::editOfARemovedNoteFails() {
     QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
     QVERIFY(!f->txttitulo->isEnabled());
     QCOMPARE(f->txttitulo->text(), QString());
-    semear("Outra", "dela ");
+    const qint64 outra = semear("Outra", "dela ");
     f->txtanotacoes->setPlainText("novo");
     salvar(f);
     falhou(f);
-    QCOMPARE(linha(m), (QVariantList{"Outra", "dela "}));
+    QCOMPARE(linha(outra), (QVariantList{"Outra", "dela "}));
 }
 
 void AnotacoesTest::openersOnAnOpenWindow() {
@@ -364,11 +355,12 @@ void AnotacoesTest::removal() {
 }
 
 void AnotacoesTest::removalFailures() {
-    auto falhou = [this] {
-        QCOMPARE(env->messages.shown.size(), 1); // nothing is asked
-        QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-        QCOMPARE(env->messages.shown[0].title, QString("Erro"));
-        QVERIFY(env->messages.shown[0].text.startsWith("Ocorreu o seguinte erro: "));
+    // The error, after the question when a row was selected.
+    auto falhou = [this](int perguntas = 0) {
+        QCOMPARE(env->messages.shown.size(), perguntas + 1);
+        QCOMPARE(env->messages.shown.last().icon, MsgIcon::Critical);
+        QCOMPARE(env->messages.shown.last().title, QString("Erro"));
+        QVERIFY(env->messages.shown.last().text.startsWith("Ocorreu o seguinte erro: "));
         env->messages.clear();
     };
     // An empty list.
@@ -377,23 +369,17 @@ void AnotacoesTest::removalFailures() {
     toolbar("remover");
     falhou();
 
-    // Removed meanwhile; then removed and its rowid given to a new note, which stays.
+    // Removed meanwhile (by another copy of the program).
     semear("Primeira");
-    qint64 n = 0;
-    for (const QVariant& nova : {QVariant(), QVariant("Outra")}) {
-        n = semear("Nota");
-        shell::chamar(shell::Procedimento::carregarAnotacoes);
-        w->lstanotacoes->setCurrentRow(linhaDe(n));
-        QCOMPARE(w->lstanotacoes->cell(w->lstanotacoes->currentRow(), 1), QString("Nota"));
-        banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {n});
-        if (nova.isValid())
-            QCOMPARE(semear(nova), n);
-        env->messages.answers = {MsgAnswer::Yes};
-        toolbar("remover");
-        falhou();
-        QCOMPARE(contar(), nova.isValid() ? 2 : 1);
-    }
-    QCOMPARE(linha(n), (QVariantList{"Outra", " "}));
+    const qint64 n = semear("Nota");
+    shell::chamar(shell::Procedimento::carregarAnotacoes);
+    w->lstanotacoes->setCurrentRow(linhaDe(n));
+    QCOMPARE(w->lstanotacoes->cell(w->lstanotacoes->currentRow(), 1), QString("Nota"));
+    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {n});
+    env->messages.answers = {MsgAnswer::Yes};
+    toolbar("remover");
+    falhou(1);
+    QCOMPARE(contar(), 1);
 }
 
 PANDORIM_TEST_MAIN(AnotacoesTest)

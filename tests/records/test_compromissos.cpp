@@ -423,9 +423,9 @@ void CompromissosTest::editOfAGoneAppointmentFails() {
     QCOMPARE(kit::loadedForm<frmcadcompromisso>(), f);
     QCOMPARE(contar(), 0);
 
-    // Its place taken by another appointment (the same rowid): that one is not touched.
+    // Another appointment added since (another copy of the program): it is not touched.
     const qint64 outra = semear("2026/12/25", "Natal", "Casa ");
-    QCOMPARE(outra, a);
+    QVERIFY(outra > a); // a removed key is never given again
     const QVariantMap antes = linha(outra);
     env->messages.clear();
     salvar(f);

@@ -89,8 +89,9 @@ void RegistroTest::loaderFillsRowsAndKeys() {
     kit::RecordList lista;
     lista.addRow("velha");
     std::shared_ptr<db::Recordset> global;
-    auto celulas = [](const db::Recordset& rs, QStringList& c) {
-        c << rs.value(1).toString() << registro::celulaTexto(rs.value(2));
+    auto celulas = [](registro::Linha& c) {
+        c.bruto(1);
+        c.textoLivre(2);
     };
     QVERIFY(registro::carregarLista(&lista, global,
                                     "SELECT rowid, titulo, hora FROM compromisso ORDER BY "
@@ -102,15 +103,18 @@ void RegistroTest::loaderFillsRowsAndKeys() {
     QCOMPARE(lista.rowKey(0).toLongLong(), y);
     QCOMPARE(lista.rowKey(1).toLongLong(), x);
     QCOMPARE(lista.currentRow(), 0);
-    QVERIFY(global && global->isOpen() && global->eof());
+    // The rows went straight into the list: the kind's recordset was replaced and holds none.
+    QVERIFY(global && !global->isOpen());
     QCOMPARE(registro::chaveSelecionada(&lista).toLongLong(), y);
     lista.setCurrentRow(-1);
     QVERIFY(!registro::chaveSelecionada(&lista).isValid());
 
     // A query that cannot run leaves the list empty.
-    QVERIFY(!registro::carregarLista(&lista, global, "SELECT * FROM naoexiste", {}, 0, celulas));
+    QString erro;
+    QVERIFY(
+        !registro::carregarLista(&lista, global, "SELECT * FROM naoexiste", {}, 0, celulas, &erro));
     QCOMPARE(lista.rowCount(), 0);
-    QVERIFY(!global->lastError().isEmpty());
+    QVERIFY(erro.contains("naoexiste"));
 }
 
 void RegistroTest::writersActOnOneRowOfAKeylessTable() {

@@ -278,16 +278,8 @@ void SenhasTest::editOfARemovedEntryFails() {
     falhou(f);
     QCOMPARE(contar(), 1);
 
-    // Removed, and its rowid given to a new entry: that entry is not rewritten.
     kit::unloadForm(f);
-    QCOMPARE(semear("Banco", "1234 "), s);
-    f = abrirEdicao(s);
-    banco->execute("DELETE FROM senhas WHERE rowid = ?", {s});
-    QCOMPARE(semear("Correio", "outra "), s);
-    f->txtsenha->setText("9999");
-    salvar(f);
-    falhou(f);
-    QCOMPARE(linha(s), (QVariantList{"Correio", "outra ", " "}));
+    const qint64 c = semear("Correio", "outra ");
 
     // A window switched to edit mode without an edit opener has nothing to rewrite.
     kit::unloadForm(f);
@@ -296,7 +288,7 @@ void SenhasTest::editOfARemovedEntryFails() {
     f->cmdok->setText("Editar senha");
     salvar(f);
     falhou(f);
-    QCOMPARE(linha(s), (QVariantList{"Correio", "outra ", " "}));
+    QCOMPARE(linha(c), (QVariantList{"Correio", "outra ", " "}));
 }
 
 void SenhasTest::removal() {
@@ -331,11 +323,12 @@ void SenhasTest::removal() {
 }
 
 void SenhasTest::removalFailures() {
-    auto falhou = [this] {
-        QCOMPARE(env->messages.shown.size(), 1); // nothing is asked
-        QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-        QCOMPARE(env->messages.shown[0].title, QString("Erro"));
-        QVERIFY(env->messages.shown[0].text.startsWith("Ocorreu o seguinte erro: "));
+    // The error, after the question when a row was selected.
+    auto falhou = [this](int perguntas = 0) {
+        QCOMPARE(env->messages.shown.size(), perguntas + 1);
+        QCOMPARE(env->messages.shown.last().icon, MsgIcon::Critical);
+        QCOMPARE(env->messages.shown.last().title, QString("Erro"));
+        QVERIFY(env->messages.shown.last().text.startsWith("Ocorreu o seguinte erro: "));
         env->messages.clear();
     };
     // An empty list.
@@ -344,23 +337,17 @@ void SenhasTest::removalFailures() {
     toolbar("remover");
     falhou();
 
-    // Removed meanwhile; then removed and its rowid given to a new entry, which stays.
+    // Removed meanwhile (by another copy of the program).
     semear("Primeira");
-    qint64 s = 0;
-    for (const QVariant& nova : {QVariant(), QVariant("Correio")}) {
-        s = semear("Banco");
-        shell::chamar(shell::Procedimento::carregarSenhas);
-        w->lstsenhas->setCurrentRow(linhaDe(s));
-        QCOMPARE(w->lstsenhas->cell(w->lstsenhas->currentRow(), 0), QString("Banco"));
-        banco->execute("DELETE FROM senhas WHERE rowid = ?", {s});
-        if (nova.isValid())
-            QCOMPARE(semear(nova), s);
-        env->messages.answers = {MsgAnswer::Yes};
-        toolbar("remover");
-        falhou();
-        QCOMPARE(contar(), nova.isValid() ? 2 : 1);
-    }
-    QCOMPARE(linha(s), (QVariantList{"Correio", " ", " "}));
+    const qint64 s = semear("Banco");
+    shell::chamar(shell::Procedimento::carregarSenhas);
+    w->lstsenhas->setCurrentRow(linhaDe(s));
+    QCOMPARE(w->lstsenhas->cell(w->lstsenhas->currentRow(), 0), QString("Banco"));
+    banco->execute("DELETE FROM senhas WHERE rowid = ?", {s});
+    env->messages.answers = {MsgAnswer::Yes};
+    toolbar("remover");
+    falhou(1);
+    QCOMPARE(contar(), 1);
 }
 
 void SenhasTest::headerOrderSurvivesSavesAndRemovals() {
@@ -395,28 +382,30 @@ void SenhasTest::passwordsMaskedUntilTheUserAsks() {
     semear("Vazio", QVariant());
     w->show();
     QTest::mouseClick(w->cmdsenhas, Qt::LeftButton);
-    QTreeWidgetItem* item = w->lstsenhas->topLevelItem(linhaDe(a));
+    const auto mostrado = [this](int linha) {
+        return w->lstsenhas->model()->index(linha, 1).data(Qt::DisplayRole).toString();
+    };
     const auto ouvido = [this](int linha) {
         const QModelIndex i = w->lstsenhas->model()->index(linha, 1);
         return w->lstsenhas->model()->data(i, Qt::AccessibleTextRole).toString() + "|" +
                w->lstsenhas->model()->data(i, Qt::DisplayRole).toString();
     };
     // The list shows and reads dots, never the password; an empty one stays empty.
-    QCOMPARE(item->text(1), QString(8, QChar(0x2022)));
+    QCOMPARE(mostrado(linhaDe(a)), QString(8, QChar(0x2022)));
     QVERIFY(!ouvido(linhaDe(a)).contains("Segr3do"));
     QCOMPARE(w->lstsenhas->cell(linhaDe(a), 1), QString("Segr3do-7731 "));
-    QCOMPARE(w->lstsenhas->topLevelItem(1 - linhaDe(a))->text(1), QString());
+    QCOMPARE(mostrado(1 - linhaDe(a)), QString());
 
     // The popup menu shows them in clear, and hides them again; a reload keeps the choice.
     auto* menus = kit::form<frmmenus>();
     QAction* alternar = menus->findChild<QAction*>("mnumostrarsenhas");
     QVERIFY(alternar);
     alternar->trigger();
-    QCOMPARE(w->lstsenhas->topLevelItem(linhaDe(a))->text(1), QString("Segr3do-7731 "));
+    QCOMPARE(mostrado(linhaDe(a)), QString("Segr3do-7731 "));
     shell::chamar(shell::Procedimento::carregarSenhas);
-    QCOMPARE(w->lstsenhas->topLevelItem(linhaDe(a))->text(1), QString("Segr3do-7731 "));
+    QCOMPARE(mostrado(linhaDe(a)), QString("Segr3do-7731 "));
     alternar->trigger();
-    QCOMPARE(w->lstsenhas->topLevelItem(linhaDe(a))->text(1), QString(8, QChar(0x2022)));
+    QCOMPARE(mostrado(linhaDe(a)), QString(8, QChar(0x2022)));
 
     // The entry window masks the box until "Mostrar senha" is ticked; the password is stored
     // as typed.

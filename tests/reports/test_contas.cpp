@@ -219,7 +219,7 @@ void ContasRelatorioTest::cells() {
              (QStringList{"12/12/2026", "Outro", "Venda", " ", "abc", "31/12/2026", "pendente"}));
     QCOMPARE(r->lstlista->cell(4, 5), QString());
     QCOMPARE(r->lstlista->cell(5, 4), QString());
-    QCOMPARE(r->lstlista->headerItem()->text(4), QStringLiteral("Valor"));
+    QCOMPARE(r->lstlista->headerText(4), QStringLiteral("Valor"));
 }
 
 void ContasRelatorioTest::missingDates() {

@@ -386,7 +386,7 @@ void FiltrosTest::contactCells() {
     auto* r = kit::loadedForm<frmcontatoresult>();
     QVERIFY(r);
     QCOMPARE(r->lstlista->columnCount(), 16);
-    QCOMPARE(r->lstlista->headerItem()->text(15), QStringLiteral("Site"));
+    QCOMPARE(r->lstlista->headerText(15), QStringLiteral("Site"));
     QCOMPARE(linha(r->lstlista, 0),
              (QStringList{"1", "Ana Souza", "Pessoa Física", "Amigos ", " ", "01/02/1990",
                           "Brasil ", "SP ", "Santos ", "Centro ", "Rua A, 1 ", "01000-000 ",

@@ -222,7 +222,7 @@ void LivrosCdsTest::cdCells() {
     auto* r = kit::loadedForm<frmcdresult>();
     QVERIFY(r);
     QCOMPARE(r->lstlista->columnCount(), 13);
-    QCOMPARE(r->lstlista->headerItem()->text(0), QStringLiteral("Data cad."));
+    QCOMPARE(r->lstlista->headerText(0), QStringLiteral("Data cad."));
     QCOMPARE(linha(r->lstlista, 0),
              (QStringList{"10/01/2026", "Abbey ", "Banda A ", "CD ", "MÚSICA ", "Rock ", " ",
                           "Livre ", "Inglês ", "1969 ", "47 ", "Selo 1 ", "obs "}));

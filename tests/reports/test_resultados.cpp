@@ -181,7 +181,7 @@ void ResultadosTest::design() {
     QCOMPARE(r->cmdimprimir->text(), QStringLiteral("Imprimir Relatório"));
     QCOMPARE(r->cmdhtml->text(), QStringLiteral("Salvar em HTML"));
     QCOMPARE(r->lstlista->columnCount(), colunas);
-    QCOMPARE(r->lstlista->headerItem()->text(colunas - 1), ultima);
+    QCOMPARE(r->lstlista->headerText(colunas - 1), ultima);
     QVERIFY(!r->barraprogresso->isVisible());
     QVERIFY(r->hasBackground());
     QVERIFY(r->relatorio() && r->relatorio()->temBarra());

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The shipped data file: unreadable without its key, readable in the sqlcipher shell with
 # it, and holding every table of the schema.
-# $1 = program folder (holds dados.mdb), $2 = source folder.
+# $1 = program folder, $2 = source folder, $3 = the data file as the build makes it now
+# (default: the program folder's).
 set -u
-db="$1/dados.mdb"
+db="${3:-$1/dados.mdb}"
 key='tbkrm8hz2qv7!&*+6'
 fail() { echo "FALHOU: $*"; exit 1; }
 
@@ -28,12 +29,21 @@ if grep -a -q -e "CREATE TABLE" -e "titulocd" "$db"; then
 fi
 
 # With the key, in the shell: the eight tables, as the schema in the sources makes them.
-tables=$(printf "PRAGMA key = '%s';\nSELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name;\n" "$key" |
+tables=$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nSELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name;\n" "$key" |
          sqlcipher -init /dev/null "$db" 2>&1 | tr '\n' ' ')
 [ "$tables" = "agenda anotacoes arquivos cadcd compromisso livros lucrodesp senhas " ] ||
     fail "tabelas: $tables"
 
-shipped=$(printf "PRAGMA key = '%s';\n.schema\n" "$key" | sqlcipher -init /dev/null "$db" 2>&1)
+shipped=$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\n.schema\n" "$key" | sqlcipher -init /dev/null "$db" 2>&1)
+
+# 4 KB cipher pages and the layout version 2: without the page size the key alone reads nothing.
+version=$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nPRAGMA user_version;\n" "$key" |
+          sqlcipher -init /dev/null "$db" 2>&1)
+[ "$version" = "2" ] || fail "versão do arquivo: $version"
+if printf "PRAGMA key = '%s';\nSELECT count(*) FROM sqlite_master;\n" "$key" |
+   sqlcipher -init /dev/null "$db" >/dev/null 2>&1; then
+    fail "o arquivo abriu com páginas de 1 KB"
+fi
 fresh=$(sqlcipher -init /dev/null :memory: < "$2/assets/schema.sql" >/dev/null 2>&1 &&
         { cat "$2/assets/schema.sql"; echo ".schema"; } | sqlcipher -init /dev/null :memory: 2>&1)
 [ "$shipped" = "$fresh" ] || fail "o arquivo não corresponde a assets/schema.sql"

@@ -155,7 +155,11 @@ void ConexaoTest::keyWithQuotesIsNeverSql() {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
              SQLITE_OK);
     QCOMPARE(sqlite3_key(h, key.constData(), int(key.size())), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(h, "CREATE TABLE agenda(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(h,
+                          "PRAGMA cipher_page_size = 4096; CREATE TABLE agenda(x); "
+                          "PRAGMA user_version = 2",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
     sqlite3_close_v2(h);
 
     env.settings.set("Quintavor", "Configurações", "RedeLocal", path);

@@ -1,12 +1,15 @@
 #include "comum/conexao.h"
+#include "datafiles.h"
 #include "environment.h"
 #include "platform/kit/form.h"
 #include "shell/controlresizer.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
 #include "shell/tabelas.h"
+#include "writelimit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -173,23 +176,36 @@ void FrmPrincipalTest::unopenableDataFileGivesOneFatalError() {
 void FrmPrincipalTest::exitCopy_data() {
     QTest::addColumn<QString>("backupAoSair");
     QTest::addColumn<QString>("destino"); // "scratch", "missing", "self"
+    QTest::addColumn<QString>("falha");   // "", "diario" (hot journal), "disco" (full disk)
     QTest::addColumn<bool>("copiado");
     QTest::addColumn<int>("erros");
     QTest::newRow("sim") << "sim"
-                         << "scratch" << true << 0;
+                         << "scratch"
+                         << "" << true << 0;
     QTest::newRow("Sim") << "Sim"
-                         << "scratch" << false << 0;
+                         << "scratch"
+                         << "" << false << 0;
     QTest::newRow("SIM") << "SIM"
-                         << "scratch" << false << 0;
+                         << "scratch"
+                         << "" << false << 0;
     QTest::newRow("pasta ausente") << "sim"
-                                   << "missing" << false << 1;
+                                   << "missing"
+                                   << "" << false << 1;
     QTest::newRow("o proprio arquivo") << "sim"
-                                       << "self" << false << 0;
+                                       << "self"
+                                       << "" << false << 0;
+    QTest::newRow("diario quente") << "sim"
+                                   << "scratch"
+                                   << "diario" << true << 0;
+    QTest::newRow("disco cheio") << "sim"
+                                 << "scratch"
+                                 << "disco" << false << 1;
 }
 
 void FrmPrincipalTest::exitCopy() {
     QFETCH(QString, backupAoSair);
     QFETCH(QString, destino);
+    QFETCH(QString, falha);
     QFETCH(bool, copiado);
     QFETCH(int, erros);
     TestEnvironment env;
@@ -197,12 +213,10 @@ void FrmPrincipalTest::exitCopy() {
     // The data file in use lies elsewhere; the exit copy still takes the program folder's.
     const QString rede = env.scratch("rede.mdb");
     QVERIFY(TestEnvironment::copyFreshDataFile(rede));
-    {
-        QFile f(env.dataFile());
-        QVERIFY(f.open(QIODevice::Append));
-        f.write(QByteArray(4096, 'x')); // marks the local file apart from the network one
-    }
+    QVERIFY(insertNotes(env.dataFile(), falha == "disco" ? 300 : 3));
     const QByteArray local = conteudo(env.dataFile());
+    if (falha == "diario") // a program killed mid commit left its journal behind
+        QVERIFY(leaveHotJournal(env.dataFile(), 200));
     env.settings.set("Quintavor", "Configurações", "RedeLocal", rede);
     env.settings.set("Quintavor", "configurações", "BackupAoSair", backupAoSair);
     QString alvo = env.scratch("copia.mdb");
@@ -211,19 +225,37 @@ void FrmPrincipalTest::exitCopy() {
     else if (destino == "self")
         alvo = env.dataFile();
     env.settings.set("Quintavor", "configurações", "BLocal", alvo);
+    // An older copy, kept whole when the new one fails.
+    QByteArray antigo;
+    if (falha == "disco") {
+        QVERIFY(makeDataFile(alvo));
+        antigo = conteudo(alvo);
+    }
 
     QPointer<frmprincipal> w = kit::form<frmprincipal>();
-    QTest::mouseClick(w->cmdfinalizar, Qt::LeftButton);
+    {
+        WriteLimit limite(falha == "disco" ? 64 * 1024 : RLIM_INFINITY);
+        QTest::mouseClick(w->cmdfinalizar, Qt::LeftButton);
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
     QVERIFY(!kit::loadedForm<frmprincipal>());
     QCOMPARE(env.messages.count("Erro"), erros);
     if (destino == "self")
         QCOMPARE(conteudo(env.dataFile()), local);
+    else if (falha == "disco")
+        QCOMPARE(conteudo(alvo), antigo);
     else
         QCOMPARE(QFile::exists(alvo), copiado);
-    if (copiado)
-        QCOMPARE(conteudo(alvo), local);
+    if (copiado) {
+        // A whole copy of what was committed, read with the key text.
+        QCOMPARE(integrity(alvo), QString("ok"));
+        QCOMPARE(rowCount(alvo), 3LL);
+        QCOMPARE(integrity(env.dataFile()), QString("ok"));
+        QCOMPARE(rowCount(env.dataFile()), 3LL);
+    }
+    QCOMPARE(QDir(env.scratch("")).entryList(QDir::Files | QDir::Hidden).filter(".copia"),
+             QStringList());
     QVERIFY(!conexao || !conexao->isOpen());
 }
 

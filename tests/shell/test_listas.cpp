@@ -143,8 +143,8 @@ void ListasTest::toolbarButtonsAndColumns() {
     QCOMPARE(ran, QStringList{"removerCd"});
     QCOMPARE(w->tbrsenhas->actions().size(), 3);
     QCOMPARE(w->lstcontato->columnCount(), 16);
-    QCOMPARE(w->lstcontato->headerItem()->text(14), QString("E-mail"));
-    QCOMPARE(w->lstlivros->headerItem()->text(9), QString("Nº de paginas"));
+    QCOMPARE(w->lstcontato->headerText(14), QString("E-mail"));
+    QCOMPARE(w->lstlivros->headerText(9), QString("Nº de paginas"));
 }
 
 void ListasTest::rightButtonShowsTheKindsMenu() {

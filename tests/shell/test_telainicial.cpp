@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidgetItem>
 
 using namespace testing_support;
 
@@ -65,7 +64,7 @@ QList<bool> marcadas(const kit::RecordList* l) {
 QStringList cabecalhos(const kit::RecordList* l) {
     QStringList t;
     for (int i = 0; i < l->columnCount(); ++i)
-        t << l->headerItem()->text(i);
+        t << l->headerText(i);
     return t;
 }
 

@@ -18,7 +18,7 @@ QString TestEnvironment::builtProgramFolder() {
 
 bool TestEnvironment::copyFreshDataFile(const QString& to) {
     QFile::remove(to);
-    if (!QFile::copy(builtProgramFolder() + QStringLiteral("/dados.mdb"), to))
+    if (!QFile::copy(QStringLiteral(PANDORIM_FRESH_DB), to))
         return false;
     QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;

@@ -51,9 +51,10 @@ static QByteArray saltOf(sqlite3* h) {
 
 // Opens the file with one form of the key (the derived raw key, or the key text itself) and
 // runs the check query; the SQLite code of the first failure (SQLITE_OK on success, handle_
-// then set). *rawTried tells whether the raw key was the one given.
-int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw, QString* message,
-                        bool* rawTried) {
+// then set). *rawTried tells whether the raw key was the one given. The cipher page size goes
+// with the key: a wrong one reads as a wrong key (SQLITE_NOTADB).
+int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw, int pageSize,
+                        QString* message, bool* rawTried) {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     auto failWith = [&](int code) {
@@ -71,6 +72,10 @@ int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw
         key = keyText.toUtf8();
     if (!key.isEmpty()) {
         rc = sqlite3_key(h, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK)
+            return failWith(rc);
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+        rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return failWith(rc);
     }
@@ -107,6 +112,7 @@ int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw
 bool Connection::open(const QString& path, const QString& keyText) {
     close();
     error_.clear();
+    refusedAsNewer_ = false;
     if (path.isEmpty())
         return fail(QStringLiteral("O caminho do banco de dados está vazio."));
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -127,17 +133,27 @@ bool Connection::open(const QString& path, const QString& keyText) {
     if (st.st_size <= 0)
         return fail(QStringLiteral("O arquivo está vazio e não é um banco de dados: %1").arg(path));
 
+    // Version 2 files have 4 KB cipher pages, version 1 files 1 KB: the page size is tried
+    // in that order, each with the ready key, so neither form costs a key derivation.
     QString message;
     bool rawTried = false;
-    int rc = tryOpen(file, keyText, true, &message, &rawTried);
+    int rc = SQLITE_NOTADB;
+    auto tryEach = [&](bool raw) {
+        for (int size : kCipherPageSizes) {
+            rc = tryOpen(file, keyText, raw, size, &message, &rawTried);
+            if (rc != SQLITE_NOTADB || keyText.isEmpty()) {
+                cipherPageSize_ = rc == SQLITE_OK && !keyText.isEmpty() ? size : 0;
+                return;
+            }
+        }
+    };
+    tryEach(true);
     if (rc == SQLITE_NOTADB && rawTried) {
         // The derived key did not open the file: either the key text is wrong or this
         // SQLCipher derives keys another way. The key text itself tells which.
-        QString second;
-        if (tryOpen(file, keyText, false, &second, &rawTried) == SQLITE_OK) {
+        tryEach(false);
+        if (rc == SQLITE_OK)
             markRawKeyUnusable(saltOf(handle_), keyText);
-            rc = SQLITE_OK;
-        }
     }
     if (rc != SQLITE_OK) {
         if (rc == SQLITE_NOTADB)
@@ -148,6 +164,25 @@ bool Connection::open(const QString& path, const QString& keyText) {
             QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, message));
     }
     path_ = absolute;
+    bool versionOk = false;
+    schemaVersion_ = scalar(QStringLiteral("PRAGMA user_version"), {}, &versionOk).toInt();
+    if (!versionOk) {
+        const QString why = error_;
+        close();
+        return fail(
+            QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, why));
+    }
+    if (schemaVersion_ > kSchemaVersion) {
+        const int version = schemaVersion_;
+        close();
+        refusedAsNewer_ = true;
+        return fail(QStringLiteral("O arquivo de dados %1 foi gravado por uma versão mais nova "
+                                   "do programa (formato %2; esta versão conhece até o formato "
+                                   "%3). Atualize o programa para abri-lo.")
+                        .arg(path)
+                        .arg(version)
+                        .arg(kSchemaVersion));
+    }
     return true;
 }
 
@@ -164,6 +199,8 @@ void Connection::close() {
     sqlite3_close_v2(handle_); // an open transaction is rolled back
     handle_ = nullptr;
     path_.clear();
+    cipherPageSize_ = 0;
+    schemaVersion_ = 0;
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {

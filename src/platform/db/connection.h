@@ -14,8 +14,13 @@
 //   - the key text goes to sqlite3_key, never into an SQL text. An empty key text opens an
 //     unencrypted file. The page key is derived once per file and key text and reused
 //     (see keycache.h), so an open costs a few milliseconds;
+//   - the cipher page size is found by trying 4096 (version 2 of the data file and every file
+//     made now) and then 1024 (version 1); cipherPageSize() tells which one opened it;
 //   - a check query runs inside the open, so a wrong key or a file that is not a database
 //     fails at once;
+//   - the file's layout version (PRAGMA user_version) is read: a file of a newer version
+//     than kSchemaVersion is refused with a message that says so; an older one opens, and
+//     db::upgradeIfNeeded (upgrade.h) converts it;
 //   - journal_mode=DELETE (the file may lie on a network share and is copied by the backup
 //     program) and a busy timeout of kBusyTimeoutMs;
 //   - like() and the collation PTBR are registered (functions.h).
@@ -48,6 +53,12 @@ struct sqlite3_stmt;
 namespace db {
 
 inline constexpr int kBusyTimeoutMs = 5000;
+// The layout version of the data file this code reads and writes (PRAGMA user_version).
+// Version 1 (user_version 0): 1 KB cipher pages, no key column in compromisso, anotacoes,
+// senhas and lucrodesp. Version 2: 4 KB cipher pages, a "código" key in every record table.
+inline constexpr int kSchemaVersion = 2;
+// Cipher page sizes tried at open, newest format first.
+inline constexpr int kCipherPageSizes[] = {4096, 1024};
 
 class Connection {
 public:
@@ -64,6 +75,12 @@ public:
     void close();
     // The absolute path of the open file ("" when closed).
     QString path() const { return path_; }
+    // The cipher page size the open file was read with; 0 when closed or not encrypted.
+    int cipherPageSize() const { return cipherPageSize_; }
+    // The open file's layout version (PRAGMA user_version, read at open); 0 when closed.
+    int schemaVersion() const { return schemaVersion_; }
+    // Whether the last open() was refused because the file is of a newer version.
+    bool refusedAsNewer() const { return refusedAsNewer_; }
 
     // Runs one statement (INSERT, UPDATE, DELETE, ...) to its end. Rows it returns are
     // skipped. True on success; changes() then tells how many rows it touched.
@@ -94,8 +111,8 @@ private:
 
     bool fail(const QString& message);
     bool failSql(const QString& context = QString());
-    int tryOpen(const QByteArray& file, const QString& keyText, bool raw, QString* message,
-                bool* rawTried);
+    int tryOpen(const QByteArray& file, const QString& keyText, bool raw, int pageSize,
+                QString* message, bool* rawTried);
     // A prepared statement for the text, from the cache or prepared now; nullptr on failure
     // (lastError() set). The caller resets it after use (StatementUse does).
     sqlite3_stmt* prepare(const QString& sql);
@@ -105,6 +122,9 @@ private:
     sqlite3* handle_ = nullptr;
     QString path_;
     QString error_;
+    int cipherPageSize_ = 0;
+    int schemaVersion_ = 0;
+    bool refusedAsNewer_ = false;
     QHash<QString, sqlite3_stmt*> statements_;
 };
 

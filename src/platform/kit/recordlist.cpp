@@ -7,36 +7,36 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include <algorithm>
 #include <cmath>
 
 namespace kit {
-namespace {
 
-constexpr int kKeyRole = Qt::UserRole + 1;
-constexpr int kPlainRole = Qt::UserRole + 2; // the text of a masked cell
-
-QString cellText(const QTreeWidgetItem* item, int column) {
-    const QVariant plain = item->data(column, kPlainRole);
-    return plain.isValid() ? plain.toString() : item->text(column);
-}
-
-} // namespace
-
-RecordList::RecordList(QWidget* parent) : QTreeWidget(parent) {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
+RecordList::RecordList(QWidget* parent) : QTableView(parent), model_(new RecordModel(this)) {
+    model_->setHeaders({QString()}); // one column until the list gets its own
+    setModel(model_);
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAlternatingRowColors(false);
-    header()->setSectionsClickable(true);
-    header()->setSectionsMovable(false);
-    header()->setStretchLastSection(false);
-    connect(header(), &QHeaderView::sectionClicked, this, &RecordList::headerClicked);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 4);
+    rows->setMinimumSectionSize(1);
+    QHeaderView* h = horizontalHeader();
+    h->setHighlightSections(false);
+    h->setSectionsClickable(true);
+    h->setSectionsMovable(false);
+    h->setStretchLastSection(false);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    h->setSortIndicatorShown(false);
+    connect(h, &QHeaderView::sectionClicked, this, &RecordList::headerClicked);
 }
 
 namespace {
@@ -58,12 +58,13 @@ int RecordList::hundredthsMmToPixels(int hundredthsMm) {
 
 void RecordList::applyColumns(const QStringList& headers, const QList<int>& widths,
                               const QList<bool>& hidden) {
-    setColumnCount(static_cast<int>(headers.size()));
-    setHeaderLabels(headers);
-    for (int i = 0; i < widths.size(); ++i) {
+    model_->setHeaders(headers);
+    tags_ = QStringList();
+    for (int i = 0; i < headers.size(); ++i) {
+        tags_ << QString();
         const bool hide = hidden.value(i, false);
         setColumnHidden(i, hide);
-        if (!hide)
+        if (!hide && i < widths.size())
             setColumnWidth(i, widths[i]);
     }
 }
@@ -94,137 +95,124 @@ void RecordList::setColumnsMm(const QList<QPair<QString, int>>& headersAndHundre
         headers << header;
         widths << hundredthsMmToPixels(mm);
     }
-    applyColumns(headers, widths);
+    applyColumns(headers, widths, {});
 }
 
-QTreeWidgetItem* RecordList::rowItem(int row) const {
-    return row >= 0 && row < topLevelItemCount() ? topLevelItem(row) : nullptr;
+void RecordList::setColumnTag(int column, const QString& tag) {
+    if (column >= 0 && column < tags_.size())
+        tags_[column] = tag;
+}
+
+void RecordList::makeFirstCurrent(int firstNew) {
+    if (firstNew < rowCount() && !currentIndex().isValid())
+        setCurrentRow(firstNew);
+}
+
+void RecordList::showAppended() {
+    const int first = rowCount();
+    model_->showAppended();
+    makeFirstCurrent(first);
 }
 
 namespace {
-QTreeWidgetItem* newRowItem(const QStringList& cells) {
-    auto* item = new QTreeWidgetItem(cells);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
-    return item;
+qint64 keyOf(const QVariant& key) {
+    bool ok = false;
+    const qint64 k = key.isValid() ? key.toLongLong(&ok) : 0;
+    return ok ? k : RecordModel::kNoKey;
 }
 } // namespace
 
-void RecordList::showCell(QTreeWidgetItem* item, int column, const QString& text) const {
-    if (isColumnMasked(column)) {
-        item->setData(column, kPlainRole, text);
-        item->setText(column, text.trimmed().isEmpty() ? QString() : QString(8, QChar(0x2022)));
-        item->setData(column, Qt::AccessibleTextRole,
-                      text.trimmed().isEmpty() ? QVariant()
-                                               : QVariant(QStringLiteral("Senha oculta")));
-    } else {
-        item->setData(column, kPlainRole, QVariant());
-        item->setData(column, Qt::AccessibleTextRole, QVariant());
-        item->setText(column, text);
-    }
-}
-
-void RecordList::setColumnMasked(int column, bool masked) {
-    if (column < 0 || masked == isColumnMasked(column))
-        return;
-    if (masked)
-        maskedColumns_.append(column);
-    else
-        maskedColumns_.removeAll(column);
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = topLevelItem(i);
-        showCell(item, column, cellText(item, column));
-    }
+void RecordList::endRow(const QVariant& key, int icon) {
+    model_->endRow(keyOf(key), icon);
 }
 
 void RecordList::addRows(const QList<QStringList>& rows, const QVariantList& keys) {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        QTreeWidgetItem* item = newRowItem(rows[i]);
-        for (int c : std::as_const(maskedColumns_))
-            if (c < rows[i].size())
-                showCell(item, c, rows[i][c]);
-        if (i < keys.size())
-            item->setData(0, kKeyRole, keys[i]);
-        items.append(item);
+        for (const QString& text : rows[i])
+            model_->appendCell(QStringView(text));
+        model_->endRow(i < keys.size() ? keyOf(keys[i]) : RecordModel::kNoKey);
     }
-    addTopLevelItems(items);
-    if (!items.isEmpty() && !currentItem())
-        setCurrentItem(items.first());
+    showAppended();
 }
 
 int RecordList::addRow(const QString& text) {
-    QTreeWidgetItem* item = newRowItem({text});
-    addTopLevelItem(item);
-    if (!currentItem())
-        setCurrentItem(item);
-    return topLevelItemCount() - 1;
+    model_->appendCell(QStringView(text));
+    model_->endRow();
+    showAppended();
+    return rowCount() - 1;
 }
 
 void RecordList::setCell(int row, int column, const QString& text) {
-    if (QTreeWidgetItem* item = rowItem(row); item && column >= 0)
-        showCell(item, column, text);
+    model_->setCell(row, column, text);
 }
 
 QString RecordList::cell(int row, int column) const {
-    const QTreeWidgetItem* item = rowItem(row);
-    return item && column >= 0 ? cellText(item, column) : QString();
+    return model_->cell(row, column);
 }
 
 void RecordList::clearRows() {
-    clear();
+    model_->clearRows();
 }
 
 void RecordList::setRowKey(int row, const QVariant& key) {
-    if (QTreeWidgetItem* item = rowItem(row))
-        item->setData(0, kKeyRole, key);
+    model_->setKey(row, keyOf(key));
 }
 
 QVariant RecordList::rowKey(int row) const {
-    const QTreeWidgetItem* item = rowItem(row);
-    return item ? item->data(0, kKeyRole) : QVariant();
+    const qint64 k = model_->key(row);
+    return k == RecordModel::kNoKey ? QVariant() : QVariant(qlonglong(k));
 }
 
 void RecordList::setRowBackground(int row, const QColor& color) {
-    QTreeWidgetItem* item = rowItem(row);
-    if (!item)
-        return;
-    const QBrush brush = color.isValid() ? QBrush(color) : QBrush();
-    for (int c = 0; c < std::max(1, columnCount()); ++c)
-        item->setBackground(c, brush);
+    model_->setBackground(row, color);
 }
 
 QColor RecordList::rowBackground(int row) const {
-    const QTreeWidgetItem* item = rowItem(row);
-    if (!item)
-        return QColor();
-    const QBrush brush = item->background(0);
-    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+    return model_->background(row);
+}
+
+void RecordList::setIconSource(std::function<QIcon(int)> source) {
+    model_->setIconSource(std::move(source));
+    setIconSize(QSize(16, 16));
 }
 
 int RecordList::currentRow() const {
-    QTreeWidgetItem* item = currentItem();
-    return item ? indexOfTopLevelItem(item) : -1;
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+int RecordList::selectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void RecordList::setCurrentRow(int row) {
-    if (QTreeWidgetItem* item = rowItem(row)) {
-        setCurrentItem(item);
-        scrollToItem(item);
+    if (row >= 0 && row < rowCount()) {
+        const QModelIndex i = model_->index(row, 0);
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+        scrollTo(i);
     } else {
-        setCurrentItem(nullptr);
-        clearSelection();
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
+}
+
+QRect RecordList::rowRect(int row) const {
+    if (row < 0 || row >= rowCount())
+        return QRect();
+    QRect r;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            r = r.united(visualRect(model_->index(row, c)));
+    }
+    return r;
 }
 
 void RecordList::sortRows(int column, Qt::SortOrder order,
                           const std::function<bool(const QString&, const QString&)>& less) {
-    const int n = topLevelItemCount();
-    if (n < 2 || column < 0)
+    if (rowCount() < 2 || column < 0 || column >= columnCount())
         return;
-    QTreeWidgetItem* current = currentItem();
-    QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
-
     std::function<bool(const QString&, const QString&)> before = less;
     if (!before) {
         QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
@@ -233,34 +221,35 @@ void RecordList::sortRows(int column, Qt::SortOrder order,
             return collator.compare(a, b) < 0;
         };
     }
-    std::stable_sort(
-        items.begin(), items.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-            return order == Qt::AscendingOrder ? before(cellText(a, column), cellText(b, column))
-                                               : before(cellText(b, column), cellText(a, column));
-        });
-    addTopLevelItems(items);
-    if (current)
-        setCurrentItem(current);
+    const int current = currentRow();
+    const bool selected = current >= 0 && selectedRow() == current;
+    const int now = model_->sortRows(column, order == Qt::AscendingOrder, before, current);
+    if (now < 0)
+        return;
+    const QModelIndex i = model_->index(now, 0);
+    selectionModel()->setCurrentIndex(i, selected ? QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows
+                                                  : QItemSelectionModel::NoUpdate);
 }
 
 void RecordList::setSortArrow(int column, Qt::SortOrder order) {
-    header()->setSortIndicatorShown(column >= 0);
-    header()->setSortIndicator(column, order);
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    horizontalHeader()->setSortIndicator(column, order);
 }
 
 int RecordList::rowAt(const QPoint& viewportPos) const {
-    QTreeWidgetItem* item = itemAt(viewportPos);
-    return item ? indexOfTopLevelItem(item) : -1;
+    const QModelIndex i = indexAt(viewportPos);
+    return i.isValid() ? i.row() : -1;
 }
 
 void RecordList::mousePressEvent(QMouseEvent* event) {
-    QTreeWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         emit rightClicked(rowAt(event->position().toPoint()), event->globalPosition().toPoint());
 }
 
 void RecordList::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTreeWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit rowDoubleClicked(rowAt(event->position().toPoint()));
 }

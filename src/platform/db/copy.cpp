@@ -1,0 +1,498 @@
+#include "platform/db/copy.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/keycache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace db {
+namespace {
+
+// The cipher page sizes a data file may have, the usual ones first.
+constexpr int kPageSizes[] = {1024, 4096, 2048, 8192, 16384, 32768, 65536};
+
+constexpr const char* kTablesQuery =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('agenda', "
+    "'compromisso', 'anotacoes', 'senhas', 'livros', 'cadcd', 'lucrodesp', 'arquivos')";
+constexpr int kTableCount = 8;
+
+class Handle {
+public:
+    Handle() = default;
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    void close() {
+        if (h)
+            sqlite3_close_v2(h);
+        h = nullptr;
+    }
+    sqlite3* h = nullptr;
+};
+
+QString sqliteMessage(sqlite3* h) {
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
+}
+
+bool isSpaceError(sqlite3* h, int rc) {
+    if ((rc & 0xff) == SQLITE_FULL)
+        return true;
+    const int e = h ? sqlite3_system_errno(h) : 0;
+    return e == ENOSPC || e == EFBIG || e == EDQUOT;
+}
+
+CopyResult failure(const QString& error, bool diskFull = false) {
+    CopyResult r;
+    r.status = CopyStatus::Failed;
+    r.error =
+        diskFull ? QStringLiteral("não há espaço em disco para a cópia (%1)").arg(error) : error;
+    r.diskFull = diskFull;
+    return r;
+}
+
+CopyResult invalid(const QString& error) {
+    CopyResult r;
+    r.status = CopyStatus::SourceInvalid;
+    r.error = error;
+    return r;
+}
+
+CopyResult copied() {
+    CopyResult r;
+    r.status = CopyStatus::Copied;
+    return r;
+}
+
+// One text value of the first row, or "" when there is none.
+QString firstText(sqlite3* h, const char* sql, int* rc = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    int code = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    QString value;
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(st);
+        if (code == SQLITE_ROW) {
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            code = SQLITE_OK;
+        } else if (code == SQLITE_DONE) {
+            code = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc)
+        *rc = code;
+    return value;
+}
+
+qint64 firstNumber(sqlite3* h, const char* sql, int* rc) {
+    bool ok = false;
+    const qint64 n = firstText(h, sql, rc).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+// The key in the form SQLCipher gets it: the ready raw key where the cache has one for this
+// file's salt, otherwise the key text (derived by SQLCipher itself).
+struct Key {
+    QByteArray salt;
+    QByteArray raw;  // x'<64 hex>' or empty
+    QByteArray text; // the key text
+};
+
+// Waits out another program's commit by trying again every millisecond. SQLite's own busy
+// timeout sleeps ever longer between tries and can miss every short gap between the commits
+// of a busy writer until it gives up; a copy only needs one gap to take its read lock.
+int retryEveryMillisecond(void*, int tries) {
+    if (tries >= kBusyTimeoutMs)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+int tryOpen(const QByteArray& uri, int flags, const QByteArray& key, int pageSize, Handle& out) {
+    out.close();
+    int rc = sqlite3_open_v2(uri.constData(), &out.h, flags, nullptr);
+    if (rc == SQLITE_OK && !key.isEmpty())
+        rc = sqlite3_key(out.h, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK && !key.isEmpty()) {
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+        rc = sqlite3_exec(out.h, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_handler(out.h, retryEveryMillisecond, nullptr);
+        rc = sqlite3_exec(out.h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
+QByteArray fileUri(const QString& absolute, bool immutable) {
+    QByteArray uri = QUrl::fromLocalFile(absolute).toEncoded();
+    if (immutable)
+        uri += "?immutable=1";
+    return uri;
+}
+
+// Opens a data file with its key, for reading and writing. The cipher page size is found
+// first on a read-only, immutable look (which never plays a journal back and takes no lock),
+// so a hot journal is only ever rolled back with the file's own page size.
+bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pageSize,
+               bool* usedRaw, QString* error) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        *error = QStringLiteral("o arquivo não existe: %1").arg(path);
+        return false;
+    }
+    if (!info.isFile()) {
+        *error = QStringLiteral("o caminho não é um arquivo: %1").arg(path);
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("não foi possível ler o arquivo: %1").arg(path);
+        return false;
+    }
+    const QByteArray salt = f.read(kSaltSize);
+    f.close();
+    if (salt.isEmpty()) {
+        *error = QStringLiteral("o arquivo está vazio: %1").arg(path);
+        return false;
+    }
+    const QString absolute = info.absoluteFilePath();
+    const QByteArray raw = rawKeyFor(salt, keyText);
+    const QByteArray text = keyText.toUtf8();
+    const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const QByteArray look = fileUri(absolute, true);
+
+    int found = 0;
+    bool raws = false;
+    if (!raw.isEmpty()) {
+        for (int size : kPageSizes) {
+            if (tryOpen(look, readOnly, raw, size, out) == SQLITE_OK) {
+                found = size;
+                raws = true;
+                break;
+            }
+        }
+    }
+    if (found == 0 && tryOpen(look, readOnly, text, kPageSizes[0], out) == SQLITE_OK) {
+        // An SQLCipher that derives keys its own way: the key text itself opens the file.
+        if (!raw.isEmpty())
+            markRawKeyUnusable(salt, keyText);
+        found = kPageSizes[0];
+    }
+    out.close();
+    if (found == 0) {
+        *error = QStringLiteral("o arquivo não é um banco de dados do software ou foi gravado "
+                                "com outra chave: %1")
+                     .arg(path);
+        return false;
+    }
+    const int rc = tryOpen(fileUri(absolute, false), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                           raws ? raw : text, found, out);
+    if (rc != SQLITE_OK) {
+        *error = QStringLiteral("não foi possível abrir %1: %2").arg(path, sqliteMessage(out.h));
+        out.close();
+        return false;
+    }
+    *pageSize = found;
+    *usedRaw = raws;
+    return true;
+}
+
+// integrity_check "ok" (unless `integrity` is false) and the data file's tables, on an open
+// connection.
+bool checkOpen(sqlite3* h, QString* error, bool integrity = true) {
+    int rc = SQLITE_OK;
+    const QString result =
+        integrity ? firstText(h, "PRAGMA integrity_check", &rc) : QStringLiteral("ok");
+    if (rc != SQLITE_OK || result != QLatin1String("ok")) {
+        *error = QStringLiteral("o arquivo está danificado (%1)")
+                     .arg(rc != SQLITE_OK ? sqliteMessage(h) : result);
+        return false;
+    }
+    if (firstNumber(h, kTablesQuery, &rc) != kTableCount) {
+        *error = QStringLiteral("o arquivo não tem as tabelas do banco de dados do software");
+        return false;
+    }
+    return true;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo x(a);
+    const QFileInfo y(b);
+    return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
+}
+
+bool syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A source opened, checked and held in a read transaction: nobody can commit a change to it
+// until release().
+struct Source {
+    Handle db;
+    int pageSize = 0;
+    bool usedRaw = false;
+    qint64 pages = 0;
+    void release() {
+        if (db.h)
+            sqlite3_exec(db.h, "COMMIT", nullptr, nullptr, nullptr);
+    }
+};
+
+// Opens `path` as the source of a copy and holds its read lock. `integrity`: run the full
+// check on the source too (a backup to restore); a backup of the data file checks only its
+// copy, which an engine copy of a damaged file fails as well.
+bool openSource(const QString& path, const QString& keyText, Source& src, QString* error,
+                bool integrity) {
+    if (!openKeyed(path, keyText, src.db, &src.pageSize, &src.usedRaw, error))
+        return false;
+    int rc = sqlite3_exec(src.db.h, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        *error = QStringLiteral("não foi possível ler %1: %2").arg(path, sqliteMessage(src.db.h));
+        return false;
+    }
+    // The first read takes the shared lock, waiting out a writer that is committing.
+    if (!checkOpen(src.db.h, error, integrity))
+        return false;
+    src.pages = firstNumber(src.db.h, "PRAGMA page_count", &rc);
+    if (rc != SQLITE_OK || src.pages <= 0) {
+        *error = QStringLiteral("não foi possível ler %1: %2").arg(path, sqliteMessage(src.db.h));
+        return false;
+    }
+    return true;
+}
+
+// Copies every page of the source into `dest` in one step, inside the source's read
+// transaction. Empty on success; `sourceFault` tells a page of the source that did not read
+// (damaged, or not encrypted with the key).
+QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull, bool* sourceFault = nullptr) {
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
+    if (!b) {
+        *diskFull = isSpaceError(dest, sqlite3_errcode(dest));
+        return sqliteMessage(dest);
+    }
+    const int step = sqlite3_backup_step(b, -1);
+    const int finish = sqlite3_backup_finish(b);
+    if (step == SQLITE_DONE && finish == SQLITE_OK)
+        return QString();
+    const int rc = step != SQLITE_DONE ? step : finish;
+    *diskFull = isSpaceError(dest, rc);
+    if (sourceFault)
+        *sourceFault = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+    const QString message = sqliteMessage(dest);
+    return message.isEmpty() || message == QLatin1String("not an error")
+               ? QString::fromUtf8(sqlite3_errstr(rc))
+               : message;
+}
+
+// Opens a finished copy again with the key and checks it against the source. A data file
+// restored in place may already hold later writes of another program: its page count is not
+// compared (`samePages` false).
+bool verifyCopy(const QString& path, const QString& keyText, const Source& src, QString* error,
+                bool samePages = true) {
+    Handle h;
+    int pageSize = 0;
+    bool raw = false;
+    if (!openKeyed(path, keyText, h, &pageSize, &raw, error))
+        return false;
+    if (!checkOpen(h.h, error))
+        return false;
+    int rc = SQLITE_OK;
+    const qint64 pages = firstNumber(h.h, "PRAGMA page_count", &rc);
+    if (pageSize != src.pageSize || (samePages && pages != src.pages)) {
+        *error = QStringLiteral("a cópia não corresponde ao original (%1 de %2 páginas)")
+                     .arg(pages)
+                     .arg(src.pages);
+        return false;
+    }
+    return true;
+}
+
+// Builds a checked copy of the source in a new temporary file in `folder`, named after
+// `target`. The temporary file's path, or "" on failure.
+QString prepareBeside(const QString& target, const QString& keyText, const Source& src,
+                      CopyResult* result) {
+    const QFileInfo info(target);
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(false);
+    if (!temp.open()) {
+        *result = failure(QStringLiteral("não foi possível criar um arquivo em %1: %2")
+                              .arg(info.absolutePath(), temp.errorString()));
+        return QString();
+    }
+    const QString path = temp.fileName();
+    temp.close();
+    auto discard = [&](const CopyResult& r) {
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        *result = r;
+        return QString();
+    };
+
+    Handle dest;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest.h, SQLITE_OPEN_READWRITE,
+                             nullptr);
+    // The copy's key: the ready raw key with a salt of its own where the source took one
+    // (no second key derivation), otherwise the key text.
+    QByteArray key = keyText.toUtf8();
+    if (rc == SQLITE_OK && src.usedRaw) {
+        QByteArray salt(kSaltSize, '\0');
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()),
+                                              kSaltSize / int(sizeof(quint32)));
+        const QByteArray raw = rawKeyFor(salt, keyText); // x'<hex>'
+        if (raw.size() == 2 * kKeySize + 3)
+            key = raw.left(raw.size() - 1) + salt.toHex() + "'";
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(dest.h, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK) {
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(src.pageSize);
+        rc = sqlite3_exec(dest.h, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK)
+        return discard(failure(sqliteMessage(dest.h), isSpaceError(dest.h, rc)));
+    bool full = false;
+    bool damaged = false;
+    const QString error = runBackup(dest.h, src.db.h, &full, &damaged);
+    dest.close();
+    QString why;
+    if (error.isEmpty() && verifyCopy(path, keyText, src, &why))
+        return path;
+    // A copy that failed on its own target is a failed copy; one that failed on a damaged
+    // source (still locked, so it is checked now as it was copied) says so.
+    if (!full && (damaged || !checkOpen(src.db.h, &why)))
+        return discard(invalid(why.isEmpty() ? error : why));
+    return discard(failure(error.isEmpty() ? why : error, full));
+}
+
+// Moves a journal left beside `target` aside, then renames `temp` over `target`.
+CopyResult putInPlace(const QString& temp, const QString& target) {
+    const QFileInfo old(target);
+    if (old.exists())
+        QFile::setPermissions(temp, QFile::permissions(target));
+    const QString journal = target + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal) &&
+        std::rename(QFile::encodeName(journal).constData(),
+                    QFile::encodeName(asideJournalName(target)).constData()) != 0) {
+        QFile::remove(temp);
+        return failure(QStringLiteral("não foi possível mover o diário antigo %1").arg(journal));
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) !=
+        0) {
+        const int e = errno;
+        QFile::remove(temp);
+        return failure(QStringLiteral("não foi possível gravar %1: %2")
+                           .arg(target, QString::fromLocal8Bit(std::strerror(e))));
+    }
+    syncFolder(old.absolutePath());
+    return copied();
+}
+
+} // namespace
+
+QString asideJournalName(const QString& file) {
+    const QString base = file + QStringLiteral("-journal.antes-da-restauracao");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+bool checkDatabase(const QString& path, const QString& keyText, QString* error) {
+    QString why;
+    Handle h;
+    int pageSize = 0;
+    bool raw = false;
+    const bool ok = openKeyed(path, keyText, h, &pageSize, &raw, &why) && checkOpen(h.h, &why);
+    if (error)
+        *error = why;
+    return ok;
+}
+
+CopyResult backupDatabase(const QString& source, const QString& target, const QString& keyText) {
+    if (target.isEmpty())
+        return failure(QStringLiteral("nenhum arquivo de destino"));
+    if (sameFile(source, target)) {
+        CopyResult r;
+        r.status = CopyStatus::SameFile;
+        return r;
+    }
+    if (!QFileInfo(source).isFile())
+        return failure(QStringLiteral("o arquivo não existe: %1").arg(source));
+    Source src;
+    QString error;
+    if (!openSource(source, keyText, src, &error, false))
+        return invalid(error);
+    if (QFileInfo(target).isDir())
+        return failure(QStringLiteral("o destino é uma pasta: %1").arg(target));
+    CopyResult result;
+    const QString temp = prepareBeside(target, keyText, src, &result);
+    src.release();
+    if (temp.isEmpty())
+        return result;
+    return putInPlace(temp, target);
+}
+
+CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const QString& keyText) {
+    if (dataFile.isEmpty())
+        return failure(QStringLiteral("nenhum banco de dados"));
+    if (sameFile(backup, dataFile)) {
+        CopyResult r;
+        r.status = CopyStatus::SameFile;
+        return r;
+    }
+    if (!QFileInfo(backup).isFile())
+        return failure(QStringLiteral("o arquivo não existe: %1").arg(backup));
+    Source src;
+    QString error;
+    if (!openSource(backup, keyText, src, &error, true))
+        return invalid(error);
+    if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
+        return failure(QStringLiteral("a pasta do banco de dados não existe: %1").arg(dataFile));
+
+    // A data file that opens with the key and has the backup's page size takes the backup
+    // in place, under the engine's write lock: a failure part way rolls back.
+    Handle data;
+    int pageSize = 0;
+    bool raw = false;
+    QString why;
+    if (openKeyed(dataFile, keyText, data, &pageSize, &raw, &why) && pageSize == src.pageSize) {
+        bool full = false;
+        error = runBackup(data.h, src.db.h, &full);
+        data.close();
+        if (!error.isEmpty())
+            return failure(error, full);
+        if (!verifyCopy(dataFile, keyText, src, &why, false))
+            return failure(why);
+        return copied();
+    }
+    data.close();
+    // Otherwise (damaged, missing, another page size) the backup is prepared and checked
+    // beside it and then takes its place.
+    CopyResult result;
+    const QString temp = prepareBeside(dataFile, keyText, src, &result);
+    src.release();
+    if (temp.isEmpty())
+        return result;
+    return putInPlace(temp, dataFile);
+}
+
+} // namespace db

@@ -1,0 +1,58 @@
+#pragma once
+// Copies of the data file: a backup, a restore, the copy made on exit.
+//
+// Every copy goes through the engine, never through the file's bytes:
+//   - the source is opened with its key, which rolls a hot journal beside it back first, and
+//     must hold the tables of the data file; the backup to restore must also pass
+//     PRAGMA integrity_check before anything is touched (a backup of the data file is
+//     checked in its copy, which a damaged source fails just the same);
+//   - a read transaction is held on the source for the whole copy, and SQLite's online
+//     backup API copies every page in one step inside it. A writer in another process can
+//     not commit meanwhile: it waits on the lock (its busy timeout) and commits after the
+//     copy, so the copy is one consistent snapshot and no committed write is lost;
+//   - the copy is made in a temporary file beside the target, with the source's cipher page
+//     size (the backup API must never run between files of two page sizes), and is checked
+//     by opening it again with the key: integrity_check "ok" and the source's page count.
+//     Only then is it renamed over the target. A journal left beside the target belongs to
+//     the file being replaced: it is moved aside (kept, with a clear name) before the
+//     rename, so it can never be played back into the copy.
+//   - a restore into a data file that opens with the key and has the backup's page size
+//     goes through the backup API straight into it: the engine takes the write lock and a
+//     failure part way rolls back to the old data.
+// A failure leaves the target (and, for a restore, the data file) as it was, and leaves no
+// temporary file behind.
+
+#include <QString>
+
+namespace db {
+
+enum class CopyStatus {
+    Copied,        // the target now holds a checked copy of the source
+    SameFile,      // source and target are one file: nothing was written
+    SourceInvalid, // the source is no data file that opens with the key: nothing was written
+    Failed,        // the copy failed (see error): the target is as it was
+};
+
+struct CopyResult {
+    CopyStatus status = CopyStatus::Failed;
+    QString error;         // why, in Portuguese, for anything but Copied and SameFile
+    bool diskFull = false; // the failure was a write refused for lack of space
+    bool ok() const { return status == CopyStatus::Copied || status == CopyStatus::SameFile; }
+};
+
+// Copies the data file `source` to `target` (a backup, the exit copy), replacing it.
+CopyResult backupDatabase(const QString& source, const QString& target, const QString& keyText);
+
+// Restores the backup `backup` into the data file `dataFile` (which may be missing or
+// damaged).
+CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const QString& keyText);
+
+// Whether `path` is a whole data file: it opens with the key, passes integrity_check and
+// holds the data file's tables. On false, `error` tells why.
+bool checkDatabase(const QString& path, const QString& keyText, QString* error = nullptr);
+
+// The name a journal left beside `file` is moved to before `file` is replaced:
+// "<file>-journal.antes-da-restauracao" (with "-2", "-3", ... when that is taken).
+QString asideJournalName(const QString& file);
+
+} // namespace db

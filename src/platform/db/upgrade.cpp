@@ -1,0 +1,419 @@
+#include "platform/db/upgrade.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/schema_sql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db {
+namespace {
+
+std::optional<UpgradeStep> g_fault;
+
+// SQLCipher's default cipher page size, that of version 1 files.
+constexpr int kOldCipherPageSize = 1024;
+
+bool faultAt(UpgradeStep step) {
+    return g_fault && *g_fault == step;
+}
+
+QString quoted(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+// An exclusive lock on "<file>.atualizando" for the length of a scope. A copy of the program
+// that finds the lock taken waits for it. The lock file is removed before the lock is let go;
+// a copy that locked the removed file meanwhile sees that it is gone and locks the new one.
+class UpgradeLock {
+public:
+    explicit UpgradeLock(const QString& path) : name_((path + QStringLiteral(".atualizando"))) {
+        const QByteArray file = QFile::encodeName(name_);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            fd_ = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd_ < 0)
+                return;
+            int rc;
+            do {
+                rc = ::flock(fd_, LOCK_EX);
+            } while (rc != 0 && errno == EINTR);
+            struct stat held {
+            }, named{};
+            if (rc == 0 && ::fstat(fd_, &held) == 0 && ::stat(file.constData(), &named) == 0 &&
+                held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+                return; // locked, and still the file of that name
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~UpgradeLock() {
+        if (fd_ < 0)
+            return;
+        ::unlink(QFile::encodeName(name_).constData());
+        ::close(fd_);
+    }
+    UpgradeLock(const UpgradeLock&) = delete;
+    UpgradeLock& operator=(const UpgradeLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    QString name_;
+    int fd_ = -1;
+};
+
+void syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void removeWork(const QString& work) {
+    QFile::remove(work);
+    QFile::remove(work + QStringLiteral("-journal"));
+}
+
+// Makes the new, empty file from the schema of the build.
+bool createNew(const QString& work, const QString& keyText, QString* why) {
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(work).constData(), &h,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK && !keyText.isEmpty()) {
+        const QByteArray key = keyText.toUtf8();
+        rc = sqlite3_key(h, key.constData(), int(key.size()));
+        if (rc == SQLITE_OK) {
+            const QByteArray pragma =
+                "PRAGMA cipher_page_size = " + QByteArray::number(kCipherPageSize);
+            rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
+        }
+    } else if (rc == SQLITE_OK) {
+        const QByteArray pragma = "PRAGMA page_size = " + QByteArray::number(kCipherPageSize);
+        rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, kSchemaSql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        *why = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
+    sqlite3_close_v2(h);
+    return rc == SQLITE_OK;
+}
+
+// The names of the tables of one attached database ("main" or "antigo"), SQLite's own left out.
+bool tableNames(Connection& c, const QString& schema, QStringList* names) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        "SELECT name FROM " + schema.toUtf8() +
+        ".sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
+        "ORDER BY name";
+    if (sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        names->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    return sqlite3_finalize(st) == SQLITE_OK;
+}
+
+QStringList columnNames(Connection& c, const QString& schema, const QString& table) {
+    QStringList names;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        "PRAGMA " + schema.toUtf8() + ".table_info(" + quoted(table).toUtf8() + ")";
+    if (sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return names;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    sqlite3_finalize(st);
+    return names;
+}
+
+int indexOfName(const QStringList& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Copies every table's rows of the old file (attached as "antigo") into the new one (main), in
+// one transaction; the row count of each table goes to *counts.
+bool copyRows(Connection& c, QHash<QString, qint64>* counts, QString* why) {
+    QStringList oldTables, newTables;
+    if (!tableNames(c, QStringLiteral("antigo"), &oldTables) ||
+        !tableNames(c, QStringLiteral("main"), &newTables)) {
+        *why =
+            c.lastError().isEmpty() ? QString::fromUtf8(sqlite3_errmsg(c.handle())) : c.lastError();
+        return false;
+    }
+    for (const QString& t : std::as_const(oldTables)) {
+        if (indexOfName(newTables, t) < 0) {
+            *why = QStringLiteral("a tabela %1 não existe no formato novo").arg(t);
+            return false;
+        }
+    }
+    Transaction tx(c);
+    if (!tx.isActive()) {
+        *why = c.lastError();
+        return false;
+    }
+    for (const QString& t : std::as_const(newTables)) {
+        const QStringList oldCols = columnNames(c, QStringLiteral("antigo"), t);
+        const QStringList newCols = columnNames(c, QStringLiteral("main"), t);
+        if (oldCols.isEmpty()) {
+            *why = QStringLiteral("a tabela %1 falta no arquivo").arg(t);
+            return false;
+        }
+        QStringList into, from;
+        for (const QString& col : oldCols) {
+            if (indexOfName(newCols, col) < 0) {
+                *why = QStringLiteral("a coluna %1 de %2 não existe no formato novo").arg(col, t);
+                return false;
+            }
+            into << quoted(col);
+            from << quoted(col);
+        }
+        // A table that had no key takes the rowid of each row as its key.
+        const QString key = QStringLiteral("código");
+        if (indexOfName(newCols, key) >= 0 && indexOfName(oldCols, key) < 0) {
+            into << quoted(key);
+            from << QStringLiteral("rowid");
+        }
+        if (!c.execute(QStringLiteral("INSERT INTO main.") + quoted(t) + QLatin1Char('(') +
+                       into.join(QLatin1Char(',')) + QStringLiteral(") SELECT ") +
+                       from.join(QLatin1Char(',')) + QStringLiteral(" FROM antigo.") + quoted(t) +
+                       QStringLiteral(" ORDER BY rowid"))) {
+            *why = c.lastError();
+            return false;
+        }
+        bool ok = false;
+        counts->insert(t,
+                       c.scalar(QStringLiteral("SELECT count(*) FROM antigo.") + quoted(t), {}, &ok)
+                           .toLongLong());
+        if (!ok) {
+            *why = c.lastError();
+            return false;
+        }
+    }
+    // The numbers already given stay given: código never takes a value a removed row had.
+    const bool hasSequence =
+        c.scalar(QStringLiteral("SELECT count(*) FROM antigo.sqlite_master WHERE name = "
+                                "'sqlite_sequence'"))
+            .toInt() > 0;
+    if (hasSequence &&
+        (!c.execute(QStringLiteral(
+             "INSERT INTO main.sqlite_sequence(name, seq) SELECT name, seq FROM "
+             "antigo.sqlite_sequence WHERE name NOT IN (SELECT name FROM main.sqlite_sequence)")) ||
+         !c.execute(QStringLiteral(
+             "UPDATE main.sqlite_sequence SET seq = (SELECT a.seq FROM antigo.sqlite_sequence a "
+             "WHERE a.name = sqlite_sequence.name) WHERE seq < (SELECT a.seq FROM "
+             "antigo.sqlite_sequence a WHERE a.name = sqlite_sequence.name)")))) {
+        *why = c.lastError();
+        return false;
+    }
+    if (faultAt(UpgradeStep::Copied)) {
+        *why = QStringLiteral("falha simulada depois da cópia");
+        return false;
+    }
+    if (!tx.commit()) {
+        *why = c.lastError();
+        return false;
+    }
+    return true;
+}
+
+// The new file, read on its own: sound, of the current version and page size, and holding
+// the rows counted in the old one.
+bool check(const QString& work, const QString& keyText, const QHash<QString, qint64>& counts,
+           QString* why) {
+    Connection c;
+    if (!c.open(work, keyText)) {
+        *why = c.lastError();
+        return false;
+    }
+    if (c.schemaVersion() != kSchemaVersion ||
+        (!keyText.isEmpty() && c.cipherPageSize() != kCipherPageSize)) {
+        *why = QStringLiteral("o arquivo convertido não tem o formato esperado");
+        return false;
+    }
+    const QVariant integrity = c.scalar(QStringLiteral("PRAGMA integrity_check"));
+    if (integrity.toString() != QLatin1String("ok")) {
+        *why = QStringLiteral("o arquivo convertido não passou na verificação: ") +
+               integrity.toString() + c.lastError();
+        return false;
+    }
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        bool ok = false;
+        const qint64 n =
+            c.scalar(QStringLiteral("SELECT count(*) FROM ") + quoted(it.key()), {}, &ok)
+                .toLongLong();
+        if (!ok || n != it.value()) {
+            *why = QStringLiteral("a tabela %1 do arquivo convertido não tem todas as linhas")
+                       .arg(it.key());
+            return false;
+        }
+    }
+    if (faultAt(UpgradeStep::Checked)) {
+        *why = QStringLiteral("falha simulada depois da verificação");
+        return false;
+    }
+    return true;
+}
+
+// Keeps the old file under `kept` and puts the new one in its place. A hard link keeps the
+// old name in place until the rename replaces it in one step; where the file system has no
+// links, two renames, undone on a failure.
+bool swapIn(const QString& path, const QString& work, const QString& kept, QString* why) {
+    const QByteArray p = QFile::encodeName(path), w = QFile::encodeName(work),
+                     k = QFile::encodeName(kept);
+    const bool linked = ::link(p.constData(), k.constData()) == 0;
+    if (!linked && ::rename(p.constData(), k.constData()) != 0) {
+        *why = QStringLiteral("não foi possível guardar o arquivo antigo como %1").arg(kept);
+        return false;
+    }
+    auto undo = [&] {
+        if (linked)
+            ::unlink(k.constData());
+        else
+            ::rename(k.constData(), p.constData());
+    };
+    if (faultAt(UpgradeStep::OldKept)) {
+        undo();
+        *why = QStringLiteral("falha simulada depois de guardar o arquivo antigo");
+        return false;
+    }
+    if (::rename(w.constData(), p.constData()) != 0) {
+        undo();
+        *why = QStringLiteral("não foi possível pôr o arquivo convertido no lugar do antigo");
+        return false;
+    }
+    syncFolder(path);
+    return true;
+}
+
+bool convert(const QString& path, const QString& keyText, QString* why) {
+    const QString work = path + QStringLiteral(".versao2.tmp");
+    removeWork(work); // left by a conversion that was cut short
+    if (!createNew(work, keyText, why)) {
+        removeWork(work);
+        return false;
+    }
+    QHash<QString, qint64> counts;
+    int oldPageSize = 0;
+    {
+        Connection old;
+        if (!old.open(path, keyText)) {
+            *why = old.lastError();
+            removeWork(work);
+            return false;
+        }
+        oldPageSize = old.cipherPageSize();
+    }
+    {
+        // The new file is the main one, the old one attached: SQLCipher reads an attached
+        // file's first page at once with its default page size, which is the old 1 KB.
+        Connection fresh;
+        if (!fresh.open(work, keyText)) {
+            *why = fresh.lastError();
+            removeWork(work);
+            return false;
+        }
+        auto defaultPageSize = [&](int size) {
+            return fresh.execute(QStringLiteral("PRAGMA cipher_default_page_size = ") +
+                                 QString::number(size));
+        };
+        const bool otherSize = oldPageSize != 0 && oldPageSize != kOldCipherPageSize;
+        bool attached = !otherSize || defaultPageSize(oldPageSize);
+        attached = attached && fresh.execute(QStringLiteral("ATTACH DATABASE ? AS antigo KEY ?"),
+                                             {path, keyText});
+        if (otherSize)
+            defaultPageSize(kOldCipherPageSize);
+        const bool copied = attached && copyRows(fresh, &counts, why);
+        if (!attached)
+            *why = fresh.lastError();
+        fresh.close();
+        if (!copied) {
+            removeWork(work);
+            return false;
+        }
+    }
+    if (!check(work, keyText, counts, why) || !swapIn(path, work, keptOldFileName(path), why)) {
+        removeWork(work);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString keptOldFileName(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath() + QLatin1Char('/');
+    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base = folder + info.completeBaseName() + QStringLiteral(".versao1");
+    QString name = base + ext;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n) + ext;
+    return name;
+}
+
+bool upgradeIfNeeded(const QString& path, const QString& keyText, QString* error) {
+    QString why;
+    auto failed = [&](const QString& reason) {
+        if (error)
+            *error = QStringLiteral("Não foi possível converter o arquivo de dados %1 para o "
+                                    "formato novo: %2")
+                         .arg(path, reason);
+        return false;
+    };
+    {
+        Connection probe;
+        if (!probe.open(path, keyText)) {
+            if (error)
+                *error = probe.lastError();
+            return false;
+        }
+        if (probe.schemaVersion() >= kSchemaVersion)
+            return true;
+    }
+    UpgradeLock lock(path);
+    if (!lock.held())
+        return failed(QStringLiteral("não foi possível criar o arquivo de trava ao lado dele"));
+    // Another copy of the program may have converted it while this one waited.
+    {
+        Connection probe;
+        if (!probe.open(path, keyText)) {
+            if (error)
+                *error = probe.lastError();
+            return false;
+        }
+        if (probe.schemaVersion() >= kSchemaVersion)
+            return true;
+    }
+    if (!convert(path, keyText, &why))
+        return failed(why);
+    return true;
+}
+
+void failUpgradeAfter(UpgradeStep step) {
+    g_fault = step;
+}
+
+void resetUpgradeFault() {
+    g_fault.reset();
+}
+
+} // namespace db

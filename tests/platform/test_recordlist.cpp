@@ -1,0 +1,141 @@
+// The record list over its model: the bulk fill from UTF-8 texts, hidden columns, icons and
+// colours through roles, and what a screen reader reads.
+
+#include "environment.h"
+#include "platform/kit/recordlist.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
+#include <QTest>
+
+class RecordListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void bulkFillFromUtf8();
+    void hiddenColumnsAndRoles();
+    void largeFillKeepsEveryCell();
+    void screenReaderReadsCellsAndHeaders();
+};
+
+void RecordListTest::bulkFillFromUtf8() {
+    kit::RecordList list;
+    list.setColumns({{"Nome", 1500}, {"Cidade", 1500}, {"Data", 1000}});
+    // Rows written are not rows of the list until shown.
+    list.appendCell(QByteArrayView("José"));
+    list.appendCell(QByteArrayView("São Paulo "));
+    list.appendCell(QByteArrayView("14/12/2026"));
+    list.endRow(qint64(7));
+    list.appendCell(QString::fromUtf8("Łucja 😀"));
+    list.endRow(); // the columns left out are empty; no key
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.writtenRows(), 2);
+    QCOMPARE(list.currentRow(), -1);
+    list.showAppended();
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.cell(0, 0), QString::fromUtf8("José"));
+    QCOMPARE(list.cell(0, 1), QString::fromUtf8("São Paulo ")); // the blank kept
+    QCOMPARE(list.cell(1, 0), QString::fromUtf8("Łucja 😀"));
+    QCOMPARE(list.cell(1, 1), QString());
+    QCOMPARE(list.rowKey(0), QVariant(qlonglong(7)));
+    QVERIFY(!list.rowKey(1).isValid());
+    QCOMPARE(list.currentRow(), 0); // the first row shown became current and selected
+    QCOMPARE(list.selectedRow(), 0);
+    QCOMPARE(list.model()->index(1, 0).data().toString(), QString::fromUtf8("Łucja 😀"));
+
+    // Cells of a row in the middle can be rewritten; the neighbours keep theirs.
+    list.addRow("Ana");
+    list.setCell(0, 1, "Rio");
+    list.setCell(2, 2, "01/01/2027");
+    QCOMPARE(list.cell(0, 1), QString("Rio"));
+    QCOMPARE(list.cell(0, 2), QString("14/12/2026"));
+    QCOMPARE(list.cell(1, 1), QString());
+    QCOMPARE(list.cell(2, 2), QString("01/01/2027"));
+
+    // Sorting moves the rewritten cells with their rows.
+    list.sortRows(0, Qt::AscendingOrder);
+    QCOMPARE(list.cell(0, 0), QString("Ana"));
+    QCOMPARE(list.cell(0, 2), QString("01/01/2027"));
+    QCOMPARE(list.cell(1, 1), QString("Rio"));
+    QCOMPARE(list.currentKey(), QVariant(qlonglong(7))); // the current row followed its row
+}
+
+void RecordListTest::hiddenColumnsAndRoles() {
+    kit::RecordList list;
+    list.setColumnLayout({{"Código", 0, true}, {"Nome", 1500, false}});
+    QVERIFY(list.isColumnHidden(0));
+    QVERIFY(!list.isColumnHidden(1));
+    QCOMPARE(list.columnWidth(1), 100);
+    list.setIconSource([](int n) {
+        QPixmap p(16, 16);
+        p.fill(n == 1 ? Qt::red : Qt::blue);
+        return QIcon(p);
+    });
+    list.appendCell(QByteArrayView("12"));
+    list.appendCell(QByteArrayView("Ana"));
+    list.endRow(qint64(12), 2);
+    list.showAppended();
+    list.setRowBackground(0, QColor(255, 0, 0));
+    const QModelIndex nome = list.model()->index(0, 1);
+    QCOMPARE(nome.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    QCOMPARE(list.rowIcon(0), 2);
+    QVERIFY(!list.model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(!nome.data(Qt::DecorationRole).isValid());
+    list.clearRows();
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.columnCount(), 2);
+    QVERIFY(list.isColumnHidden(0)); // the columns stay as they were
+}
+
+void RecordListTest::largeFillKeepsEveryCell() {
+    // Enough rows that every buffer grows many times.
+    kit::RecordList list;
+    list.setColumns({{"N", 1000}, {"Texto", 1000}});
+    constexpr int kLinhas = 200000;
+    for (int i = 0; i < kLinhas; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        list.appendCell(QByteArrayView(n));
+        list.appendCell(QByteArrayView(i % 3 ? QByteArray("ção") : QByteArray()));
+        list.endRow(qint64(i));
+    }
+    list.showAppended();
+    QCOMPARE(list.rowCount(), kLinhas);
+    for (int i : {0, 1, 2, 99999, kLinhas - 1}) {
+        QCOMPARE(list.cell(i, 0), QString::number(i));
+        QCOMPARE(list.cell(i, 1), i % 3 ? QString::fromUtf8("ção") : QString());
+        QCOMPARE(list.rowKey(i).toLongLong(), qint64(i));
+    }
+}
+
+void RecordListTest::screenReaderReadsCellsAndHeaders() {
+    kit::RecordList list;
+    list.setColumnLayout({{"Código", 0, true}, {"Nome", 1500, false}, {"E-mail", 2000, false}});
+    list.addRows({{"1", "Ana ", "ana@exemplo.com.br "}, {"2", "Bia ", "bia@exemplo.com.br "}},
+                 {1, 2});
+    list.resize(400, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    QAccessibleInterface* tabela = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(tabela);
+    QAccessibleTableInterface* t = tabela->tableInterface();
+    QVERIFY(t);
+    QCOMPARE(t->rowCount(), 2);
+    QAccessibleInterface* celula = t->cellAt(1, 2);
+    QVERIFY(celula);
+    QCOMPARE(celula->text(QAccessible::Name), QString("bia@exemplo.com.br "));
+    QAccessibleTableCellInterface* c = celula->tableCellInterface();
+    QVERIFY(c);
+    const QList<QAccessibleInterface*> cabecalhos = c->columnHeaderCells();
+    QCOMPARE(cabecalhos.size(), 1);
+    const QString cabecalho = cabecalhos.first()->text(QAccessible::Name);
+    for (QAccessibleInterface* i : cabecalhos) // made for the caller, who owns them
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(i));
+    QCOMPARE(cabecalho, QString("E-mail"));
+    QCOMPARE(t->columnDescription(1), QString("Nome"));
+}
+
+PANDORIM_TEST_MAIN(RecordListTest)
+#include "test_recordlist.moc"

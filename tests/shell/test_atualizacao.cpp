@@ -1,0 +1,380 @@
+// A data file of version 1 (1 KB cipher pages, no key in four tables), as every copy of the
+// program made it before version 2, is converted once when the connection routine meets it:
+// every row and value kept, the old file kept beside it, and nothing touched when the
+// conversion fails at any step.
+
+#include "comum/conexao.h"
+#include "environment.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/upgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+// The layout of version 1, as the build made it.
+const char kEsquemaVersao1[] = R"sql(
+CREATE TABLE agenda (
+    "código"   INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome       TEXT,
+    tipo       TEXT,
+    cpf        TEXT,
+    nascimento TEXT,
+    grupo      TEXT,
+    pais       TEXT,
+    estado     TEXT,
+    cidade     TEXT,
+    bairro     TEXT,
+    endereco   TEXT,
+    tel        TEXT,
+    tel2       TEXT,
+    cel        TEXT,
+    email      TEXT,
+    site       TEXT,
+    "local"    TEXT,
+    adicionais TEXT
+);
+CREATE TABLE compromisso (
+    Data      TEXT,
+    hora      TEXT,
+    titulo    TEXT,
+    "local"   TEXT,
+    descricao TEXT
+);
+CREATE TABLE anotacoes (
+    titulo    TEXT,
+    anotacoes TEXT
+);
+CREATE TABLE senhas (
+    descricao  TEXT,
+    senha      TEXT,
+    adicionais TEXT
+);
+CREATE TABLE livros (
+    "código"    INTEGER PRIMARY KEY AUTOINCREMENT,
+    Data        TEXT,
+    isbn        TEXT,
+    titulo      TEXT,
+    autor       TEXT,
+    editora     TEXT,
+    genero      TEXT,
+    idioma      TEXT,
+    ano         TEXT,
+    paginas     TEXT,
+    comentarios TEXT
+);
+CREATE TABLE cadcd (
+    "código"      INTEGER PRIMARY KEY AUTOINCREMENT,
+    Data          TEXT,
+    titulo        TEXT,
+    artista       TEXT,
+    tipo          TEXT,
+    conteudo      TEXT,
+    genero        TEXT,
+    direcao       TEXT,
+    classificacao TEXT,
+    idioma        TEXT,
+    ano           TEXT,
+    duracao       TEXT,
+    dist          TEXT,
+    comentario    TEXT
+);
+CREATE TABLE lucrodesp (
+    Data        TEXT,
+    tipo        TEXT,
+    descricao   TEXT,
+    cliforn     TEXT,
+    valor       TEXT,
+    estatus     TEXT,
+    Vencimento  TEXT,
+    informacoes TEXT
+);
+CREATE TABLE arquivos (
+    nomearq     TEXT,
+    titulocd    TEXT,
+    LocalArq    TEXT,
+    tamanho     TEXT,
+    criacao     TEXT,
+    tipomidia   TEXT,
+    tipodados   TEXT,
+    comentarios TEXT
+);
+CREATE INDEX arquivos_titulocd ON arquivos (titulocd);
+)sql";
+
+// Rows of every kind: accents, NULLs, money, dates, blanks kept, and gaps in the rowids (a
+// removed row in the middle and at the end).
+const char kLinhas[] = R"sql(
+INSERT INTO agenda (nome, tipo, nascimento, cidade, email) VALUES
+  ('João Ação', 'CPF', '1980/02/29', 'São Paulo ', NULL),
+  ('Removido', NULL, NULL, NULL, NULL),
+  ('Márcia', 'CNPJ', '', NULL, 'm@exemplo.com.br');
+DELETE FROM agenda WHERE nome = 'Removido';
+INSERT INTO agenda (nome) VALUES ('Último');
+DELETE FROM agenda WHERE nome = 'Último';
+INSERT INTO compromisso VALUES ('2024/05/01', '10:00 ', 'Médico ', NULL, 'Levar exames ');
+INSERT INTO compromisso VALUES ('2024/05/02', NULL, 'Dentista', 'Clínica ', NULL);
+INSERT INTO compromisso VALUES (NULL, NULL, 'Sem data', NULL, NULL);
+DELETE FROM compromisso WHERE titulo = 'Dentista';
+INSERT INTO anotacoes VALUES ('Receita de pão', 'Farinha
+água e sal ');
+INSERT INTO anotacoes VALUES (NULL, NULL);
+INSERT INTO senhas VALUES ('Banco', 's3nh@ ', NULL);
+INSERT INTO senhas VALUES ('Wi-Fi', NULL, 'Roteador da sala ');
+INSERT INTO livros (Data, titulo, autor, paginas) VALUES ('2023/12/31', 'Memórias Póstumas', 'Machado ', '368');
+INSERT INTO cadcd (Data, titulo, tipo, duracao) VALUES ('2022/01/15', 'Clube da Esquina', 'CD', '1:03:00');
+INSERT INTO lucrodesp VALUES ('2024/05/01', 'DESPESA', 'Aluguel', 'Imobiliária ', '1.234,50', 'Pendente', '2024/05/10', NULL);
+INSERT INTO lucrodesp VALUES ('2024/05/03', 'RECEITA', 'Aluguel', NULL, '200,00', 'Concluído', '2024/05/03', 'extra ');
+INSERT INTO arquivos VALUES ('a.mp3', 'Disco 1', '/música/', '1.024', '2020/01/01', 'CD', 'Áudio', NULL);
+)sql";
+
+const QStringList kTabelas = {"agenda", "compromisso", "anotacoes", "senhas",
+                              "livros", "cadcd",       "lucrodesp", "arquivos"};
+
+// Makes a version-1 file at `caminho` with the program's key.
+bool criarVersao1(const QString& caminho) {
+    QFile::remove(caminho);
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open_v2(caminho.toUtf8().constData(), &h,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    const QByteArray chave = chaveBanco().toUtf8();
+    ok = ok && sqlite3_key(h, chave.constData(), int(chave.size())) == SQLITE_OK;
+    ok = ok &&
+         sqlite3_exec(h, "PRAGMA cipher_page_size = 1024", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(h, kEsquemaVersao1, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(h, kLinhas, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        qWarning("versão 1: %s", sqlite3_errmsg(h));
+    sqlite3_close(h);
+    return ok;
+}
+
+QByteArray bytes(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every row of a table, rowid first, in rowid order.
+QList<QVariantList> linhas(const std::shared_ptr<db::Connection>& c, const QString& tabela) {
+    QList<QVariantList> l;
+    db::Recordset rs;
+    if (!rs.open(c, "SELECT rowid, * FROM " + tabela + " ORDER BY rowid"))
+        qWarning("%s", qPrintable(rs.lastError()));
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantList v;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            v << rs.value(i);
+        l << v;
+    }
+    return l;
+}
+
+QVariantList sequencias(const std::shared_ptr<db::Connection>& c) {
+    QVariantList v;
+    db::Recordset rs;
+    rs.open(c, "SELECT name, seq FROM sqlite_sequence WHERE name IN ('agenda','livros','cadcd') "
+               "ORDER BY name");
+    for (; !rs.eof(); rs.moveNext())
+        v << rs.value(0) << rs.value(1);
+    return v;
+}
+
+QStringList esquema(const std::shared_ptr<db::Connection>& c) {
+    QStringList l;
+    db::Recordset rs;
+    rs.open(c, "SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master "
+               "ORDER BY name");
+    for (; !rs.eof(); rs.moveNext())
+        l << rs.value(0).toString();
+    return l;
+}
+
+std::shared_ptr<db::Connection> abrir(const QString& caminho) {
+    auto c = std::make_shared<db::Connection>();
+    if (!c->open(caminho, chaveBanco()))
+        qWarning("%s", qPrintable(c->lastError()));
+    return c;
+}
+
+} // namespace
+
+class AtualizacaoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    void cleanup() {
+        db::resetUpgradeFault();
+        fecharConexao();
+        env.reset();
+    }
+
+    void version1IsConvertedOnceKeepingEveryValue();
+    void failureLeavesTheOldFileUntouched_data();
+    void failureLeavesTheOldFileUntouched();
+    void twoCopiesAtOnceConvertOnce();
+    void newerVersionIsRefused();
+
+private:
+    QStringList arquivosDaPasta() const {
+        return QDir(env->programFolder()).entryList(QDir::Files, QDir::Name);
+    }
+    std::unique_ptr<TestEnvironment> env;
+};
+
+void AtualizacaoTest::version1IsConvertedOnceKeepingEveryValue() {
+    const QString arquivo = env->dataFile();
+    QVERIFY(criarVersao1(arquivo));
+    const QByteArray original = bytes(arquivo);
+    QMap<QString, QList<QVariantList>> antes;
+    QVariantList seqAntes;
+    {
+        auto velho = abrir(arquivo);
+        QVERIFY(velho->isOpen());
+        QCOMPARE(velho->cipherPageSize(), 1024);
+        QCOMPARE(velho->schemaVersion(), 0);
+        for (const QString& t : kTabelas)
+            antes[t] = linhas(velho, t);
+        seqAntes = sequencias(velho);
+    }
+    QCOMPARE(antes["agenda"].size(), 2);
+    QCOMPARE(antes["compromisso"].size(), 2);
+
+    abrirConexao();
+    QCOMPARE(env->messages.shown.size(), 0);
+    QVERIFY(conexao->isOpen());
+    QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
+    QCOMPARE(conexao->cipherPageSize(), 4096);
+    // The old file lies beside it, byte for byte as it was; no work file is left.
+    const QString guardado = env->programFolder() + "/dados.versao1.mdb";
+    QCOMPARE(bytes(guardado), original);
+    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "dados.versao1.mdb", "fundo.gif"}));
+
+    // Every row keeps its values, its order and its rowid, now its código.
+    for (const QString& t : kTabelas) {
+        const QList<QVariantList> depois = linhas(conexao, t);
+        QCOMPARE(depois.size(), antes[t].size());
+        for (int i = 0; i < depois.size(); ++i) {
+            QVariantList esperado = antes[t][i];
+            // The new key column comes first, holding the old rowid.
+            const bool chaveNova =
+                t == "compromisso" || t == "anotacoes" || t == "senhas" || t == "lucrodesp";
+            if (chaveNova)
+                esperado.insert(1, esperado[0]);
+            QCOMPARE(depois[i], esperado);
+        }
+    }
+    // The layout is exactly that of a file made now, and numbers already given stay given.
+    const QString novo = env->scratch("novo.mdb");
+    QVERIFY(TestEnvironment::copyFreshDataFile(novo));
+    QCOMPARE(esquema(conexao), esquema(abrir(novo)));
+    QCOMPARE(sequencias(conexao), seqAntes);
+    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Novo')"));
+    QVERIFY(conexao->lastInsertRowId() > seqAntes.value(1).toLongLong());
+    QVERIFY(conexao->execute("INSERT INTO compromisso (titulo) VALUES ('Novo')"));
+    QCOMPARE(conexao->lastInsertRowId(), antes["compromisso"].last().first().toLongLong() + 1);
+
+    // Once: the next open finds version 2 and changes nothing.
+    const QByteArray convertido = bytes(arquivo);
+    fecharConexao();
+    abrirConexao();
+    QVERIFY(conexao->isOpen());
+    fecharConexao();
+    QCOMPARE(bytes(arquivo), convertido);
+    QCOMPARE(arquivosDaPasta().size(), 3);
+}
+
+void AtualizacaoTest::failureLeavesTheOldFileUntouched_data() {
+    QTest::addColumn<int>("passo");
+    QTest::newRow("depois da cópia") << int(db::UpgradeStep::Copied);
+    QTest::newRow("depois da verificação") << int(db::UpgradeStep::Checked);
+    QTest::newRow("depois de guardar o antigo") << int(db::UpgradeStep::OldKept);
+}
+
+void AtualizacaoTest::failureLeavesTheOldFileUntouched() {
+    QFETCH(int, passo);
+    const QString arquivo = env->dataFile();
+    QVERIFY(criarVersao1(arquivo));
+    const QByteArray original = bytes(arquivo);
+    db::failUpgradeAfter(db::UpgradeStep(passo));
+    abrirConexao();
+    // The connection routine's own failure: one "Erro Fatal", the local file chosen.
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].title, QString("Erro Fatal"));
+    QVERIFY(!conexao->isOpen());
+    QCOMPARE(bytes(arquivo), original);
+    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "fundo.gif"}));
+
+    // Once the fault is gone, the next open converts it.
+    db::resetUpgradeFault();
+    env->messages.clear();
+    abrirConexao();
+    QCOMPARE(env->messages.shown.size(), 0);
+    QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
+    QCOMPARE(bytes(env->programFolder() + "/dados.versao1.mdb"), original);
+}
+
+// Two copies of the program meet the same version-1 file at the same moment: one converts it,
+// the other waits and then opens the result; the old file is kept once.
+void AtualizacaoTest::twoCopiesAtOnceConvertOnce() {
+    const QString arquivo = env->dataFile();
+    QVERIFY(criarVersao1(arquivo));
+    const QByteArray original = bytes(arquivo);
+    int largada[2];
+    QVERIFY(::pipe(largada) == 0);
+    const pid_t filho = ::fork();
+    QVERIFY(filho >= 0);
+    if (filho == 0) {
+        char c;
+        ::close(largada[1]);
+        const bool ok =
+            ::read(largada[0], &c, 1) == 1 && db::upgradeIfNeeded(arquivo, chaveBanco());
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(largada[0]);
+    QVERIFY(::write(largada[1], "x", 1) == 1); // both start now
+    ::close(largada[1]);
+    QString erro;
+    const bool meu = db::upgradeIfNeeded(arquivo, chaveBanco(), &erro);
+    int estado = 0;
+    QCOMPARE(::waitpid(filho, &estado, 0), filho);
+    QVERIFY2(meu, qPrintable(erro));
+    QVERIFY(WIFEXITED(estado));
+    QCOMPARE(WEXITSTATUS(estado), 0);
+    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "dados.versao1.mdb", "fundo.gif"}));
+    QCOMPARE(bytes(env->programFolder() + "/dados.versao1.mdb"), original);
+    auto c = abrir(arquivo);
+    QCOMPARE(c->schemaVersion(), db::kSchemaVersion);
+    QCOMPARE(linhas(c, "lucrodesp").size(), 2);
+}
+
+void AtualizacaoTest::newerVersionIsRefused() {
+    const QString arquivo = env->dataFile();
+    {
+        auto c = abrir(arquivo);
+        QCOMPARE(c->schemaVersion(), db::kSchemaVersion); // the shipped file
+        QCOMPARE(c->cipherPageSize(), 4096);
+        QVERIFY(c->execute("PRAGMA user_version = 3"));
+    }
+    const QByteArray antes = bytes(arquivo);
+    abrirConexao();
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].title, QString("Erro Fatal"));
+    QVERIFY2(env->messages.shown[0].text.contains("versão mais nova do programa"),
+             qPrintable(env->messages.shown[0].text));
+    QVERIFY(!conexao->isOpen());
+    QCOMPARE(bytes(arquivo), antes);
+    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "fundo.gif"}));
+}
+
+PANDORIM_TEST_MAIN(AtualizacaoTest)
+#include "test_atualizacao.moc"
