@@ -113,7 +113,11 @@ CREATE TABLE arquivos (
 );
 
 CREATE INDEX arquivos_titulocd ON arquivos (titulocd);
+-- The file names alone, each with its row's rowid: "Localizar" scans these few pages for a
+-- part of a name instead of every whole row, then reads the matching rows only. The engine
+-- keeps it with every write of every client.
+CREATE INDEX arquivos_nomearq ON arquivos (nomearq);
 
 -- The version of this layout (version 1 had no key in the four tables above and 1 KB
--- cipher pages).
-PRAGMA user_version = 2;
+-- cipher pages; version 2 had no index arquivos_nomearq).
+PRAGMA user_version = 3;

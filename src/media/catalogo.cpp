@@ -46,12 +46,16 @@ void definirErro(QString* erro, const QString& texto) {
 
 Busca busca(const QString& titulo, const QString& comentarios, const QString& nome,
             const QString& tipodados) {
-    const std::pair<const char*, const QString*> criterios[] = {{"titulocd", &titulo},
-                                                                {"comentarios", &comentarios},
-                                                                {"nomearq", &nome},
-                                                                {"tipodados", &tipodados}};
     Busca b;
     b.sql = kSelecionarTudo + QStringLiteral(" WHERE ");
+    // A part of a file name is looked for in the index of the names (a few pages, not every
+    // whole row); only the rows it finds are read.
+    if (!nome.isEmpty()) {
+        b.sql += QStringLiteral("rowid IN (SELECT rowid FROM arquivos WHERE nomearq LIKE ?) AND ");
+        b.parametros << padrao(nome);
+    }
+    const std::pair<const char*, const QString*> criterios[] = {
+        {"titulocd", &titulo}, {"comentarios", &comentarios}, {"tipodados", &tipodados}};
     bool primeiro = true;
     for (const auto& [coluna, texto] : criterios) {
         if (!primeiro)
@@ -65,6 +69,9 @@ Busca busca(const QString& titulo, const QString& comentarios, const QString& no
             b.parametros << padrao(*texto);
         }
     }
+    if (nome.isEmpty())
+        b.sql += QStringLiteral(" AND (nomearq IS NOT NULL)");
+    b.sql += QStringLiteral(" ORDER BY rowid");
     return b;
 }
 

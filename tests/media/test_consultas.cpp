@@ -488,6 +488,31 @@ void ConsultasTest::search_data() {
                                           << ""
                                           << "g.t"
                                           << "" << QStringList{};
+    // The name criterion goes through the index of names: same rules as the other columns.
+    QTest::newRow("name, accented capitals") << ""
+                                             << ""
+                                             << "CANÇÃO"
+                                             << "" << QStringList{"Canção.wav"};
+    QTest::newRow("name, ASCII capitals") << ""
+                                          << ""
+                                          << ".WAV"
+                                          << "" << QStringList{"Canção.wav"};
+    QTest::newRow("name, underscore is one character") << ""
+                                                       << ""
+                                                       << "c._id"
+                                                       << "" << QStringList{"c.midi"};
+    QTest::newRow("name and title") << "ROCK"
+                                    << ""
+                                    << "."
+                                    << "" << QStringList{"d.mp3"};
+    QTest::newRow("name, percent inside") << ""
+                                          << ""
+                                          << "a%o"
+                                          << "" << QStringList{"Canção.wav"};
+    QTest::newRow("name not there") << ""
+                                    << ""
+                                    << "canção.mp3"
+                                    << "" << QStringList{};
 }
 
 void ConsultasTest::search() {
@@ -501,6 +526,11 @@ void ConsultasTest::search() {
     f->semear("Jogos", {"e.exe"}, "Programas", "");
     f->semear("Caixa d'água", {"f.txt"}, "Backup", "x");
     QVERIFY(f->banco->execute("INSERT INTO arquivos (nomearq, titulocd) VALUES ('g.txt', 'G')"));
+    // Written as any other client would, with plain SQL (and later renamed).
+    QVERIFY(f->banco->execute("INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) "
+                              "VALUES ('velho.wav', 'Sons', 'c', 'Texto')"));
+    QVERIFY(f->banco->execute("UPDATE arquivos SET nomearq = 'Canção.wav' WHERE nomearq = "
+                              "'velho.wav'"));
     frmcontrolemidia* w = f->w;
     w->cmdlocalizarm->click();
     w->txtltitulo->setText(titulo);

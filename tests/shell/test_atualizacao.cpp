@@ -1,10 +1,11 @@
 // A data file of version 1 (1 KB cipher pages, no key in four tables), as every copy of the
 // program made it before version 2, is converted once when the connection routine meets it:
 // every row and value kept, the old file kept beside it, and nothing touched when the
-// conversion fails at any step.
+// conversion fails at any step. A version-2 file gains the index of file names in place.
 
 #include "comum/conexao.h"
 #include "environment.h"
+#include "media/catalogo.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/upgrade.h"
@@ -159,6 +160,19 @@ bool criarVersao1(const QString& caminho) {
     return ok;
 }
 
+// Makes a version-2 file at `caminho`: the layout of now without the index of file names,
+// with a catalogue row.
+bool criarVersao2(const QString& caminho) {
+    QFile::remove(caminho);
+    if (!TestEnvironment::copyFreshDataFile(caminho))
+        return false;
+    db::Connection c;
+    return c.open(caminho, chaveBanco()) && c.execute("DROP INDEX arquivos_nomearq") &&
+           c.execute("PRAGMA user_version = 2") &&
+           c.execute("INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) VALUES "
+                     "('Canção.wav', 'A', '', 'Som')");
+}
+
 QByteArray bytes(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -221,6 +235,7 @@ private slots:
     void version1IsConvertedOnceKeepingEveryValue();
     void failureLeavesTheOldFileUntouched_data();
     void failureLeavesTheOldFileUntouched();
+    void version2GainsTheNameIndexInPlace();
     void twoCopiesAtOnceConvertOnce();
     void newerVersionIsRefused();
 
@@ -294,16 +309,19 @@ void AtualizacaoTest::version1IsConvertedOnceKeepingEveryValue() {
 }
 
 void AtualizacaoTest::failureLeavesTheOldFileUntouched_data() {
+    QTest::addColumn<int>("versao");
     QTest::addColumn<int>("passo");
-    QTest::newRow("depois da cópia") << int(db::UpgradeStep::Copied);
-    QTest::newRow("depois da verificação") << int(db::UpgradeStep::Checked);
-    QTest::newRow("depois de guardar o antigo") << int(db::UpgradeStep::OldKept);
+    QTest::newRow("1: depois da cópia") << 1 << int(db::UpgradeStep::Copied);
+    QTest::newRow("1: depois da verificação") << 1 << int(db::UpgradeStep::Checked);
+    QTest::newRow("1: depois de guardar o antigo") << 1 << int(db::UpgradeStep::OldKept);
+    QTest::newRow("2: depois do índice") << 2 << int(db::UpgradeStep::Indexed);
 }
 
 void AtualizacaoTest::failureLeavesTheOldFileUntouched() {
+    QFETCH(int, versao);
     QFETCH(int, passo);
     const QString arquivo = env->dataFile();
-    QVERIFY(criarVersao1(arquivo));
+    QVERIFY(versao == 1 ? criarVersao1(arquivo) : criarVersao2(arquivo));
     const QByteArray original = bytes(arquivo);
     db::failUpgradeAfter(db::UpgradeStep(passo));
     abrirConexao();
@@ -320,7 +338,42 @@ void AtualizacaoTest::failureLeavesTheOldFileUntouched() {
     abrirConexao();
     QCOMPARE(env->messages.shown.size(), 0);
     QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
-    QCOMPARE(bytes(env->programFolder() + "/dados.versao1.mdb"), original);
+    if (versao == 1)
+        QCOMPARE(bytes(env->programFolder() + "/dados.versao1.mdb"), original);
+    else
+        QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "fundo.gif"}));
+}
+
+// A version-2 file gains the index of file names in place: the same layout as a file made now,
+// every row kept, rows written before and after it found by name.
+void AtualizacaoTest::version2GainsTheNameIndexInPlace() {
+    const QString arquivo = env->dataFile();
+    QVERIFY(criarVersao2(arquivo));
+    QList<QVariantList> antes;
+    {
+        auto velho = abrir(arquivo);
+        QCOMPARE(velho->schemaVersion(), 2);
+        antes = linhas(velho, "arquivos");
+    }
+    abrirConexao();
+    QCOMPARE(env->messages.shown.size(), 0);
+    QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
+    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "fundo.gif"}));
+    QCOMPARE(linhas(conexao, "arquivos"), antes);
+    const QString novo = env->scratch("novo.mdb");
+    QVERIFY(TestEnvironment::copyFreshDataFile(novo));
+    QCOMPARE(esquema(conexao), esquema(abrir(novo)));
+    QCOMPARE(conexao->scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    QVERIFY(conexao->execute("INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) "
+                             "VALUES ('Depois.TXT', 'B', '', 'Texto')"));
+    const auto b = media::catalogo::busca("", "", "ção", "");
+    db::Recordset rs;
+    QVERIFY(rs.open(conexao, b.sql, b.parametros));
+    QCOMPARE(rs.value(0).toString(), QString("Canção.wav"));
+    QVERIFY(b.sql.contains("nomearq LIKE"));
+    const auto d = media::catalogo::busca("", "", "depois.t", "");
+    QVERIFY(rs.open(conexao, d.sql, d.parametros));
+    QCOMPARE(rs.value(0).toString(), QString("Depois.TXT"));
 }
 
 // Two copies of the program meet the same version-1 file at the same moment: one converts it,
@@ -363,7 +416,7 @@ void AtualizacaoTest::newerVersionIsRefused() {
         auto c = abrir(arquivo);
         QCOMPARE(c->schemaVersion(), db::kSchemaVersion); // the shipped file
         QCOMPARE(c->cipherPageSize(), 4096);
-        QVERIFY(c->execute("PRAGMA user_version = 3"));
+        QVERIFY(c->execute("PRAGMA user_version = " + QString::number(db::kSchemaVersion + 1)));
     }
     const QByteArray antes = bytes(arquivo);
     abrirConexao();

@@ -56,7 +56,8 @@ inline constexpr int kBusyTimeoutMs = 5000;
 // The layout version of the data file this code reads and writes (PRAGMA user_version).
 // Version 1 (user_version 0): 1 KB cipher pages, no key column in compromisso, anotacoes,
 // senhas and lucrodesp. Version 2: 4 KB cipher pages, a "código" key in every record table.
-inline constexpr int kSchemaVersion = 2;
+// Version 3: the index arquivos_nomearq of the catalogue's file names.
+inline constexpr int kSchemaVersion = 3;
 // Cipher page sizes tried at open, newest format first.
 inline constexpr int kCipherPageSizes[] = {4096, 1024};
 

@@ -146,6 +146,9 @@ QByteArray fileUri(const QString& absolute, bool immutable) {
 // Opens a data file with its key, for reading and writing. The cipher page size is found
 // first on a read-only, immutable look (which never plays a journal back and takes no lock),
 // so a hot journal is only ever rolled back with the file's own page size.
+constexpr int kLookAttempts = 5;
+constexpr int kLookPauseMs = 20;
+
 bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pageSize,
                bool* usedRaw, QString* error) {
     const QFileInfo info(path);
@@ -176,22 +179,28 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
 
     int found = 0;
     bool raws = false;
-    if (!raw.isEmpty()) {
-        for (int size : kPageSizes) {
-            if (tryOpen(look, readOnly, raw, size, out) == SQLITE_OK) {
-                found = size;
-                raws = true;
-                break;
+    // The look takes no lock, so it can read a page that another program is writing at that
+    // moment and fail on a whole data file: only a file that fails several looks is refused.
+    for (int attempt = 0; found == 0 && attempt < kLookAttempts; ++attempt) {
+        if (attempt > 0)
+            sqlite3_sleep(kLookPauseMs);
+        if (!raw.isEmpty()) {
+            for (int size : kPageSizes) {
+                if (tryOpen(look, readOnly, raw, size, out) == SQLITE_OK) {
+                    found = size;
+                    raws = true;
+                    break;
+                }
             }
         }
+        if (found == 0 && tryOpen(look, readOnly, text, kPageSizes[0], out) == SQLITE_OK) {
+            // An SQLCipher that derives keys its own way: the key text itself opens the file.
+            if (!raw.isEmpty())
+                markRawKeyUnusable(salt, keyText);
+            found = kPageSizes[0];
+        }
+        out.close();
     }
-    if (found == 0 && tryOpen(look, readOnly, text, kPageSizes[0], out) == SQLITE_OK) {
-        // An SQLCipher that derives keys its own way: the key text itself opens the file.
-        if (!raw.isEmpty())
-            markRawKeyUnusable(salt, keyText);
-        found = kPageSizes[0];
-    }
-    out.close();
     if (found == 0) {
         *error = QStringLiteral("o arquivo não é um banco de dados do software ou foi gravado "
                                 "com outra chave: %1")

@@ -357,6 +357,52 @@ bool convert(const QString& path, const QString& keyText, QString* why) {
     return true;
 }
 
+// Version 2 to 3 changes the file in place: the index of the catalogue's file names, made
+// from the rows and the version raised in one transaction, checked before it is committed.
+// A failure rolls it back and leaves the file as it was.
+bool addNameIndex(const QString& path, const QString& keyText, QString* why) {
+    Connection c;
+    if (!c.open(path, keyText)) {
+        *why = c.lastError();
+        return false;
+    }
+    Transaction tx(c);
+    if (!tx.isActive()) {
+        *why = c.lastError();
+        return false;
+    }
+    if (!c.execute(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS arquivos_nomearq ON arquivos (nomearq)")) ||
+        !c.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(kSchemaVersion))) {
+        *why = c.lastError();
+        return false;
+    }
+    bool ok = false, okIndex = false;
+    const qint64 rows =
+        c.scalar(QStringLiteral("SELECT count(*) FROM arquivos NOT INDEXED"), {}, &ok).toLongLong();
+    const qint64 indexed =
+        c.scalar(QStringLiteral("SELECT count(*) FROM arquivos INDEXED BY arquivos_nomearq "
+                                "WHERE nomearq IS NULL OR nomearq IS NOT NULL"),
+                 {}, &okIndex)
+            .toLongLong();
+    if (!ok || !okIndex || rows != indexed ||
+        c.scalar(QStringLiteral("PRAGMA user_version")).toInt() != kSchemaVersion) {
+        *why = c.lastError().isEmpty()
+                   ? QStringLiteral("o índice dos nomes de arquivo não ficou completo")
+                   : c.lastError();
+        return false;
+    }
+    if (faultAt(UpgradeStep::Indexed)) {
+        *why = QStringLiteral("falha simulada depois do índice");
+        return false;
+    }
+    if (!tx.commit()) {
+        *why = c.lastError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString keptOldFileName(const QString& path) {
@@ -393,6 +439,7 @@ bool upgradeIfNeeded(const QString& path, const QString& keyText, QString* error
     if (!lock.held())
         return failed(QStringLiteral("não foi possível criar o arquivo de trava ao lado dele"));
     // Another copy of the program may have converted it while this one waited.
+    int version = 0;
     {
         Connection probe;
         if (!probe.open(path, keyText)) {
@@ -400,10 +447,13 @@ bool upgradeIfNeeded(const QString& path, const QString& keyText, QString* error
                 *error = probe.lastError();
             return false;
         }
-        if (probe.schemaVersion() >= kSchemaVersion)
+        version = probe.schemaVersion();
+        if (version >= kSchemaVersion)
             return true;
     }
-    if (!convert(path, keyText, &why))
+    // Version 1 files are made anew from the schema; later ones are brought up in place.
+    const bool ok = version >= 2 ? addNameIndex(path, keyText, &why) : convert(path, keyText, &why);
+    if (!ok)
         return failed(why);
     return true;
 }

@@ -8,18 +8,23 @@
 //      program that meets the same file at the same moment waits here, then finds the file
 //      converted and leaves it alone;
 //   2. a new file "<file>.versao2.tmp" beside it, made from the schema of the build
-//      (schema_sql.h: 4 KB cipher pages, HMAC on, the same key text, user_version 2);
+//      (schema_sql.h: 4 KB cipher pages, HMAC on, the same key text, the current user_version);
 //   3. the old file attached to it, and every table's rows copied in one transaction in
 //      rowid order, each row keeping its rowid as its "código" (so the order of the rows
 //      is kept and código keeps its values where a table had one); the old file is only
 //      read (the transaction also keeps other writers off it while the rows are copied);
-//   4. the new file checked: PRAGMA integrity_check is "ok", the version is 2 and every
+//   4. the new file checked: PRAGMA integrity_check is "ok", the version is current and every
 //      table holds as many rows as the old one;
 //   5. the old file kept beside it under "<name>.versao1<.ext>" (a free name: "-2", "-3"...
 //      are added when taken) and the new file renamed into its place.
 // Any failure removes the new file and leaves the old one where it was, untouched, and
 // returns false with the reason. The copy goes through the engine (ATTACH and INSERT ...
-// SELECT), never through SQLCipher's backup API, which fails across page sizes.
+// SELECT), never through SQLCipher's backup API, which fails across page sizes. A version 1
+// file becomes a file of the current version at once.
+//
+// Version 2 files lack only the index arquivos_nomearq: it is made in place, under the same
+// lock, in one transaction that also raises the version and is checked (the index holds
+// every row) before it is committed; a failure leaves the file as it was.
 
 #include <QString>
 
@@ -35,7 +40,7 @@ bool upgradeIfNeeded(const QString& path, const QString& keyText, QString* error
 QString keptOldFileName(const QString& path);
 
 // Test hook: the steps at which a conversion can be made to fail.
-enum class UpgradeStep { Copied, Checked, OldKept };
+enum class UpgradeStep { Copied, Checked, OldKept, Indexed };
 // Makes the next conversions fail right after `step` (nullptr-like reset: call with
 // resetUpgradeFault()).
 void failUpgradeAfter(UpgradeStep step);
