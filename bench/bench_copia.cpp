@@ -33,23 +33,24 @@ void executar(sqlite3* h, const QByteArray& sql) {
         bench::die(sql.constData(), QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
-// Fills the data file with notes until it holds about `megas` MB, in one transaction, and
-// exports the same data into a file of 4 KB pages beside it.
-void encher(const QString& arquivo, const QString& arquivo4k, int megas) {
+// Fills the data file (4 KB pages) with notes until it holds about `megas` MB, in one
+// transaction, and exports the same data into a file of 1 KB pages beside it.
+void encher(const QString& arquivo, const QString& arquivo1k, int megas) {
     sqlite3* h = nullptr;
     const QByteArray key = platform::kDefaultDataKey.toUtf8();
     if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
         sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK)
         bench::die("abrir o arquivo");
+    executar(h, "PRAGMA cipher_page_size = 4096");
     executar(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                     QByteArray::number(megas * 680) +
                     ") INSERT INTO anotacoes (titulo, anotacoes) SELECT 'nota ' || i, "
                     "hex(randomblob(700)) FROM n");
-    executar(h, "ATTACH '" + QFile::encodeName(arquivo4k) + "' AS p4 KEY '" + key + "'");
-    executar(h, "PRAGMA p4.cipher_page_size = 4096");
-    executar(h, "SELECT sqlcipher_export('p4')");
-    executar(h, "DETACH p4");
+    executar(h, "ATTACH '" + QFile::encodeName(arquivo1k) + "' AS p1 KEY '" + key + "'");
+    executar(h, "PRAGMA p1.cipher_page_size = 1024");
+    executar(h, "SELECT sqlcipher_export('p1')");
+    executar(h, "DETACH p1");
     sqlite3_close_v2(h);
 }
 
@@ -94,9 +95,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     pasta = dir.path();
-    origens[1024] = bench::copyShippedDataFile(pasta);
-    origens[4096] = pasta + QStringLiteral("/dados4k.mdb");
-    encher(origens[1024], origens[4096], 100);
+    origens[4096] = bench::copyShippedDataFile(pasta);
+    origens[1024] = pasta + QStringLiteral("/dados1k.mdb");
+    encher(origens[4096], origens[1024], 100);
     for (const auto& [pagina, arquivo] : origens)
         std::printf("arquivo de dados de páginas de %d bytes: %.1f MB\n", pagina,
                     double(QFile(arquivo).size()) / (1024.0 * 1024.0));
