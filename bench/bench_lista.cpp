@@ -35,7 +35,7 @@ using bench::SilentMessages;
 
 const int kTamanhos[] = {1000, 10000, 100000, 1000000};
 
-// Seeds `n` catalogued files, as the insert writes them, in one transaction.
+// Fills in `n` catalogued files, as the insert writes them, in one transaction.
 void semear(const QString& arquivo, int n) {
     db::Connection c;
     if (!c.open(arquivo, chaveBanco()))
