@@ -32,22 +32,12 @@ const char* const kExtensoes[] = {"mp3", "jpg", "txt", "zip", "pdf", "doc", "htm
 const QString kCriterio = QStringLiteral("VO12345");
 
 struct Fixture {
-    QTemporaryDir dir;
-    MemorySettings settings;
-    Folder folder;
-    Display display;
-    bench::SilentMessages messages;
+    bench::ProgramServices<> servicos;
     QString dump;
     frmcontrolemidia* w = nullptr;
 
     Fixture() {
-        folder.folder = dir.path();
-        const QString arquivo = bench::copyShippedDataFile(dir.path());
-        platform::install(&settings);
-        platform::install(&folder);
-        platform::install(&display);
-        platform::install(&messages);
-        preencher(arquivo);
+        preencher(servicos.dataFile);
         w = kit::showForm<frmcontrolemidia>();
         w->cmdlocalizarm->click();
     }
@@ -55,10 +45,6 @@ struct Fixture {
         kit::unloadForm(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         fecharConexao();
-        platform::install(static_cast<platform::SettingsStore*>(nullptr));
-        platform::install(static_cast<platform::ProgramFolder*>(nullptr));
-        platform::install(static_cast<platform::DisplayInfo*>(nullptr));
-        platform::install(static_cast<platform::MessageBox*>(nullptr));
     }
 
     // The rows, stored through a bare prepared insert, and the same rows as text lines.
@@ -66,7 +52,7 @@ struct Fixture {
         db::Connection c;
         if (!c.open(arquivo, chaveBanco()))
             bench::die("abrir", c.lastError());
-        dump = dir.path() + QStringLiteral("/arquivos.txt");
+        dump = servicos.dir.path() + QStringLiteral("/arquivos.txt");
         QFile texto(dump);
         if (!texto.open(QIODevice::WriteOnly))
             bench::die("dump");

@@ -38,22 +38,13 @@ using bench::SilentMessages;
 constexpr int kContatos = 10000;
 
 struct Fixture {
-    QTemporaryDir dir;
-    MemorySettings settings;
-    Folder folder;
-    Display display;
-    SilentMessages messages;
+    bench::ProgramServices<> servicos;
     frmprincipal* w = nullptr;
 
     Fixture() {
-        folder.folder = dir.path();
-        const QString arquivo = bench::copyShippedDataFile(dir.path());
-        platform::install(&settings);
-        platform::install(&folder);
-        platform::install(&display);
-        platform::install(&messages);
-        settings.set(platform::kAppMain, QStringLiteral("configurações"),
-                     QStringLiteral("TelaInicio"), QStringLiteral("Ferramentas"));
+        const QString& arquivo = servicos.dataFile;
+        servicos.settings.set(platform::kAppMain, QStringLiteral("configurações"),
+                              QStringLiteral("TelaInicio"), QStringLiteral("Ferramentas"));
         semear(arquivo);
         w = kit::showForm<frmprincipal>();
         w->clicar(QStringLiteral("cmdagenda")); // the contacts panel, listed
@@ -64,10 +55,6 @@ struct Fixture {
         kit::unloadForm(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         fecharConexao();
-        platform::install(static_cast<platform::SettingsStore*>(nullptr));
-        platform::install(static_cast<platform::ProgramFolder*>(nullptr));
-        platform::install(static_cast<platform::DisplayInfo*>(nullptr));
-        platform::install(static_cast<platform::MessageBox*>(nullptr));
     }
 
     // 10,000 contacts with every column filled as the entry window writes them.

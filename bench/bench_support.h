@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,36 @@ inline QString copyShippedDataFile(const QString& folder) {
         die("cópia de dados.mdb");
     return file;
 }
+
+// The stand-ins of a benchmark that drives the real windows: a temporary program folder
+// holding a copy of the shipped data file, settings in memory, a fixed display and the
+// given message box. Declared first in a fixture, it is installed before the windows are
+// made and taken away after they are gone.
+template <class Messages = SilentMessages> struct ProgramServices {
+    QTemporaryDir dir;
+    MemorySettings settings;
+    Folder folder;
+    Display display;
+    Messages messages;
+    QString dataFile;
+
+    ProgramServices() {
+        folder.folder = dir.path();
+        dataFile = copyShippedDataFile(dir.path());
+        platform::install(&settings);
+        platform::install(&folder);
+        platform::install(&display);
+        platform::install(&messages);
+    }
+    ~ProgramServices() {
+        platform::install(static_cast<platform::SettingsStore*>(nullptr));
+        platform::install(static_cast<platform::ProgramFolder*>(nullptr));
+        platform::install(static_cast<platform::DisplayInfo*>(nullptr));
+        platform::install(static_cast<platform::MessageBox*>(nullptr));
+    }
+    ProgramServices(const ProgramServices&) = delete;
+    ProgramServices& operator=(const ProgramServices&) = delete;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Side-by-side measures. A path and its baseline run in the same process, one after the other in
