@@ -1,7 +1,8 @@
 // Cataloguing a tree of 100,000 files into the media catalog, through the catalog window's
 // "ADICIONAR CD/DVD" (connection, title check, scan with the scan list, insert in one
-// transaction), against the bare work it cannot avoid: `find` walking the same tree plus one
-// bulk insert of the same rows in one transaction through a bare prepared statement on an open
+// transaction), against the bare work it cannot avoid: `find` walking the same tree and reading
+// every file's status (its length, as the scan does), plus one bulk insert of the same rows,
+// already in UTF-8, in one transaction through a bare prepared statement on an open
 // connection. Target: within 1.5 x. The ratio is printed at the end.
 
 #include "bench_support.h"
@@ -22,9 +23,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,87 +138,72 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-void BM_Catalogar(benchmark::State& state) {
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Fixture::esvaziar();
-        fixture->w->txtititulo->setText(QStringLiteral("Disco %1").arg(++n));
-        const int antes = fixture->messages.sucessos;
-        state.ResumeTiming();
-        fixture->w->cmdiinluir->click();
-        if (fixture->messages.sucessos != antes + 1)
-            state.SkipWithError("a catalogação não terminou");
-    }
-    state.counters["arquivos"] = double(fixture->w->lstarquivoinc->rowCount());
-}
-BENCHMARK(BM_Catalogar)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The same rows, as the catalog stores them, ready to be bound.
-QList<QStringList> linhasDaVarredura() {
-    QList<QStringList> out;
-    for (const media::catalogo::Linha& a : fixture->w->arquivosEncontrados()) {
-        out << QStringList{a.nomearq,
-                           QStringLiteral("Base"),
-                           a.LocalArq,
-                           a.tamanho,
-                           QStringLiteral("2026/12/14"),
-                           a.tipomidia,
-                           QStringLiteral("Misto"),
-                           QString()};
-    }
+// The same rows, as the catalog stores them, in UTF-8 ready to be bound.
+std::vector<std::array<std::string, 8>> linhasDaVarredura() {
+    std::vector<std::array<std::string, 8>> out;
+    for (const media::catalogo::Linha& a : fixture->w->arquivosEncontrados())
+        out.push_back({a.nomearq, "Base", a.LocalArq, a.tamanho, "2026/12/14", a.tipomidia, "Misto",
+                       std::string()});
     return out;
 }
 
-void BM_FindMaisInsercao(benchmark::State& state) {
-    const QString find = QStandardPaths::findExecutable(QStringLiteral("find"));
-    if (find.isEmpty()) {
-        state.SkipWithError("find não encontrado");
-        return;
-    }
-    const QList<QStringList> linhas = linhasDaVarredura();
-    if (linhas.size() != kArquivos) {
-        state.SkipWithError("a lista de varredura está incompleta");
-        return;
-    }
-    db::Connection c;
-    if (!c.open(arquivoBanco(), chaveBanco()))
-        bench::die("abrir", c.lastError());
-    const QByteArray sql =
-        "INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, tipomidia, "
-        "tipodados, comentarios) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!c.execute(QStringLiteral("DELETE FROM arquivos")))
-            bench::die("esvaziar", c.lastError());
-        state.ResumeTiming();
+// The path: the click on "ADICIONAR CD/DVD" until its success message.
+bool catalogar() {
+    static int n = 0;
+    fixture->w->txtititulo->setText(QStringLiteral("Disco %1").arg(++n));
+    const int antes = fixture->messages.sucessos;
+    fixture->w->cmdiinluir->click();
+    return fixture->messages.sucessos == antes + 1 &&
+           fixture->w->lstarquivoinc->rowCount() == kArquivos;
+}
 
+// The baseline: find reading every entry's status, then the bare inserts on an open
+// connection.
+struct FindMaisInsercao {
+    QString find = QStandardPaths::findExecutable(QStringLiteral("find"));
+    std::vector<std::array<std::string, 8>> linhas = linhasDaVarredura();
+    db::Connection c;
+
+    FindMaisInsercao() {
+        if (find.isEmpty())
+            bench::die("find não encontrado");
+        if (linhas.size() != size_t(kArquivos))
+            bench::die("a lista de varredura está incompleta");
+        if (!c.open(arquivoBanco(), chaveBanco()))
+            bench::die("abrir", c.lastError());
+    }
+
+    bool operator()() {
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(find, {fixture->unidades.raiz});
+        // "%s" (the length) makes find read the status of every entry, as the scan does.
+        p.start(find, {fixture->unidades.raiz, QStringLiteral("-printf"), QStringLiteral("%s\n")});
         if (!p.waitForFinished(-1) || p.exitCode() != 0)
-            state.SkipWithError("find falhou");
+            return false;
 
+        static const char* const sql =
+            "INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, tipomidia, "
+            "tipodados, comentarios) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
         sqlite3* h = c.handle();
-        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
-        for (const QStringList& linha : linhas) {
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        bool ok = st != nullptr;
+        for (size_t r = 0; ok && r < linhas.size(); ++r) {
             for (int i = 0; i < 8; ++i) {
-                const QByteArray v = linha[i].toUtf8();
-                sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+                const std::string& v = linhas[r][size_t(i)];
+                sqlite3_bind_text(st, i + 1, v.data(), int(v.size()), SQLITE_STATIC);
             }
-            if (sqlite3_step(st) != SQLITE_DONE)
-                state.SkipWithError("insert falhou");
+            ok = sqlite3_step(st) == SQLITE_DONE;
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
-        if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            state.SkipWithError("commit falhou");
+        return sqlite3_exec(h, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) ==
+                   SQLITE_OK &&
+               ok;
     }
-    state.counters["arquivos"] = double(linhas.size());
-}
-BENCHMARK(BM_FindMaisInsercao)->Unit(benchmark::kMillisecond)->Iterations(5);
+};
 
 } // namespace
 
@@ -226,13 +214,23 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Fixture f;
     fixture = &f;
-    bench::Relator relator;
-    const int rc = bench::executar(argc, argv, &relator, [](const bench::Relator& relator) {
-        if (const auto r = relator.razao("BM_Catalogar", "BM_FindMaisInsercao"))
-            std::printf(
-                "catalogar 100.000 arquivos / find + inserção em lote: %.2f x (meta: até 1,5 x)\n",
-                *r);
-    });
+    int rc = 0;
+    {
+        FindMaisInsercao base;
+        bench::comparar({.caminho = "catalogar 100.000 arquivos",
+                         .base = "find lendo cada arquivo + inserção preparada",
+                         .meta = 1.5,
+                         .rodadas = 7,
+                         .lote = 1,
+                         .preparar =
+                             [] {
+                                 Fixture::esvaziar();
+                                 return true;
+                             },
+                         .medido = catalogar,
+                         .referencia = [&base] { return base(); }});
+        rc = bench::executar(argc, argv);
+    }
     fixture = nullptr;
     return rc;
 }

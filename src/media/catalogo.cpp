@@ -93,18 +93,19 @@ Insercao::~Insercao() = default;
 bool Insercao::falhou() {
     erro_ = c_ ? c_->lastError() : QStringLiteral("Sem conexão com o banco de dados.");
     codigo_ = c_ && c_->handle() ? sqlite3_errcode(c_->handle()) : 0;
+    ins_.reset();
     tx_.reset();
     return false;
 }
 
-Insercao::Inicio Insercao::comecar(const QString& titulo) {
+Insercao::Inicio Insercao::comecar(const Disco& disco, const QString& criacao) {
     if (!c_) {
         falhou();
         return Inicio::Falhou;
     }
     tx_ = std::make_unique<db::Transaction>(*c_);
     bool existe = false;
-    if (!tx_->isActive() || !tituloExiste(*c_, titulo, &existe, nullptr)) {
+    if (!tx_->isActive() || !tituloExiste(*c_, disco.titulo, &existe, nullptr)) {
         falhou();
         return Inicio::Falhou;
     }
@@ -112,14 +113,25 @@ Insercao::Inicio Insercao::comecar(const QString& titulo) {
         tx_.reset();
         return Inicio::TituloExiste;
     }
+    // One statement for every row; what every row of the disc carries is bound once.
+    ins_ = std::make_unique<db::RepeatedStatement>(*c_, kInserir);
+    if (!ins_->ok() || !ins_->bindText(2, disco.titulo.toUtf8()) ||
+        !ins_->bindText(5, criacao.toUtf8()) || !ins_->bindText(7, disco.tipodados.toUtf8()) ||
+        !ins_->bindText(8, disco.comentarios.toUtf8())) {
+        falhou();
+        return Inicio::Falhou;
+    }
     return Inicio::Pronta;
 }
 
-bool Insercao::inserir(const Linha& linha, const Disco& disco, const QString& criacao) {
-    if (!tx_)
+bool Insercao::inserir(const Linha& linha) {
+    if (!tx_ || !ins_)
         return false;
-    if (!c_->execute(kInserir, {linha.nomearq, disco.titulo, linha.LocalArq, linha.tamanho, criacao,
-                                linha.tipomidia, disco.tipodados, disco.comentarios}))
+    using Bytes = db::RepeatedStatement::Bytes;
+    if (!ins_->bindText(1, linha.nomearq, Bytes::Keep) ||
+        !ins_->bindText(3, linha.LocalArq, Bytes::Keep) ||
+        !ins_->bindText(4, linha.tamanho, Bytes::Keep) ||
+        !ins_->bindText(6, linha.tipomidia, Bytes::Keep) || !ins_->run())
         return falhou();
     return true;
 }
@@ -127,6 +139,7 @@ bool Insercao::inserir(const Linha& linha, const Disco& disco, const QString& cr
 bool Insercao::concluir() {
     if (!tx_)
         return false;
+    ins_.reset();
     if (!tx_->commit())
         return falhou();
     tx_.reset();

@@ -11,21 +11,23 @@
 // nothing.
 
 #include "platform/db/connection.h"
+#include "platform/db/repeated.h"
 
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace media::catalogo {
 
-// A scanned file as its row stores it (the cells of the scan list).
+// A scanned file as its row stores it (the cells of the scan list), in UTF-8.
 struct Linha {
-    QString nomearq;
-    QString LocalArq;
-    QString tamanho;
-    QString tipomidia;
+    std::string nomearq;
+    std::string LocalArq;
+    std::string tamanho;
+    std::string tipomidia;
 };
 
 // What every row of one disc carries.
@@ -60,11 +62,12 @@ bool tituloExiste(db::Connection& c, const QString& titulo, bool* existe, QStrin
 // The insert of one disc, row by row, in one transaction:
 //
 //     catalogo::Insercao ins(conexao);
-//     switch (ins.comecar(disco.titulo)) ...        // transaction begun, title still free
-//     for (each row) if (!ins.inserir(linha, disco, criacao)) ... ins.erro()
+//     switch (ins.comecar(disco, criacao)) ...      // transaction begun, title still free
+//     for (each row) if (!ins.inserir(linha)) ... ins.erro()
 //     if (!ins.concluir()) ... ins.erro()
 //
-// Whatever ends it before concluir() succeeded rolls the rows back.
+// Every row carries the disc's title, data type and comment and the date `criacao` (the
+// stored "yyyy/mm/dd"). Whatever ends it before concluir() succeeded rolls the rows back.
 class Insercao {
 public:
     enum class Inicio { Pronta, TituloExiste, Falhou };
@@ -74,9 +77,8 @@ public:
     Insercao(const Insercao&) = delete;
     Insercao& operator=(const Insercao&) = delete;
 
-    Inicio comecar(const QString& titulo);
-    // `criacao` is the stored date ("yyyy/mm/dd").
-    bool inserir(const Linha& linha, const Disco& disco, const QString& criacao);
+    Inicio comecar(const Disco& disco, const QString& criacao);
+    bool inserir(const Linha& linha);
     bool concluir();
     // The reason of the last failure and the database's code for it (0 for none).
     QString erro() const { return erro_; }
@@ -86,6 +88,7 @@ private:
     bool falhou();
     std::shared_ptr<db::Connection> c_;
     std::unique_ptr<db::Transaction> tx_;
+    std::unique_ptr<db::RepeatedStatement> ins_; // the constant values bound once
     QString erro_;
     int codigo_ = 0;
 };

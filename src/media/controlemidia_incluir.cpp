@@ -148,8 +148,9 @@ frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone
         return FimVarredura::Cancelada;
     }
 
-    // Every file found is kept as data, and shown through the list.
+    // Every file found is kept as data (UTF-8, as it is stored), and shown through the list.
     const auto juntar = [&] { lstarquivoinc->showAppended(); };
+    media::TiposPorFim tipos(forma);
     bool fechada = false;
     for (qsizetype k = 0; k < lstpastas.size(); ++k) {
         progressoCarregando(k);
@@ -159,16 +160,17 @@ frmcontrolemidia::FimVarredura frmcontrolemidia::varrerUnidade(media::FormaIcone
         }
         const bool inteira = media::varredura::listarArquivos(
             lstpastas[k],
-            [&](const QString& nome, const QString& caminho, qint64 tamanho, bool lido) {
-                media::catalogo::Linha linha{nome, caminho,
-                                             lido ? media::tamanhoTexto(tamanho) : QString(),
-                                             media::tipoMidia(nome)};
-                lstarquivoinc->appendCell(linha.nomearq);
-                lstarquivoinc->appendCell(linha.tamanho);
-                lstarquivoinc->appendCell(linha.tipomidia);
-                lstarquivoinc->appendCell(linha.LocalArq);
-                lstarquivoinc->endRow(kit::RecordModel::kNoKey,
-                                      media::iconeTipoArquivo(QStringView(nome), forma));
+            [&](QByteArrayView nome, QByteArrayView caminho, qint64 tamanho, bool lido) {
+                const media::TiposPorFim::Tipo& tipo = tipos.de(nome);
+                media::catalogo::Linha linha{std::string(nome.data(), size_t(nome.size())),
+                                             std::string(caminho.data(), size_t(caminho.size())),
+                                             lido ? media::tamanhoUtf8(tamanho) : std::string(),
+                                             tipo.midia};
+                lstarquivoinc->appendCell(nome);
+                lstarquivoinc->appendCell(QByteArrayView(linha.tamanho));
+                lstarquivoinc->appendCell(QByteArrayView(linha.tipomidia));
+                lstarquivoinc->appendCell(caminho);
+                lstarquivoinc->endRow(kit::RecordModel::kNoKey, tipo.icone);
                 encontrados.push_back(std::move(linha));
                 if (!eventos.due())
                     return true;
@@ -235,7 +237,8 @@ void frmcontrolemidia::CadastrarArquivos() {
         return;
     }
     media::catalogo::Insercao ins(conexao);
-    switch (ins.comecar(disco.titulo)) {
+    const QString hoje = values::storedFromDate(platform::clock().today());
+    switch (ins.comecar(disco, hoje)) {
     case media::catalogo::Insercao::Inicio::Pronta:
         break;
     case media::catalogo::Insercao::Inicio::TituloExiste:
@@ -247,7 +250,6 @@ void frmcontrolemidia::CadastrarArquivos() {
         return;
     }
 
-    const QString hoje = values::storedFromDate(platform::clock().today());
     const auto mostrar = [&](int i) {
         lstarquivoinc->setCurrentRow(i - 1);
         if (auto* a = kit::loadedForm<frmadicionando>()) {
@@ -270,7 +272,7 @@ void frmcontrolemidia::CadastrarArquivos() {
             falhou(ins);
             return;
         }
-        if (!ins.inserir(encontrados[size_t(i - 1)], disco, hoje)) {
+        if (!ins.inserir(encontrados[size_t(i - 1)])) {
             falhou(ins);
             return;
         }

@@ -126,15 +126,40 @@ QIcon iconeArquivo(int n) {
     return icone;
 }
 
-int iconeTipoArquivo(QByteArrayView nome, FormaIcone forma) {
-    // Only the end of the name counts: its last four characters.
+namespace {
+
+// The last four characters of a name in UTF-8 (a shorter name whole): all that the icon and
+// the media type look at.
+QByteArrayView fimUtf8(QByteArrayView nome) {
     qsizetype inicio = nome.size();
     for (int caracteres = 0; inicio > 0 && caracteres < 4; ++caracteres) {
         --inicio;
         while (inicio > 0 && (quint8(nome[inicio]) & 0xC0) == 0x80)
             --inicio;
     }
-    const QByteArrayView fim = nome.sliced(inicio);
+    return nome.sliced(inicio);
+}
+
+} // namespace
+
+const TiposPorFim::Tipo& TiposPorFim::de(QByteArrayView nome) {
+    const QByteArrayView fim = fimUtf8(nome);
+    const std::string chave(fim.data(), size_t(fim.size()));
+    auto i = porFim_.find(chave);
+    if (i == porFim_.end()) {
+        const QString texto = QString::fromUtf8(fim);
+        const QByteArray midia = tipoMidia(texto).toUtf8();
+        i = porFim_
+                .emplace(chave, Tipo{iconeTipoArquivo(QStringView(texto), forma_),
+                                     std::string(midia.constData(), size_t(midia.size()))})
+                .first;
+    }
+    return i->second;
+}
+
+int iconeTipoArquivo(QByteArrayView nome, FormaIcone forma) {
+    // Only the end of the name counts: its last four characters.
+    const QByteArrayView fim = fimUtf8(nome);
     char16_t ascii[4] = {};
     bool soAscii = true;
     for (qsizetype i = 0; i < fim.size(); ++i) {
@@ -168,6 +193,11 @@ QString tipoMidia(const QString& nome) {
 }
 
 QString tamanhoTexto(qint64 bytes) {
+    const std::string texto = tamanhoUtf8(bytes);
+    return QString::fromLatin1(texto.data(), qsizetype(texto.size()));
+}
+
+std::string tamanhoUtf8(qint64 bytes) {
     // Cents of a megabyte, rounded half up, shown with two decimals, "." between thousands
     // and "," before the decimals: the stored form of money (money.h).
     constexpr qint64 kMega = 1024 * 1024;
@@ -190,7 +220,7 @@ QString tamanhoTexto(qint64 bytes) {
         inteiro /= 10;
         ++digitos;
     } while (inteiro > 0);
-    return QString::fromLatin1(p, buffer + sizeof buffer - p);
+    return std::string(p, size_t(buffer + sizeof buffer - p));
 }
 
 } // namespace media

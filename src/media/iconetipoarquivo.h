@@ -20,6 +20,9 @@
 #include <QIcon>
 #include <QString>
 
+#include <string>
+#include <unordered_map>
+
 namespace kit {
 class RecordList;
 } // namespace kit
@@ -51,5 +54,23 @@ QString tipoMidia(const QString& nome);
 // The length in megabytes with two decimals in the Brazilian form, followed by " MB":
 // 1,572,864 bytes give "1,50 MB", 0 bytes "0,00 MB". Rounded half up.
 QString tamanhoTexto(qint64 bytes);
+// The same text (ASCII, so its own UTF-8).
+std::string tamanhoUtf8(qint64 bytes);
+
+// The icon number (in one form of the rule) and the media type of file names in UTF-8, worked
+// out once per ending of a name and then looked up: the files of a drive share few endings.
+class TiposPorFim {
+public:
+    explicit TiposPorFim(FormaIcone forma) : forma_(forma) {}
+    struct Tipo {
+        int icone;
+        std::string midia; // tipoMidia() in UTF-8
+    };
+    const Tipo& de(QByteArrayView nome);
+
+private:
+    FormaIcone forma_;
+    std::unordered_map<std::string, Tipo> porFim_;
+};
 
 } // namespace media

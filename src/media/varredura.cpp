@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include <dirent.h>
@@ -114,6 +115,12 @@ bool listarArquivos(const QString& pasta, const CadaArquivo& cada) {
     Pasta d = abrir(pasta);
     if (!d)
         return true;
+    // The paths are the folder's readable path, a "/" and the name, written in one buffer.
+    QByteArray caminhoUtf8 = pasta.toUtf8();
+    if (!pasta.endsWith(QLatin1Char('/')))
+        caminhoUtf8 += '/';
+    const qsizetype base = caminhoUtf8.size();
+    QByteArray convertido;
     while (const dirent* e = readdir(d.get())) {
         if (oculto(e->d_name))
             continue;
@@ -125,8 +132,15 @@ bool listarArquivos(const QString& pasta, const CadaArquivo& cada) {
         const bool lido = fstatat(dirfd(d.get()), e->d_name, &st, 0) == 0;
         if (lido ? !S_ISREG(st.st_mode) : e->d_type != DT_REG)
             continue;
-        const QString nome = nomeLegivel(e->d_name);
-        if (!cada(nome, caminho(pasta, nome), lido ? qint64(st.st_size) : 0, lido))
+        // An ASCII name is its own UTF-8; any other goes through its readable form.
+        QByteArrayView nome(e->d_name, qsizetype(std::strlen(e->d_name)));
+        if (!std::all_of(nome.begin(), nome.end(), [](char c) { return quint8(c) < 0x80; })) {
+            convertido = nomeLegivel(e->d_name).toUtf8();
+            nome = convertido;
+        }
+        caminhoUtf8.truncate(base);
+        caminhoUtf8 += nome;
+        if (!cada(nome, caminhoUtf8, lido ? qint64(st.st_size) : 0, lido))
             return false;
     }
     return true;

@@ -4,6 +4,7 @@
 // Hidden entries (names that begin with ".") are left out, and so are links to folders, so
 // that a walk never runs in circles; a link to a file is listed as that file.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +20,12 @@ QStringList subpastas(const QString& pasta);
 QString caminho(const QString& pasta, const QString& nome);
 
 // Calls `cada` for every file of the folder, in the order the file system lists them, with
-// its name, full path and length; `lido` is false when the length could not be read (the file
-// vanished or may not be examined), and the length is then 0. `cada` returns false to stop;
+// its name and full path (caminho() of the folder and the name) in UTF-8, valid during the
+// call, and its length; `lido` is false when the length could not be read (the file vanished
+// or may not be examined), and the length is then 0. `cada` returns false to stop;
 // listarArquivos then returns false.
 using CadaArquivo =
-    std::function<bool(const QString& nome, const QString& caminho, qint64 tamanho, bool lido)>;
+    std::function<bool(QByteArrayView nome, QByteArrayView caminho, qint64 tamanho, bool lido)>;
 bool listarArquivos(const QString& pasta, const CadaArquivo& cada);
 
 // Whether the folder can be read (it exists, is a folder and may be listed).

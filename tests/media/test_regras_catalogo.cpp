@@ -77,6 +77,19 @@ void RegrasCatalogoTest::iconRule() {
     // The disc contents apply the rule to the stored media type: the same ending.
     QCOMPARE(media::iconeTipoArquivo(media::tipoMidia(nome), FormaIcone::SemMidEMidi),
              nome.size() >= 3 ? semMidEMidi : 3);
+    // The scan looks both up once per ending of the UTF-8 name: the same, worked out or cached.
+    const QByteArray utf8 = nome.toUtf8();
+    const std::pair<FormaIcone, int> formas[] = {{FormaIcone::Completa, completa},
+                                                 {FormaIcone::SemMid, semMid},
+                                                 {FormaIcone::SemMidEMidi, semMidEMidi}};
+    for (const auto& [forma, icone] : formas) {
+        media::TiposPorFim tipos(forma);
+        for (int vez = 0; vez < 2; ++vez) {
+            const media::TiposPorFim::Tipo& t = tipos.de(utf8);
+            QCOMPARE(t.icone, icone);
+            QCOMPARE(QString::fromStdString(t.midia), media::tipoMidia(nome));
+        }
+    }
 }
 
 void RegrasCatalogoTest::everyIconHasAPicture() {

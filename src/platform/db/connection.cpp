@@ -190,6 +190,7 @@ void Connection::finalizeAll() {
     for (sqlite3_stmt* st : std::as_const(statements_))
         sqlite3_finalize(st);
     statements_.clear();
+    ++statementsEpoch_;
 }
 
 void Connection::close() {

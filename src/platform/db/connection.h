@@ -107,6 +107,7 @@ public:
 
 private:
     friend class Recordset;
+    friend class RepeatedStatement;
     friend class StatementUse;
     friend class Transaction;
 
@@ -127,6 +128,8 @@ private:
     int schemaVersion_ = 0;
     bool refusedAsNewer_ = false;
     QHash<QString, sqlite3_stmt*> statements_;
+    // Grows whenever the cached statements are finalized (a full cache, a close).
+    quint64 statementsEpoch_ = 0;
 };
 
 // A transaction for the length of a scope: rolled back on leaving the scope unless
