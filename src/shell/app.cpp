@@ -2,6 +2,7 @@
 
 #include "comum/conexao.h"
 #include "platform/db/keycache.h"
+#include "platform/kit/background.h"
 #include "platform/kit/form.h"
 #include "platform/termination.h"
 #include "shell/frmprincipal.h"
@@ -39,6 +40,8 @@ int runMainProgram(QApplication& app) {
     // The data file's key takes tens of milliseconds to derive: that runs on a worker thread
     // while the main window is built, and the first panel fills as soon as it is ready.
     db::deriveInBackground(arquivoBanco(), chaveBanco());
+    // So is the background picture, which the main window's panels show.
+    kit::preloadBackground();
     // A session that ends closes the main window the usual way, exit steps included. Set up
     // before the window exists, so that a request arriving as soon as it shows is not lost;
     // it is handled once the event loop runs.

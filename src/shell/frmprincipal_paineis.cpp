@@ -96,7 +96,6 @@ void frmprincipal::montarMenu(QGridLayout* grade) {
 QWidget* frmprincipal::novoPainel(const char* nome) {
     auto* p = new QWidget(this);
     p->setObjectName(QString::fromLatin1(nome));
-    kit::paintBackground(p);
     return p;
 }
 
@@ -181,6 +180,10 @@ void frmprincipal::montarPaineis(QGridLayout* grade) {
     montarCds();
     montarContas();
     montarFerramentas();
+    // The background picture is decoded on a worker thread meanwhile (preloadBackground).
+    for (QWidget* p : {picprincipal, picagenda, piccompromissos, picanotacoes, picsenha, piclivros,
+                       piccds, piccontas, picferramentas})
+        kit::paintBackground(p);
     grade->addLayout(area, 0, 1);
     grade->setColumnStretch(1, 1);
 }

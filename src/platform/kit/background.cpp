@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <future>
+
 #include <sys/stat.h>
 
 namespace kit {
@@ -27,6 +29,12 @@ Decoded& decoded() {
     return d;
 }
 
+// The picture being decoded on a worker thread (preloadBackground), until load() takes it.
+std::future<Decoded>& pending() {
+    static std::future<Decoded> f;
+    return f;
+}
+
 // Identity of the file's present contents; "" when it is missing.
 QByteArray stampOf(const QString& path) {
     struct stat st {};
@@ -39,7 +47,20 @@ QByteArray stampOf(const QString& path) {
     return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
 }
 
+Decoded decode(const QString& path, const QByteArray& stamp) {
+    QImageReader reader(path);
+    return Decoded{path, stamp, reader.read()};
+}
+
 } // namespace
+
+void preloadBackground() {
+    const QString path = platform::programFolder().file(kBackgroundFile);
+    const QByteArray stamp = stampOf(path);
+    if (stamp.isEmpty() || pending().valid())
+        return;
+    pending() = std::async(std::launch::async, decode, path, stamp);
+}
 
 bool BackgroundPicture::load() {
     clear();
@@ -48,12 +69,16 @@ bool BackgroundPicture::load() {
     if (stamp.isEmpty())
         return false;
     Decoded& d = decoded();
+    if (pending().valid()) {
+        Decoded p = pending().get();
+        if (!p.image.isNull())
+            d = std::move(p);
+    }
     if (d.path != path || d.stamp != stamp || d.image.isNull()) {
-        QImageReader reader(path);
-        QImage image = reader.read();
-        if (image.isNull())
+        Decoded fresh = decode(path, stamp);
+        if (fresh.image.isNull())
             return false;
-        d = Decoded{path, stamp, std::move(image)};
+        d = std::move(fresh);
     }
     original = QPixmap::fromImage(d.image);
     return !original.isNull();

@@ -13,6 +13,10 @@ namespace kit {
 // The file name of the background picture inside the program folder.
 inline const QString kBackgroundFile = QStringLiteral("fundo.gif");
 
+// Starts decoding fundo.gif of the program folder on a worker thread, so that the first load()
+// (which waits for it) finds it decoded; the start-up calls it before it builds the windows.
+void preloadBackground();
+
 // A picture drawn scaled to a rectangle; the scaled copy is kept until the size changes.
 class BackgroundPicture {
 public:

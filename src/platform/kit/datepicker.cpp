@@ -49,20 +49,26 @@ DatePicker::DatePicker(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(edit->focusPolicy());
     setSizePolicy(edit->sizePolicy());
 
-    popup = new QFrame(this, Qt::Popup);
-    popup->setFrameShape(QFrame::StyledPanel);
-    calendarWidget = new QCalendarWidget(popup);
-    calendarWidget->setObjectName(QStringLiteral("datepicker_month"));
-    calendarWidget->setGridVisible(true);
-    auto* popupLayout = new QVBoxLayout(popup);
-    popupLayout->setContentsMargins(1, 1, 1, 1);
-    popupLayout->addWidget(calendarWidget);
-
     connect(edit, &QLineEdit::textChanged, this, &DatePicker::typed);
     connect(edit, &QLineEdit::editingFinished, this, &DatePicker::finishTyping);
     connect(button, &QToolButton::clicked, this, &DatePicker::showCalendar);
-    connect(calendarWidget, &QCalendarWidget::clicked, this, &DatePicker::picked);
-    connect(calendarWidget, &QCalendarWidget::activated, this, &DatePicker::picked);
+}
+
+QCalendarWidget* DatePicker::calendar() const {
+    if (!calendarWidget) {
+        auto* self = const_cast<DatePicker*>(this);
+        popup = new QFrame(self, Qt::Popup);
+        popup->setFrameShape(QFrame::StyledPanel);
+        calendarWidget = new QCalendarWidget(popup);
+        calendarWidget->setObjectName(QStringLiteral("datepicker_month"));
+        calendarWidget->setGridVisible(true);
+        auto* popupLayout = new QVBoxLayout(popup);
+        popupLayout->setContentsMargins(1, 1, 1, 1);
+        popupLayout->addWidget(calendarWidget);
+        connect(calendarWidget, &QCalendarWidget::clicked, self, &DatePicker::picked);
+        connect(calendarWidget, &QCalendarWidget::activated, self, &DatePicker::picked);
+    }
+    return calendarWidget;
 }
 
 bool DatePicker::event(QEvent* e) {
@@ -127,11 +133,11 @@ QColor DatePicker::backgroundColor() const {
 }
 
 bool DatePicker::isCalendarShown() const {
-    return popup->isVisible();
+    return popup && popup->isVisible();
 }
 
 void DatePicker::showCalendar() {
-    calendarWidget->setSelectedDate(held.isValid() ? held : platform::clock().today());
+    calendar()->setSelectedDate(held.isValid() ? held : platform::clock().today());
     popup->adjustSize();
     QPoint at = mapToGlobal(QPoint(0, height()));
     if (const QScreen* s = screen()) {

@@ -33,10 +33,11 @@ public:
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const;
 
-    // The typed field (the focus goes there) and the calendar of the drop-down.
+    // The typed field (the focus goes there) and the calendar of the drop-down (made when it
+    // is first needed: a window of many date fields opens without building their calendars).
     QLineEdit* lineEdit() const { return edit; }
     QToolButton* calendarButton() const { return button; }
-    QCalendarWidget* calendar() const { return calendarWidget; }
+    QCalendarWidget* calendar() const;
     bool isCalendarShown() const;
 
     // The date the text stands for: "d/m/yyyy" with a four-digit year; null when none.
@@ -63,8 +64,8 @@ private:
 
     QLineEdit* edit;
     QToolButton* button;
-    QFrame* popup;
-    QCalendarWidget* calendarWidget;
+    mutable QFrame* popup = nullptr;
+    mutable QCalendarWidget* calendarWidget = nullptr;
     QDate held;
 };
 
