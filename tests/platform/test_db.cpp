@@ -3,6 +3,7 @@
 #include "platform/db/functions.h"
 #include "platform/db/keycache.h"
 #include "platform/db/recordset.h"
+#include "platform/db/repeated.h"
 
 #include <QCollator>
 #include <QDir>
@@ -70,6 +71,7 @@ private slots:
     void failedAssignmentWritesNothing();
     void sharedOwnershipAndClosedConnection();
     void transactionsAndStatements();
+    void repeatedStatementRowsAndAClosedConnection();
 };
 
 void DbTest::openFailures_data() {
@@ -652,6 +654,43 @@ void DbTest::transactionsAndStatements() {
     QCOMPARE(c->scalar("SELECT count(*) FROM arquivos").toInt(), 2);
     QVERIFY(c->execute("DELETE FROM arquivos WHERE titulocd LIKE ?", {"DISCO 2"}));
     QCOMPARE(c->changes(), 1);
+}
+
+void DbTest::repeatedStatementRowsAndAClosedConnection() {
+    TestEnvironment env;
+    auto c = openShipped(env);
+    const QString sql = QStringLiteral("INSERT INTO arquivos (titulocd, nomearq) VALUES (?, ?)");
+    {
+        // The title bound once stays for every row; an empty text is stored as empty, not NULL.
+        db::RepeatedStatement ins(*c, sql);
+        QVERIFY(ins.ok());
+        QVERIFY(ins.bindText(1, QByteArrayView("disco")));
+        for (const char* nome : {"a.mp3", "ção.txt", ""}) {
+            const std::string bytes(nome);
+            QVERIFY(ins.bindText(2, bytes, db::RepeatedStatement::Keep));
+            QVERIFY(ins.run());
+        }
+        QVERIFY(!ins.bindText(9, QByteArrayView("x")));
+        QVERIFY(!c->lastError().isEmpty());
+    }
+    QCOMPARE(column(*c, QStringLiteral("SELECT titulocd || '|' || nomearq FROM arquivos "
+                                       "WHERE nomearq IS NOT NULL ORDER BY rowid")),
+             QStringList({QStringLiteral("disco|a.mp3"), QStringLiteral("disco|ção.txt"),
+                          QStringLiteral("disco|")}));
+
+    // A connection closed (or opened again) under the statement: a clean failure, no crash.
+    db::RepeatedStatement ins(*c, sql);
+    QVERIFY(ins.bindText(1, QByteArrayView("outro")));
+    c->close();
+    QVERIFY(!ins.run());
+    QVERIFY(c->open(env.dataFile(), kKey));
+    QVERIFY(!ins.ok());
+    QVERIFY(!ins.bindText(2, QByteArrayView("x")));
+    QVERIFY(!ins.run());
+    QVERIFY(!c->lastError().isEmpty());
+    QCOMPARE(
+        c->scalar(QStringLiteral("SELECT count(*) FROM arquivos WHERE titulocd = 'outro'")).toInt(),
+        0);
 }
 
 PANDORIM_TEST_MAIN(DbTest)
