@@ -6,6 +6,11 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace media::catalogo {
 
 #define PANDORIM_COLUNAS_LISTA                                                                     \
@@ -72,6 +77,144 @@ Busca busca(const QString& titulo, const QString& comentarios, const QString& no
     if (nome.isEmpty())
         b.sql += QStringLiteral(" AND (nomearq IS NOT NULL)");
     b.sql += QStringLiteral(" ORDER BY rowid");
+    return b;
+}
+
+namespace {
+
+// The file names of one connection's catalogue, folded by the like() rule, one after the other
+// in one buffer, with each name's start and row.
+struct NomesDobrados {
+    std::weak_ptr<db::Connection> dono;
+    sqlite3* handle = nullptr;
+    qint64 versao = -1;   // PRAGMA data_version when read
+    qint64 mudancas = -1; // sqlite3_total_changes() when read
+    std::string texto;
+    std::vector<quint32> inicios; // one more than the names: the end of the last one
+    std::vector<qint64> linhas;
+};
+
+NomesDobrados& nomesDobrados() {
+    static NomesDobrados n;
+    return n;
+}
+
+bool versaoDosDados(sqlite3* h, qint64* versao) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_step(st) == SQLITE_ROW;
+    if (ok)
+        *versao = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// The names of the connection, read again unless nothing can have changed since they were.
+const NomesDobrados* nomesAtuais(const std::shared_ptr<db::Connection>& c) {
+    NomesDobrados& n = nomesDobrados();
+    sqlite3* h = c && c->isOpen() ? c->handle() : nullptr;
+    qint64 versao = 0;
+    if (!h || !versaoDosDados(h, &versao))
+        return nullptr;
+    const qint64 mudancas = sqlite3_total_changes(h);
+    if (n.dono.lock() == c && n.handle == h && n.versao == versao && n.mudancas == mudancas)
+        return &n;
+    n = NomesDobrados();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT rowid, nomearq FROM arquivos WHERE nomearq IS NOT NULL", -1,
+                           &st, nullptr) != SQLITE_OK)
+        return nullptr;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const int bytes = sqlite3_column_bytes(st, 1);
+        n.inicios.push_back(quint32(n.texto.size()));
+        n.linhas.push_back(sqlite3_column_int64(st, 0));
+        n.texto += db::foldForLike(QByteArrayView(p, bytes));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE || n.texto.size() >= std::numeric_limits<quint32>::max()) {
+        n = NomesDobrados();
+        return nullptr;
+    }
+    n.inicios.push_back(quint32(n.texto.size()));
+    n.dono = c;
+    n.handle = h;
+    n.versao = versao;
+    n.mudancas = mudancas;
+    return &n;
+}
+
+// Past this many rows found the search reads them through the SQL text alone.
+constexpr size_t kMaisLinhasPorRowid = 512;
+
+} // namespace
+
+Busca buscaPelosNomes(const std::shared_ptr<db::Connection>& c, const QString& titulo,
+                      const QString& comentarios, const QString& nome, const QString& tipodados) {
+    Busca b = busca(titulo, comentarios, nome, tipodados);
+    if (nome.isEmpty())
+        return b;
+    const NomesDobrados* n = nomesAtuais(c);
+    if (!n)
+        return b;
+    const QByteArray padraoUtf8 = padrao(nome).toUtf8();
+    const db::LikeMatcher regra(padraoUtf8);
+    std::vector<qint64> achadas;
+    const size_t nomes = n->linhas.size();
+    if (const std::string* trecho = regra.infix()) {
+        const std::string_view texto(n->texto);
+        size_t pos = texto.find(*trecho);
+        while (pos != std::string_view::npos) {
+            // The name the hit begins in; a hit that runs into the next name is none.
+            const auto i =
+                size_t(std::upper_bound(n->inicios.begin(), n->inicios.end(), quint32(pos)) -
+                       n->inicios.begin()) -
+                1;
+            if (i >= nomes)
+                break;
+            const size_t fim = n->inicios[i + 1];
+            if (pos + trecho->size() <= fim) {
+                achadas.push_back(n->linhas[i]);
+                pos = texto.find(*trecho, fim);
+            } else {
+                pos = texto.find(*trecho, pos + 1);
+            }
+            if (achadas.size() > kMaisLinhasPorRowid)
+                return b;
+        }
+    } else {
+        for (size_t i = 0; i < nomes; ++i) {
+            const std::string_view um(n->texto.data() + n->inicios[i],
+                                      n->inicios[i + 1] - n->inicios[i]);
+            if (regra.matchesFolded(um)) {
+                achadas.push_back(n->linhas[i]);
+                if (achadas.size() > kMaisLinhasPorRowid)
+                    return b;
+            }
+        }
+    }
+    std::sort(achadas.begin(), achadas.end());
+    // The rows found, each tested again by the whole search (a row changed since is not
+    // shown). The count of places is rounded up to a power of two, so that a few statement
+    // texts serve every search.
+    size_t lugares = 1;
+    while (lugares < achadas.size())
+        lugares *= 2;
+    QString lista;
+    QVariantList linhas;
+    for (size_t i = 0; i < lugares; ++i) {
+        lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        // The places left over repeat a row already listed, or name none at all.
+        linhas << (achadas.empty() ? qlonglong(0)
+                                   : qlonglong(achadas[std::min(i, achadas.size() - 1)]));
+    }
+    if (achadas.empty())
+        linhas.first() = QVariant(); // NULL: no row
+    b.sql.replace(QStringLiteral("rowid IN (SELECT rowid FROM arquivos WHERE nomearq LIKE ?)"),
+                  QStringLiteral("rowid IN (") + lista + QStringLiteral(") AND nomearq LIKE ?"));
+    b.parametros = linhas + b.parametros;
     return b;
 }
 

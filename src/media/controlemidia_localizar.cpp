@@ -61,7 +61,7 @@ void frmcontrolemidia::cmdlocalizar_Click() {
     // The rows go straight from the statement into the list: no recordset holds them.
     rsArquivos = std::make_shared<db::Recordset>();
     db::Query q;
-    const auto busca = media::catalogo::busca(titulo, comentarios, nome, tipo);
+    const auto busca = media::catalogo::buscaPelosNomes(conexao, titulo, comentarios, nome, tipo);
     const bool aberto = q.open(conexao, busca.sql, busca.parametros);
     lstlocalizar->clearRows();
     if (haResultados(q, aberto,

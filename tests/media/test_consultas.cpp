@@ -6,6 +6,7 @@
 #include "media/catalogo.h"
 #include "media/frmeditar.h"
 #include "media/iconetipoarquivo.h"
+#include "platform/db/query.h"
 #include "platform/values.h"
 
 #include <QLabel>
@@ -79,6 +80,9 @@ private slots:
     void editorWritesEveryRowWithProgress();
     void search_data();
     void search();
+    void searchThroughTheNamesInMemory_data();
+    void searchThroughTheNamesInMemory();
+    void namesInMemoryFollowEveryWrite();
     void blankCriteriaListEverything();
     void nothingFound();
     void cancelDuringTheListing();
@@ -556,6 +560,95 @@ void ConsultasTest::search() {
         QCOMPARE(media::iconeDaLinha(w->lstlocalizar, int(nomes.indexOf("b.mid"))), 3);
         QCOMPARE(media::iconeDaLinha(w->lstlocalizar, int(nomes.indexOf("c.midi"))), 1);
     }
+}
+
+namespace {
+
+// The file names a search gives, in order.
+QStringList nomesDaBusca(const media::catalogo::Busca& b) {
+    db::Query q;
+    QStringList out;
+    if (!q.open(conexao, b.sql, b.parametros))
+        return {QStringLiteral("ERRO: ") + q.lastError()};
+    while (q.next())
+        out << q.text(0);
+    return out;
+}
+
+} // namespace
+
+void ConsultasTest::searchThroughTheNamesInMemory_data() {
+    search_data();
+    QTest::newRow("name, underscore and percent") << ""
+                                                  << ""
+                                                  << "_.m%"
+                                                  << "" << QStringList{"b.mid", "c.midi", "d.mp3"};
+    QTest::newRow("name, Kelvin sign folds onto k")
+        << ""
+        << "" << QString::fromUtf8("\u212A") << "" << QStringList{"K.TXT"};
+}
+
+// The names kept in memory give exactly the rows of the SQL search.
+void ConsultasTest::searchThroughTheNamesInMemory() {
+    QFETCH(QString, titulo);
+    QFETCH(QString, comentarios);
+    QFETCH(QString, nome);
+    QFETCH(QString, tipo);
+    QFETCH(QStringList, achados);
+    f->semear(QStringLiteral("Fotos"),
+              {QStringLiteral("a.jpg"), QStringLiteral("b.mid"), QStringLiteral("c.midi")},
+              QStringLiteral("Misto"), QStringLiteral("praia"));
+    f->semear(QStringLiteral("Rock"), {QStringLiteral("d.mp3")}, QStringLiteral("Músicas"),
+              QStringLiteral("dois  blanks"));
+    f->semear(QStringLiteral("Jogos"), {QStringLiteral("e.exe")}, QStringLiteral("Programas"),
+              QString());
+    f->semear(QStringLiteral("Caixa d'água"), {QStringLiteral("f.txt")}, QStringLiteral("Backup"),
+              QStringLiteral("x"));
+    QVERIFY(f->banco->execute(
+        QStringLiteral("INSERT INTO arquivos (nomearq, titulocd) VALUES ('g.txt', 'G')")));
+    QVERIFY(f->banco->execute(
+        QStringLiteral("INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) VALUES "
+                       "('Canção.wav', 'Sons', 'c', 'Texto'), ('K.TXT', 'K', 'c', 'Texto'), "
+                       "(NULL, 'Sem nome', 'c', 'Texto')")));
+    abrirConexao();
+    const auto sql = media::catalogo::busca(titulo, comentarios, nome, tipo);
+    const auto memoria = media::catalogo::buscaPelosNomes(conexao, titulo, comentarios, nome, tipo);
+    if (!nome.isEmpty())
+        QVERIFY(memoria.sql != sql.sql); // the names in memory were used
+    QCOMPARE(nomesDaBusca(sql), achados);
+    QCOMPARE(nomesDaBusca(memoria), achados);
+}
+
+// Rows written after a first search, by another connection with plain SQL or by this one, are
+// found by the next; a row deleted or renamed is not.
+void ConsultasTest::namesInMemoryFollowEveryWrite() {
+    f->semear(QStringLiteral("Fotos"), {QStringLiteral("praia.jpg"), QStringLiteral("serra.jpg")});
+    abrirConexao();
+    const auto busca = [](const QString& nome) {
+        return nomesDaBusca(
+            media::catalogo::buscaPelosNomes(conexao, QString(), QString(), nome, QString()));
+    };
+    QCOMPARE(busca(QStringLiteral("JPG")),
+             QStringList({QStringLiteral("praia.jpg"), QStringLiteral("serra.jpg")}));
+    QVERIFY(f->banco->execute(
+        QStringLiteral("INSERT INTO arquivos (nomearq, titulocd, tipodados, comentarios) VALUES "
+                       "('rio.jpg', 'Fotos', 'Misto', '')")));
+    QCOMPARE(busca(QStringLiteral("jpg")),
+             QStringList({QStringLiteral("praia.jpg"), QStringLiteral("serra.jpg"),
+                          QStringLiteral("rio.jpg")}));
+    QVERIFY(f->banco->execute(QStringLiteral("DELETE FROM arquivos WHERE nomearq = 'serra.jpg'")));
+    QVERIFY(f->banco->execute(
+        QStringLiteral("UPDATE arquivos SET nomearq = 'rio.png' WHERE nomearq = 'rio.jpg'")));
+    QCOMPARE(busca(QStringLiteral("jpg")), QStringList({QStringLiteral("praia.jpg")}));
+    QVERIFY(conexao->execute(
+        QStringLiteral("INSERT INTO arquivos (nomearq, titulocd, tipodados, comentarios) VALUES "
+                       "('mar.JPG', 'Fotos', 'Misto', '')")));
+    QCOMPARE(busca(QStringLiteral("jpg")),
+             QStringList({QStringLiteral("praia.jpg"), QStringLiteral("mar.JPG")}));
+    // Another connection object (the kept one let go) reads the names again.
+    fecharConexao();
+    abrirConexao();
+    QCOMPARE(busca(QStringLiteral("png")), QStringList({QStringLiteral("rio.png")}));
 }
 
 void ConsultasTest::blankCriteriaListEverything() {

@@ -284,6 +284,90 @@ int ptbrCompare(void*, int n1, const void* s1, int n2, const void* s2) {
 
 } // namespace
 
+std::string foldForLike(QByteArrayView utf8) {
+    std::string out;
+    out.reserve(size_t(utf8.size()));
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const int n = int(utf8.size());
+    int i = 0;
+    while (i < n) {
+        const char32_t c = fold(nextCodePoint(s, n, i));
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+struct LikeMatcher::Compiled : CompiledPattern {};
+
+LikeMatcher::LikeMatcher(QByteArrayView patternUtf8) : compiled_(new Compiled) {
+    CompiledPattern* cp = compile(reinterpret_cast<const unsigned char*>(patternUtf8.data()),
+                                  int(patternUtf8.size()), false, 0);
+    static_cast<CompiledPattern&>(*compiled_) = std::move(*cp);
+    delete cp;
+    const auto& it = compiled_->items;
+    plainInfix_ = it.size() >= 3 && it.front() == kAnyRun && it.back() == kAnyRun;
+    for (size_t k = 1; plainInfix_ && k + 1 < it.size(); ++k) {
+        const char32_t c = it[k];
+        if (c == kAnyOne || c == kAnyRun) {
+            plainInfix_ = false;
+            break;
+        }
+        char buf[4];
+        int len = 0;
+        if (c < 0x80) {
+            buf[len++] = char(c);
+        } else if (c < 0x800) {
+            buf[len++] = char(0xC0 | (c >> 6));
+            buf[len++] = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            buf[len++] = char(0xE0 | (c >> 12));
+            buf[len++] = char(0x80 | ((c >> 6) & 0x3F));
+            buf[len++] = char(0x80 | (c & 0x3F));
+        } else {
+            buf[len++] = char(0xF0 | (c >> 18));
+            buf[len++] = char(0x80 | ((c >> 12) & 0x3F));
+            buf[len++] = char(0x80 | ((c >> 6) & 0x3F));
+            buf[len++] = char(0x80 | (c & 0x3F));
+        }
+        infix_.append(buf, size_t(len));
+    }
+}
+
+LikeMatcher::~LikeMatcher() {
+    delete compiled_;
+}
+
+const std::string* LikeMatcher::infix() const {
+    return plainInfix_ ? &infix_ : nullptr;
+}
+
+bool LikeMatcher::matchesFolded(std::string_view folded) const {
+    // The folded text is read back code point by code point: folding it again changes
+    // nothing, so the rule runs on the same code points as like() would.
+    thread_local std::vector<char32_t> txt;
+    txt.clear();
+    const auto* s = reinterpret_cast<const unsigned char*>(folded.data());
+    const int n = int(folded.size());
+    int i = 0;
+    while (i < n)
+        txt.push_back(nextCodePoint(s, n, i));
+    return matches(compiled_->items, txt);
+}
+
 QString likeLiteral(const QString& text, QChar escape) {
     QString out;
     out.reserve(text.size() + 8);
