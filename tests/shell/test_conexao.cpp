@@ -7,6 +7,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 namespace {
@@ -17,12 +19,12 @@ const QString kFatalText = QStringLiteral(
     "conosco pelo e-mail suporte@quintavo.example)");
 
 QString storedRedeLocal(TestEnvironment& env) {
-    return env.settings.get("Quintavor", "Configurações", "RedeLocal", "<ausente>");
+    return env.settings.get(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"<ausente>"_s);
 }
 
 bool hasAgenda(const std::shared_ptr<db::Connection>& c) {
     return c && c->isOpen() &&
-           c->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'agenda'").toInt() == 1;
+           c->scalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'agenda'"_s).toInt() == 1;
 }
 
 } // namespace
@@ -63,27 +65,28 @@ void ConexaoTest::redeLocal() {
     QFETCH(QString, kind);
     QFETCH(bool, opens);
     TestEnvironment env;
-    const QString missing = env.scratch("rede/dados.mdb");
-    if (kind == "SemRede")
-        env.settings.set("Quintavor", "configurações", "RedeLocal", "SemRede");
-    else if (kind == "missing")
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", missing);
-    else if (kind == "empty")
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", "");
-    else if (kind == "semrede")
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", "semrede");
-    else if (kind == "folder")
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", env.programFolder());
-    else if (kind == "wrongkey")
-        env.settings.set("Quintavor", "Configurações", "ChaveBanco", "outra chave");
-    else if (kind == "text") {
-        QFile f(env.scratch("texto.mdb"));
+    const QString missing = env.scratch(u"rede/dados.mdb"_s);
+    if (kind == u"SemRede"_s)
+        env.settings.set(u"Quintavor"_s, u"configurações"_s, u"RedeLocal"_s, u"SemRede"_s);
+    else if (kind == u"missing"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, missing);
+    else if (kind == u"empty"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u""_s);
+    else if (kind == u"semrede"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"semrede"_s);
+    else if (kind == u"folder"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, env.programFolder());
+    else if (kind == u"wrongkey"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"ChaveBanco"_s, u"outra chave"_s);
+    else if (kind == u"text"_s) {
+        QFile f(env.scratch(u"texto.mdb"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("nada de banco de dados aqui, apenas um texto comprido o bastante\n");
         f.close();
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", env.scratch("texto.mdb"));
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s,
+                         env.scratch(u"texto.mdb"_s));
     }
-    const QStringList scratchBefore = QDir(env.scratch("")).entryList(QDir::NoDotAndDotDot);
+    const QStringList scratchBefore = QDir(env.scratch(u""_s)).entryList(QDir::NoDotAndDotDot);
     const QStringList folderBefore = QDir(env.programFolder()).entryList(QDir::NoDotAndDotDot);
 
     const auto previous = std::make_shared<db::Connection>();
@@ -92,7 +95,7 @@ void ConexaoTest::redeLocal() {
     QVERIFY(conexao);
     QVERIFY(conexao != previous); // a new object either way
     QCOMPARE(conexao->isOpen(), opens);
-    QCOMPARE(QDir(env.scratch("")).entryList(QDir::NoDotAndDotDot), scratchBefore);
+    QCOMPARE(QDir(env.scratch(u""_s)).entryList(QDir::NoDotAndDotDot), scratchBefore);
     QCOMPARE(QDir(env.programFolder()).entryList(QDir::NoDotAndDotDot), folderBefore);
     QVERIFY(!QFile::exists(missing));
     if (opens) {
@@ -100,25 +103,24 @@ void ConexaoTest::redeLocal() {
         QCOMPARE(conexao->path(), QFileInfo(env.dataFile()).absoluteFilePath());
         QVERIFY(hasAgenda(conexao));
         // Nothing is written on success.
-        QCOMPARE(storedRedeLocal(env),
-                 kind == "absent" ? QString("<ausente>") : QString("SemRede"));
+        QCOMPARE(storedRedeLocal(env), kind == u"absent"_s ? u"<ausente>"_s : u"SemRede"_s);
         return;
     }
     QCOMPARE(env.messages.shown.size(), 1);
     const ShownMessage& m = env.messages.shown.first();
-    QCOMPARE(m.title, QString("Erro Fatal"));
+    QCOMPARE(m.title, u"Erro Fatal"_s);
     QCOMPARE(m.text, kFatalText);
     QVERIFY(m.icon == platform::MsgIcon::Critical);
     QVERIFY(m.buttons == platform::MsgButtons::Ok);
-    QCOMPARE(storedRedeLocal(env), QString("SemRede"));
-    QVERIFY(!conexao->execute("SELECT 1")); // the caller's query fails its own way
+    QCOMPARE(storedRedeLocal(env), u"SemRede"_s);
+    QVERIFY(!conexao->execute(u"SELECT 1"_s)); // the caller's query fails its own way
 
     // The next call uses the local file.
     env.messages.clear();
-    if (kind == "wrongkey") {
+    if (kind == u"wrongkey"_s) {
         // The key is still wrong: every call says so again.
         abrirConexao();
-        QCOMPARE(env.messages.count("Erro Fatal"), 1);
+        QCOMPARE(env.messages.count(u"Erro Fatal"_s), 1);
         QVERIFY(!conexao->isOpen());
         return;
     }
@@ -129,26 +131,26 @@ void ConexaoTest::redeLocal() {
 
 void ConexaoTest::networkFileIsOpened() {
     TestEnvironment env;
-    const QString rede = env.scratch("servidor dados/dados.mdb");
-    QDir().mkpath(env.scratch("servidor dados"));
+    const QString rede = env.scratch(u"servidor dados/dados.mdb"_s);
+    QDir().mkpath(env.scratch(u"servidor dados"_s));
     QVERIFY(TestEnvironment::copyFreshDataFile(rede));
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", rede);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, rede);
     abrirConexao();
     QVERIFY(env.messages.shown.isEmpty());
     QCOMPARE(conexao->path(), rede);
     QCOMPARE(arquivoBanco(), rede);
-    QVERIFY(conexao->execute("INSERT INTO senhas (descricao) VALUES ('rede')"));
+    QVERIFY(conexao->execute(u"INSERT INTO senhas (descricao) VALUES ('rede')"_s));
     // The local file was not touched.
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", "SemRede");
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"SemRede"_s);
     abrirConexao();
-    QCOMPARE(conexao->scalar("SELECT count(*) FROM senhas").toInt(), 0);
+    QCOMPARE(conexao->scalar(u"SELECT count(*) FROM senhas"_s).toInt(), 0);
 }
 
 // The key goes to SQLCipher as a key, never into an SQL text: quotes and semicolons in it
 // are just characters of the key.
 void ConexaoTest::keyWithQuotesIsNeverSql() {
     TestEnvironment env;
-    const QString path = env.scratch("outro.mdb");
+    const QString path = env.scratch(u"outro.mdb"_s);
     const QByteArray key = "a'b\"; PRAGMA key='x";
     sqlite3* h = nullptr;
     QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &h,
@@ -162,8 +164,8 @@ void ConexaoTest::keyWithQuotesIsNeverSql() {
              SQLITE_OK);
     sqlite3_close_v2(h);
 
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", path);
-    env.settings.set("Quintavor", "Configurações", "ChaveBanco", QString::fromUtf8(key));
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, path);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"ChaveBanco"_s, QString::fromUtf8(key));
     abrirConexao();
     QVERIFY(env.messages.shown.isEmpty());
     QVERIFY(hasAgenda(conexao));
@@ -176,21 +178,21 @@ void ConexaoTest::keyWithQuotesIsNeverSql() {
 void ConexaoTest::recordsetOutlivesTheNextConnection() {
     TestEnvironment env;
     abrirConexao();
-    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"));
+    QVERIFY(conexao->execute(u"INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"_s));
     rsAgenda = std::make_shared<db::Recordset>();
-    QVERIFY(
-        rsAgenda->open(conexao, "select * from agenda order by nome", {}, db::Access::Updatable));
+    QVERIFY(rsAgenda->open(conexao, u"select * from agenda order by nome"_s, {},
+                           db::Access::Updatable));
     const auto first = conexao;
     abrirConexao();
     QVERIFY(conexao != first);
     QVERIFY(first->isOpen());
-    QCOMPARE(rsAgenda->text("nome"), QString("Ana"));
+    QCOMPARE(rsAgenda->text(u"nome"_s), u"Ana"_s);
     QVERIFY(rsAgenda->moveNext());
-    QCOMPARE(rsAgenda->text("nome"), QString("Bia"));
-    QVERIFY(rsAgenda->setValue("nome", "Beatriz"));
+    QCOMPARE(rsAgenda->text(u"nome"_s), u"Bia"_s);
+    QVERIFY(rsAgenda->setValue(u"nome"_s, u"Beatriz"_s));
     QVERIFY(rsAgenda->update());
-    QCOMPARE(conexao->scalar("SELECT nome FROM agenda WHERE código = 2").toString(),
-             QString("Beatriz"));
+    QCOMPARE(conexao->scalar(u"SELECT nome FROM agenda WHERE código = 2"_s).toString(),
+             u"Beatriz"_s);
 }
 
 void ConexaoTest::fecharConexao_() {
@@ -203,10 +205,10 @@ void ConexaoTest::fecharConexao_() {
     abrirConexao();
     const std::weak_ptr<db::Connection> weak = conexao;
     rsSenhas = std::make_shared<db::Recordset>();
-    QVERIFY(rsSenhas->openTable(conexao, "senhas"));
+    QVERIFY(rsSenhas->openTable(conexao, u"senhas"_s));
     rsLivros = std::make_shared<db::Recordset>(); // created, never opened
     rsCadcd = std::make_shared<db::Recordset>();
-    QVERIFY(rsCadcd->open(conexao, "SELECT * FROM cadcd"));
+    QVERIFY(rsCadcd->open(conexao, u"SELECT * FROM cadcd"_s));
     rsCadcd->close(); // already closed
     fecharConexao();
     QVERIFY(env.messages.shown.isEmpty());
@@ -219,16 +221,16 @@ void ConexaoTest::fecharConexao_() {
 
 void ConexaoTest::testarBanco_() {
     TestEnvironment env;
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", "SemRede");
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"SemRede"_s);
     const auto settingsBefore = env.settings.values;
     abrirConexao();
     const auto current = conexao;
     QVERIFY(testarBanco(env.dataFile()));
-    QVERIFY(!testarBanco(env.scratch("naoexiste.mdb")));
-    QVERIFY(!testarBanco(""));
+    QVERIFY(!testarBanco(env.scratch(u"naoexiste.mdb"_s)));
+    QVERIFY(!testarBanco(u""_s));
     QVERIFY(!testarBanco(env.programFolder()));
-    QVERIFY(!testarBanco(env.programFolder() + "/fundo.gif"));
-    QVERIFY(!QFile::exists(env.scratch("naoexiste.mdb")));
+    QVERIFY(!testarBanco(env.programFolder() + u"/fundo.gif"_s));
+    QVERIFY(!QFile::exists(env.scratch(u"naoexiste.mdb"_s)));
     QVERIFY(env.messages.shown.isEmpty());
     QCOMPARE(env.settings.values, settingsBefore);
     QCOMPARE(conexao, current);
