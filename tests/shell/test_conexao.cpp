@@ -222,32 +222,32 @@ void ConexaoTest::keptOrReplaced() {
     QFETCH(int, contacts);
     TestEnvironment env;
     abrirConexao();
-    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Ana')"));
+    QVERIFY(conexao->execute(u"INSERT INTO agenda (nome) VALUES ('Ana')"_s));
     const auto first = conexao;
-    if (change == "network") {
-        const QString rede = env.scratch("rede.mdb");
+    if (change == u"network"_s) {
+        const QString rede = env.scratch(u"rede.mdb"_s);
         QVERIFY(TestEnvironment::copyFreshDataFile(rede));
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", rede);
-    } else if (change == "renamed") {
-        const QString novo = env.scratch("restaurado.mdb");
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, rede);
+    } else if (change == u"renamed"_s) {
+        const QString novo = env.scratch(u"restaurado.mdb"_s);
         QVERIFY(TestEnvironment::copyFreshDataFile(novo));
         QVERIFY(std::rename(novo.toUtf8().constData(), env.dataFile().toUtf8().constData()) == 0);
-    } else if (change == "key") {
-        env.settings.set("Quintavor", "Configurações", "ChaveBanco", "outra chave");
-    } else if (change == "transaction") {
+    } else if (change == u"key"_s) {
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"ChaveBanco"_s, u"outra chave"_s);
+    } else if (change == u"transaction"_s) {
         QVERIFY(conexao->begin());
-    } else if (change == "closed") {
+    } else if (change == u"closed"_s) {
         conexao->close();
     }
     abrirConexao();
     QCOMPARE(conexao == first, kept);
     if (contacts < 0) {
         QVERIFY(!conexao->isOpen());
-        QCOMPARE(env.messages.count("Erro Fatal"), 1);
+        QCOMPARE(env.messages.count(u"Erro Fatal"_s), 1);
         return;
     }
     QVERIFY(env.messages.shown.isEmpty());
-    QCOMPARE(conexao->scalar("SELECT count(*) FROM agenda").toInt(), contacts);
+    QCOMPARE(conexao->scalar(u"SELECT count(*) FROM agenda"_s).toInt(), contacts);
     // And the call after that keeps this one.
     const auto second = conexao;
     abrirConexao();
@@ -259,18 +259,17 @@ void ConexaoTest::keptOrReplaced() {
 void ConexaoTest::keptConnectionSeesOtherWriters() {
     TestEnvironment env;
     abrirConexao();
-    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"));
-    QCOMPARE(conexao->scalar("SELECT group_concat(nome) FROM agenda").toString(),
-             QString("Ana,Bia"));
+    QVERIFY(conexao->execute(u"INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"_s));
+    QCOMPARE(conexao->scalar(u"SELECT group_concat(nome) FROM agenda"_s).toString(), u"Ana,Bia"_s);
     db::Connection outra;
     QVERIFY(outra.open(env.dataFile(), chaveBanco()));
-    QVERIFY(outra.execute("INSERT INTO agenda (nome) VALUES ('Caio')"));
-    QVERIFY(outra.execute("DELETE FROM agenda WHERE nome = 'Ana'"));
+    QVERIFY(outra.execute(u"INSERT INTO agenda (nome) VALUES ('Caio')"_s));
+    QVERIFY(outra.execute(u"DELETE FROM agenda WHERE nome = 'Ana'"_s));
     const auto first = conexao;
     abrirConexao();
     QCOMPARE(conexao, first);
-    QCOMPARE(conexao->scalar("SELECT group_concat(nome) FROM agenda ORDER BY nome").toString(),
-             QString("Bia,Caio"));
+    QCOMPARE(conexao->scalar(u"SELECT group_concat(nome) FROM agenda ORDER BY nome"_s).toString(),
+             u"Bia,Caio"_s);
 }
 
 void ConexaoTest::fecharConexao_() {
