@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
@@ -78,12 +80,12 @@ void AnotacoesTest::cleanup() {
 }
 
 qint64 AnotacoesTest::semear(const QVariant& titulo, const QVariant& texto) {
-    return semearLinha(banco, QStringLiteral("anotacoes"), {"titulo", "anotacoes"},
+    return semearLinha(banco, QStringLiteral("anotacoes"), {u"titulo"_s, u"anotacoes"_s},
                        {titulo, texto});
 }
 
 QVariantList AnotacoesTest::linha(qint64 rowid) {
-    return lerValores(banco, "SELECT titulo, anotacoes FROM anotacoes WHERE rowid = ?", rowid);
+    return lerValores(banco, u"SELECT titulo, anotacoes FROM anotacoes WHERE rowid = ?"_s, rowid);
 }
 
 int AnotacoesTest::contar() {
@@ -115,13 +117,13 @@ frmcadanotacoes* AnotacoesTest::abrirEdicao(qint64 rowid) {
 }
 
 void AnotacoesTest::listNumbersTheRows() {
-    const qint64 a = semear("  Compras  ", "leite ");
+    const qint64 a = semear(u"  Compras  "_s, u"leite "_s);
     const qint64 b = semear(QVariant());
-    const qint64 c = semear("Férias", "praia ");
+    const qint64 c = semear(u"Férias"_s, u"praia "_s);
     QTest::mouseClick(w->cmdanotacoes, Qt::LeftButton);
-    QCOMPARE(lista(0), (QStringList{"1", "2", "3"}));
+    QCOMPARE(lista(0), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     // The title exactly as stored; the note's text is not listed.
-    QCOMPARE(lista(1), (QStringList{"  Compras  ", "", "Férias"}));
+    QCOMPARE(lista(1), (QStringList{u"  Compras  "_s, u""_s, u"Férias"_s}));
     QCOMPARE(w->lstanotacoes->columnCount(), 2);
     QCOMPARE(w->lstanotacoes->rowKey(0).toLongLong(), a);
     QCOMPARE(w->lstanotacoes->rowKey(1).toLongLong(), b);
@@ -129,7 +131,7 @@ void AnotacoesTest::listNumbersTheRows() {
     QCOMPARE(w->lstanotacoes->currentRow(), 0);
 
     // An empty table gives an empty list.
-    banco->execute("DELETE FROM anotacoes");
+    banco->execute(u"DELETE FROM anotacoes"_s);
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     QCOMPARE(w->lstanotacoes->rowCount(), 0);
 }
@@ -158,8 +160,8 @@ void AnotacoesTest::add() {
     QFETCH(QString, guardado);
     auto* f = abrirAdicao();
     QVERIFY(f);
-    QCOMPARE(f->windowTitle(), QString("Cadastrar nova anotação"));
-    QCOMPARE(f->cmdok->text(), QString("Adicionar anotação"));
+    QCOMPARE(f->windowTitle(), u"Cadastrar nova anotação"_s);
+    QCOMPARE(f->cmdok->text(), u"Adicionar anotação"_s);
     QVERIFY(f->txttitulo->isEnabled());
     QCOMPARE(f->txttitulo->text(), QString());
     QTest::keyClicks(f->txttitulo, titulo);
@@ -169,7 +171,7 @@ void AnotacoesTest::add() {
     QVERIFY(!kit::loadedForm<frmcadanotacoes>());
     QCOMPARE(env->messages.shown.size(), 0);
     QCOMPARE(contar(), 1);
-    const qint64 rowid = banco->scalar("SELECT max(rowid) FROM anotacoes").toLongLong();
+    const qint64 rowid = banco->scalar(u"SELECT max(rowid) FROM anotacoes"_s).toLongLong();
     QCOMPARE(linha(rowid), (QVariantList{titulo, guardado}));
     QCOMPARE(lista(1), QStringList{titulo});
     QCOMPARE(w->lstanotacoes->rowKey(0).toLongLong(), rowid);
@@ -185,14 +187,14 @@ void AnotacoesTest::blankTitleIsRefused() {
     QFETCH(QString, titulo);
     auto* f = abrirAdicao();
     f->txttitulo->setText(titulo);
-    f->txtanotacoes->setPlainText("texto");
+    f->txtanotacoes->setPlainText(u"texto"_s);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].text, QString("O título da anotação deve ser digitado!"));
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].text, u"O título da anotação deve ser digitado!"_s);
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
     QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
-    QCOMPARE(f->txtanotacoes->toPlainText(), QString("texto"));
+    QCOMPARE(f->txtanotacoes->toPlainText(), u"texto"_s);
     QCOMPARE(contar(), 0);
 
     // Cancel closes it and writes nothing.
@@ -203,15 +205,15 @@ void AnotacoesTest::blankTitleIsRefused() {
 
 void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
     const QString longo = QStringLiteral("D'Arc ") + QString(40000, QChar(u'á'));
-    const qint64 n = semear("  Ideias  ", QStringLiteral("linha 1\n\tlinha\u00a02 "));
-    const qint64 l = semear(longo, "x ");
+    const qint64 n = semear(u"  Ideias  "_s, QStringLiteral("linha 1\n\tlinha\u00a02 "));
+    const qint64 l = semear(longo, u"x "_s);
     const QVariantList antes = linha(n);
     for (int vez = 0; vez < 2; ++vez) {
         auto* f = abrirEdicao(n);
         QVERIFY(f);
-        QCOMPARE(f->windowTitle(), QString("Editar Anotação"));
-        QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
-        QCOMPARE(f->txttitulo->text(), QString("  Ideias  "));
+        QCOMPARE(f->windowTitle(), u"Editar Anotação"_s);
+        QCOMPARE(f->cmdok->text(), u"Editar anotação"_s);
+        QCOMPARE(f->txttitulo->text(), u"  Ideias  "_s);
         QVERIFY(!f->txttitulo->isEnabled());
         // The text as stored, with its blank: the save trims it and adds one again.
         QCOMPARE(registro::textoLongo(f->txtanotacoes), QStringLiteral("linha 1\n\tlinha\u00a02 "));
@@ -223,11 +225,11 @@ void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
     auto* f = abrirEdicao(l);
     QCOMPARE(f->txttitulo->text(), longo);
     salvar(f);
-    QCOMPARE(linha(l), (QVariantList{longo, "x "}));
+    QCOMPARE(linha(l), (QVariantList{longo, u"x "_s}));
     QCOMPARE(env->messages.shown.size(), 0);
 
     // With no rows in the list the edit opener does nothing.
-    banco->execute("DELETE FROM anotacoes");
+    banco->execute(u"DELETE FROM anotacoes"_s);
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadanotacoes>());
@@ -236,10 +238,11 @@ void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
 void AnotacoesTest::editWritesOnlyTheSelectedNote() {
     // Titles that are equal but for case, and titles that a LIKE pattern or a quote would
     // mix up with others.
-    const QStringList titulos = {"Mercado", "MERCADO", "Mer%", "Me_cado", "O'Brien", "O'Brien"};
+    const QStringList titulos = {u"Mercado"_s, u"MERCADO"_s, u"Mer%"_s,
+                                 u"Me_cado"_s, u"O'Brien"_s, u"O'Brien"_s};
     QList<qint64> rowids;
     for (const QString& t : titulos)
-        rowids << semear(t, "antes ");
+        rowids << semear(t, u"antes "_s);
     for (int i = 0; i < rowids.size(); ++i) {
         auto* f = abrirEdicao(rowids[i]);
         QVERIFY(f);
@@ -258,71 +261,71 @@ void AnotacoesTest::editOfARemovedNoteFails() {
     auto falhou = [this](frmcadanotacoes* f) {
         QCOMPARE(env->messages.shown.size(), 1);
         QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
-        QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+        QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
         QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
         QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
         env->messages.clear();
     };
-    semear("Primeira", "1 ");
-    const qint64 n = semear("Nota", "texto ");
+    semear(u"Primeira"_s, u"1 "_s);
+    const qint64 n = semear(u"Nota"_s, u"texto "_s);
     // Removed meanwhile (by another copy of the program).
     auto* f = abrirEdicao(n);
-    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {n});
-    f->txtanotacoes->setPlainText("novo");
+    banco->execute(u"DELETE FROM anotacoes WHERE rowid = ?"_s, {n});
+    f->txtanotacoes->setPlainText(u"novo"_s);
     salvar(f);
     falhou(f);
     QCOMPARE(contar(), 1);
 
     kit::unloadForm(f);
-    const qint64 m = semear("Nota", "texto ");
+    const qint64 m = semear(u"Nota"_s, u"texto "_s);
 
     // The row vanishes between the list and the edit opener: the window opens locked, with
     // nothing to rewrite.
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(m));
-    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {m});
+    banco->execute(u"DELETE FROM anotacoes WHERE rowid = ?"_s, {m});
     toolbar("editar");
     f = kit::loadedForm<frmcadanotacoes>();
     QVERIFY(f);
-    QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
+    QCOMPARE(f->cmdok->text(), u"Editar anotação"_s);
     QVERIFY(!f->txttitulo->isEnabled());
     QCOMPARE(f->txttitulo->text(), QString());
-    const qint64 outra = semear("Outra", "dela ");
-    f->txtanotacoes->setPlainText("novo");
+    const qint64 outra = semear(u"Outra"_s, u"dela "_s);
+    f->txtanotacoes->setPlainText(u"novo"_s);
     salvar(f);
     falhou(f);
-    QCOMPARE(linha(outra), (QVariantList{"Outra", "dela "}));
+    QCOMPARE(linha(outra), (QVariantList{u"Outra"_s, u"dela "_s}));
 }
 
 void AnotacoesTest::openersOnAnOpenWindow() {
-    const qint64 a = semear("Ana", "a ");
-    const qint64 b = semear("Bia", "b ");
+    const qint64 a = semear(u"Ana"_s, u"a "_s);
+    const qint64 b = semear(u"Bia"_s, u"b "_s);
     auto* f = abrirAdicao();
-    f->txtanotacoes->setPlainText("rascunho");
+    f->txtanotacoes->setPlainText(u"rascunho"_s);
     // The edit opener switches the same window to edit mode and fills it.
     QCOMPARE(abrirEdicao(a), f);
-    QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
-    QCOMPARE(f->txttitulo->text(), QString("Ana"));
-    QCOMPARE(f->txtanotacoes->toPlainText(), QString("a "));
+    QCOMPARE(f->cmdok->text(), u"Editar anotação"_s);
+    QCOMPARE(f->txttitulo->text(), u"Ana"_s);
+    QCOMPARE(f->txtanotacoes->toPlainText(), u"a "_s);
     // Another edit opener moves the window to the other note.
     QCOMPARE(abrirEdicao(b), f);
-    QCOMPARE(f->txttitulo->text(), QString("Bia"));
+    QCOMPARE(f->txttitulo->text(), u"Bia"_s);
     // The add opener switches the mode back and keeps the fields and the locked title.
     toolbar("novo");
-    QCOMPARE(f->cmdok->text(), QString("Adicionar anotação"));
-    QCOMPARE(f->windowTitle(), QString("Cadastrar nova anotação"));
+    QCOMPARE(f->cmdok->text(), u"Adicionar anotação"_s);
+    QCOMPARE(f->windowTitle(), u"Cadastrar nova anotação"_s);
     QVERIFY(!f->txttitulo->isEnabled());
     salvar(f);
     QCOMPARE(contar(), 3);
-    QCOMPARE(linha(b), (QVariantList{"Bia", "b "}));
-    QCOMPARE(lista(1), (QStringList{"Ana", "Bia", "Bia"}));
+    QCOMPARE(linha(b), (QVariantList{u"Bia"_s, u"b "_s}));
+    QCOMPARE(lista(1), (QStringList{u"Ana"_s, u"Bia"_s, u"Bia"_s}));
 }
 
 void AnotacoesTest::removal() {
-    const qint64 a = semear("Ana");
-    const qint64 b1 = semear("Bia");
-    const qint64 b2 = semear("BIA");
-    const qint64 c = semear("Caio");
+    const qint64 a = semear(u"Ana"_s);
+    const qint64 b1 = semear(u"Bia"_s);
+    const qint64 b2 = semear(u"BIA"_s);
+    const qint64 c = semear(u"Caio"_s);
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(b2));
 
@@ -331,9 +334,9 @@ void AnotacoesTest::removal() {
     QCOMPARE(env->messages.shown.size(), 1);
     const auto& pergunta = env->messages.shown[0];
     QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, QString("Confirmar?"));
+    QCOMPARE(pergunta.title, u"Confirmar?"_s);
     QCOMPARE(pergunta.text,
-             QString("Tem certeza que deseja remover a anotação de título BIA do banco de dados?"));
+             u"Tem certeza que deseja remover a anotação de título BIA do banco de dados?"_s);
     QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
     QCOMPARE(contar(), 4);
 
@@ -343,15 +346,14 @@ void AnotacoesTest::removal() {
     toolbar("remover");
     QCOMPARE(env->messages.shown.size(), 2);
     QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, QString("Info"));
-    QCOMPARE(env->messages.shown[1].text,
-             QString("Anotação removida com sucesso do banco de dados!"));
+    QCOMPARE(env->messages.shown[1].title, u"Info"_s);
+    QCOMPARE(env->messages.shown[1].text, u"Anotação removida com sucesso do banco de dados!"_s);
     QVERIFY(linha(b2).isEmpty());
     for (qint64 r : {a, b1, c})
         QVERIFY(!linha(r).isEmpty());
     // The list is read again and numbered afresh.
-    QCOMPARE(lista(0), (QStringList{"1", "2", "3"}));
-    QCOMPARE(lista(1), (QStringList{"Ana", "Bia", "Caio"}));
+    QCOMPARE(lista(0), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(lista(1), (QStringList{u"Ana"_s, u"Bia"_s, u"Caio"_s}));
 }
 
 void AnotacoesTest::removalFailures() {
@@ -359,8 +361,8 @@ void AnotacoesTest::removalFailures() {
     auto falhou = [this](int perguntas = 0) {
         QCOMPARE(env->messages.shown.size(), perguntas + 1);
         QCOMPARE(env->messages.shown.last().icon, MsgIcon::Critical);
-        QCOMPARE(env->messages.shown.last().title, QString("Erro"));
-        QVERIFY(env->messages.shown.last().text.startsWith("Ocorreu o seguinte erro: "));
+        QCOMPARE(env->messages.shown.last().title, u"Erro"_s);
+        QVERIFY(env->messages.shown.last().text.startsWith(u"Ocorreu o seguinte erro: "_s));
         env->messages.clear();
     };
     // An empty list.
@@ -370,12 +372,12 @@ void AnotacoesTest::removalFailures() {
     falhou();
 
     // Removed meanwhile (by another copy of the program).
-    semear("Primeira");
-    const qint64 n = semear("Nota");
+    semear(u"Primeira"_s);
+    const qint64 n = semear(u"Nota"_s);
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(n));
-    QCOMPARE(w->lstanotacoes->cell(w->lstanotacoes->currentRow(), 1), QString("Nota"));
-    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {n});
+    QCOMPARE(w->lstanotacoes->cell(w->lstanotacoes->currentRow(), 1), u"Nota"_s);
+    banco->execute(u"DELETE FROM anotacoes WHERE rowid = ?"_s, {n});
     env->messages.answers = {MsgAnswer::Yes};
     toolbar("remover");
     falhou(1);

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
@@ -44,29 +46,30 @@ void texto(QWidget* f, const char* nome, const QString& valor) {
 const QList<QPair<const char*, Tipo>>& tipos() {
     static const QList<QPair<const char*, Tipo>> t = {
         {"contatos",
-         {"agenda", "nome", &frmprincipal::cmdagenda, &frmprincipal::lstcontato,
-          &frmprincipal::tbrcontato, [](QWidget* f) { texto(f, "txtnome", "Zé"); }}},
+         {u"agenda"_s, u"nome"_s, &frmprincipal::cmdagenda, &frmprincipal::lstcontato,
+          &frmprincipal::tbrcontato, [](QWidget* f) { texto(f, "txtnome", u"Zé"_s); }}},
         {"compromissos",
-         {"compromisso", "titulo", &frmprincipal::cmdcompromissos, &frmprincipal::lstcompromisso,
-          &frmprincipal::tbrcompromissos, [](QWidget* f) { texto(f, "txttitulo", "Zé"); }}},
+         {u"compromisso"_s, u"titulo"_s, &frmprincipal::cmdcompromissos,
+          &frmprincipal::lstcompromisso, &frmprincipal::tbrcompromissos,
+          [](QWidget* f) { texto(f, "txttitulo", u"Zé"_s); }}},
         {"anotações",
-         {"anotacoes", "titulo", &frmprincipal::cmdanotacoes, &frmprincipal::lstanotacoes,
-          &frmprincipal::tbranotacao, [](QWidget* f) { texto(f, "txttitulo", "Zé"); }}},
+         {u"anotacoes"_s, u"titulo"_s, &frmprincipal::cmdanotacoes, &frmprincipal::lstanotacoes,
+          &frmprincipal::tbranotacao, [](QWidget* f) { texto(f, "txttitulo", u"Zé"_s); }}},
         {"senhas",
-         {"senhas", "descricao", &frmprincipal::cmdsenhas, &frmprincipal::lstsenhas,
-          &frmprincipal::tbrsenhas, [](QWidget* f) { texto(f, "txtdescricao", "Zé"); }}},
+         {u"senhas"_s, u"descricao"_s, &frmprincipal::cmdsenhas, &frmprincipal::lstsenhas,
+          &frmprincipal::tbrsenhas, [](QWidget* f) { texto(f, "txtdescricao", u"Zé"_s); }}},
         {"livros",
-         {"livros", "titulo", &frmprincipal::cmdlivros, &frmprincipal::lstlivros,
-          &frmprincipal::tbrlivros, [](QWidget* f) { texto(f, "txtitulo", "Zé"); }}},
+         {u"livros"_s, u"titulo"_s, &frmprincipal::cmdlivros, &frmprincipal::lstlivros,
+          &frmprincipal::tbrlivros, [](QWidget* f) { texto(f, "txtitulo", u"Zé"_s); }}},
         {"cds",
-         {"cadcd", "titulo", &frmprincipal::cmdcd, &frmprincipal::lstcds, &frmprincipal::tbrcds,
-          [](QWidget* f) { texto(f, "txtitulo", "Zé"); }}},
+         {u"cadcd"_s, u"titulo"_s, &frmprincipal::cmdcd, &frmprincipal::lstcds,
+          &frmprincipal::tbrcds, [](QWidget* f) { texto(f, "txtitulo", u"Zé"_s); }}},
         {"contas",
-         {"lucrodesp", "descricao", &frmprincipal::cmdcontas, &frmprincipal::lstlucrodesp,
+         {u"lucrodesp"_s, u"descricao"_s, &frmprincipal::cmdcontas, &frmprincipal::lstlucrodesp,
           &frmprincipal::tbrlucrodesp,
           [](QWidget* f) {
-              texto(f, "txtdescricao", "Zé");
-              texto(f, "txtvalor", "10,00");
+              texto(f, "txtdescricao", u"Zé"_s);
+              texto(f, "txtvalor", u"10,00"_s);
               campo<kit::DatePicker>(f, "txtdata")->setDate(QDate(2024, 5, 1));
               campo<kit::DatePicker>(f, "txtvencimento")->setDate(QDate(2024, 5, 2));
           }}},
@@ -100,7 +103,7 @@ private:
     }
     // What B's record holds, key and all, so that a change by A shows.
     QVariantMap registro(const Tipo& t, qint64 chave) {
-        return lerLinha(banco, "SELECT * FROM " + t.tabela + " WHERE \"código\" = ?", chave);
+        return lerLinha(banco, u"SELECT * FROM "_s + t.tabela + u" WHERE \"código\" = ?"_s, chave);
     }
     void mostrarPainel(const Tipo& t) {
         QTest::mouseClick(w->*t.secao, Qt::LeftButton);
@@ -154,13 +157,13 @@ void ChavesTest::staleRowNeverReachesAnotherRecord_data() {
 void ChavesTest::staleRowNeverReachesAnotherRecord() {
     QFETCH(int, tipo);
     const Tipo& t = tipos()[tipo].second;
-    semear(t, "Primeiro");
-    const qint64 velho = semear(t, "Aluguel");
+    semear(t, u"Primeiro"_s);
+    const qint64 velho = semear(t, u"Aluguel"_s);
     mostrarPainel(t);
     // B removes the record and adds one of the same name, which takes a new key.
     auto substituir = [&](qint64 chave) {
-        banco->execute("DELETE FROM " + t.tabela + " WHERE \"código\" = ?", {chave});
-        return semear(t, "Aluguel");
+        banco->execute(u"DELETE FROM "_s + t.tabela + u" WHERE \"código\" = ?"_s, {chave});
+        return semear(t, u"Aluguel"_s);
     };
 
     // Removal.
@@ -172,7 +175,7 @@ void ChavesTest::staleRowNeverReachesAnotherRecord() {
     env->messages.answers = {MsgAnswer::Yes};
     acionar(w->*t.barra, "remover");
     QCOMPARE(criticos(), 1);
-    QCOMPARE(env->messages.count("Info"), 0);
+    QCOMPARE(env->messages.count(u"Info"_s), 0);
     QCOMPARE(registro(t, deB), escrito);
     QCOMPARE(contarLinhas(banco, t.tabela), 2);
 
@@ -215,7 +218,7 @@ void ChavesTest::deselectedRowIsNoRow_data() {
 void ChavesTest::deselectedRowIsNoRow() {
     QFETCH(int, tipo);
     const Tipo& t = tipos()[tipo].second;
-    const qint64 chave = semear(t, "Aluguel");
+    const qint64 chave = semear(t, u"Aluguel"_s);
     mostrarPainel(t);
     kit::RecordList* l = w->*t.lista;
     clicarLinha(t, chave);
