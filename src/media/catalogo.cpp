@@ -139,6 +139,9 @@ const NomesDobrados* nomesAtuais(const std::shared_ptr<db::Connection>& c) {
         return nullptr;
     }
     n.inicios.push_back(quint32(n.texto.size()));
+    n.texto.shrink_to_fit();
+    n.inicios.shrink_to_fit();
+    n.linhas.shrink_to_fit();
     n.dono = c;
     n.handle = h;
     n.versao = versao;
