@@ -573,13 +573,14 @@ QStringList nomesDaBusca(const media::catalogo::Busca& b) {
 
 void ConsultasTest::searchThroughTheNamesInMemory_data() {
     search_data();
-    QTest::newRow("name, underscore and percent") << ""
-                                                  << ""
-                                                  << "_.m%"
-                                                  << "" << QStringList{"b.mid", "c.midi", "d.mp3"};
+    QTest::newRow("name, underscore and percent")
+        << ""
+        << ""
+        << "_.m%"
+        << "" << QStringList{u"b.mid"_s, u"c.midi"_s, u"d.mp3"_s};
     QTest::newRow("name, Kelvin sign folds onto k")
         << ""
-        << "" << QString::fromUtf8("\u212A") << "" << QStringList{"K.TXT"};
+        << "" << QString::fromUtf8("\u212A") << "" << QStringList{u"K.TXT"_s};
 }
 
 // The names kept in memory give exactly the rows of the SQL search.
