@@ -279,6 +279,45 @@ void remover(const Remocao& r) {
         r.recarregar();
 }
 
+void remover(const Tipo& t) {
+    Remocao r;
+    r.lista = t.lista;
+    r.tabela = t.tabela;
+    r.colunaChave = QStringLiteral("código");
+    if (t.colunaPergunta >= 0) {
+        // The cell as listed, trailing blank and all.
+        const int linha = t.lista ? t.lista->selectedRow() : -1;
+        const QString lido = linha >= 0 ? t.lista->cell(linha, t.colunaPergunta) : QString();
+        r.pergunta = t.perguntaAntes + lido + t.perguntaDepois;
+        r.tituloPergunta = kTituloConfirmar;
+    }
+    r.sucesso = t.sucesso;
+    r.recarregar = t.recarregar;
+    r.abrirConexaoAntes = t.abrirConexaoAntes;
+    remover(r);
+}
+
+void editar(const Tipo& t) {
+    const QVariant chave = chaveSelecionada(t.lista);
+    if (!chave.isValid())
+        return;
+    if (t.janelaAntes) {
+        t.janelaAntes();
+        abrirConexao();
+    }
+    auto rs = std::make_shared<db::Recordset>();
+    *t.global = rs;
+    QString erro;
+    if (!rs->open(conexao,
+                  QStringLiteral("SELECT * FROM ") + identificador(t.tabela) +
+                      QStringLiteral(" WHERE [código] = ?"),
+                  {chave}))
+        erro = rs->lastError();
+    else if (rs->eof())
+        erro = kNaoExiste;
+    t.abrirEdicao(chave, *rs, erro);
+}
+
 JanelaCadastro::JanelaCadastro(QWidget* parent) : kit::Form(parent) {}
 
 void JanelaCadastro::loadEvent() {

@@ -194,6 +194,44 @@ struct Remocao {
 // message (kErro and the description) instead, and nothing more runs.
 void remover(const Remocao& r);
 
+// ---- Edit and remove openers of a kind
+
+// A record kind as its edit and remove openers see it. Each unit makes one from its panel
+// (`tipo(w)`) and hands it to editar and remover; what differs between kinds is written here.
+struct Tipo {
+    kit::RecordList* lista = nullptr;                 // the panel's list
+    QString tabela;                                   // "agenda"
+    std::shared_ptr<db::Recordset>* global = nullptr; // the kind's recordset (rsAgenda)
+    std::function<void()> recarregar;                 // the kind's loader
+
+    // Removal. The success message; the question quotes the cell `colunaPergunta` of the
+    // selected row between `perguntaAntes` and `perguntaDepois`, under "Confirmar?"; without
+    // a column it is kPerguntaRemover under "Remover".
+    QString sucesso;
+    int colunaPergunta = -1;
+    QString perguntaAntes;
+    QString perguntaDepois;
+    // The kinds that run abrirConexao before removing, and report a missing selection with
+    // the "Erro" message instead of doing nothing.
+    bool abrirConexaoAntes = false;
+
+    // Edit. Books and CDs show their window first (`janelaAntes`), then run abrirConexao and
+    // read the record on the new connection; the other kinds read it on the connection the
+    // last loader left open. `abrirEdicao` then shows the window on what was read: `erro` is
+    // empty when the record was found, else why not (kNaoExiste for a record that is gone),
+    // and `registro` is left at its end.
+    std::function<void()> janelaAntes;
+    std::function<void(const QVariant& chave, db::Recordset& registro, const QString& erro)>
+        abrirEdicao;
+};
+
+// The remove opener of every kind: remover(Remocao) with the kind's question and messages.
+void remover(const Tipo& t);
+// The edit opener of every kind. With no selected row nothing happens; otherwise the one
+// row of the table whose "código" the selected row carries is read into a new *global, and
+// the window is opened on it as the kind says.
+void editar(const Tipo& t);
+
 // ---- Entry windows
 
 // The base of the entry windows: its load steps paint fundo.gif behind it (a missing file
