@@ -2,20 +2,13 @@
 
 #include "comum/conexao.h"
 #include "platform/db/query.h"
-#include "platform/kit/datepicker.h"
-#include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QDate>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTextDocument>
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -322,73 +315,6 @@ JanelaCadastro::JanelaCadastro(QWidget* parent) : kit::Form(parent) {}
 
 void JanelaCadastro::loadEvent() {
     loadBackground();
-}
-
-kit::LineEdit* novaCaixa(QWidget* pai, const char* nome, int limite) {
-    auto* c = new kit::LineEdit(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setTypingLimit(limite);
-    return c;
-}
-
-QComboBox* novaCombo(QWidget* pai, const char* nome) {
-    auto* c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-kit::DatePicker* novaData(QWidget* pai, const char* nome) {
-    auto* d = new kit::DatePicker(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    return d;
-}
-
-QPlainTextEdit* novoTextoLongo(QWidget* pai, const char* nome) {
-    auto* t = new QPlainTextEdit(pai);
-    t->setObjectName(QString::fromLatin1(nome));
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    t->setTabChangesFocus(false);
-    return t;
-}
-
-QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* rotular(QBoxLayout* layout, const QString& texto, QWidget* campo) {
-    auto* rotulo = new QLabel(texto, campo->parentWidget());
-    rotulo->setBuddy(campo);
-    layout->addWidget(rotulo);
-    layout->addWidget(campo);
-    return rotulo;
-}
-
-QVBoxLayout* coluna(QHBoxLayout* linha, int peso) {
-    auto* v = new QVBoxLayout;
-    v->setSpacing(2);
-    linha->addLayout(v, peso);
-    return v;
-}
-
-void linhaBotoes(QBoxLayout* layout, QPushButton* ok, QPushButton* cancelar) {
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(ok);
-    botoes->addWidget(cancelar);
-    layout->addLayout(botoes);
-}
-
-QString textoLongo(const QPlainTextEdit* caixa) {
-    // toPlainText() would turn no-break spaces into plain ones.
-    QString texto = caixa->document()->toRawText();
-    texto.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    texto.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return texto;
 }
 
 } // namespace registro

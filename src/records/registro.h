@@ -40,17 +40,9 @@
 #include <memory>
 
 class QAbstractButton;
-class QBoxLayout;
 class QComboBox;
-class QHBoxLayout;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QVBoxLayout;
 
 namespace kit {
-class DatePicker;
-class LineEdit;
 class RecordList;
 } // namespace kit
 
@@ -244,25 +236,5 @@ public:
 protected:
     void loadEvent() override;
 };
-
-// Controls of the entry windows, each with its name as objectName.
-// A one-line text box; `limite` holds back typing only (0 = none), never a stored text.
-kit::LineEdit* novaCaixa(QWidget* pai, const char* nome, int limite = 0);
-// A combo box that also accepts typing; a typed value is not added to its list.
-QComboBox* novaCombo(QWidget* pai, const char* nome);
-kit::DatePicker* novaData(QWidget* pai, const char* nome);
-// A multi-line text box with a vertical scroll bar, no length limit.
-QPlainTextEdit* novoTextoLongo(QWidget* pai, const char* nome);
-QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto);
-// A caption label above `campo` in the layout (the label is the control's buddy, so screen
-// readers announce it); returns the label.
-QLabel* rotular(QBoxLayout* layout, const QString& texto, QWidget* campo);
-// A column added to `linha` with the given stretch, for captioned controls side by side.
-QVBoxLayout* coluna(QHBoxLayout* linha, int peso = 1);
-// The row of buttons at the foot of a window: a stretch, then `ok` and `cancelar`.
-void linhaBotoes(QBoxLayout* layout, QPushButton* ok, QPushButton* cancelar);
-
-// The text of a multi-line box exactly as typed (no-break spaces kept; lines end with "\n").
-QString textoLongo(const QPlainTextEdit* caixa);
 
 } // namespace registro

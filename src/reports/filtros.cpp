@@ -5,6 +5,7 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/registro.h"
@@ -36,7 +37,7 @@ QComboBox* criterio(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char*
     caixa = novaCaixaMarcar(pai, nomeCaixa, textoCaixa);
     QComboBox* combo = novaComboFiltro(pai, nomeCombo);
     v->addWidget(caixa);
-    registro::rotular(v, rotulo, combo);
+    kit::addCaption(v, rotulo, combo);
     kit::highlightFocus(combo);
     governar(caixa, {combo});
     return combo;

@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/compromissos.h"
@@ -31,8 +32,8 @@ frmretcomp::frmretcomp(QWidget* parent) : kit::Form(parent) {
 
     chkdata = relatorios::novaCaixaMarcar(this, "chkdata",
                                           QStringLiteral("Filtrar dados por data do compromisso"));
-    cbodata1 = registro::novaData(this, "cbodata1");
-    cbodata2 = registro::novaData(this, "cbodata2");
+    cbodata1 = kit::newDatePicker(this, "cbodata1");
+    cbodata2 = kit::newDatePicker(this, "cbodata2");
     v->addWidget(chkdata);
     relatorios::linhaDatas(v, cbodata1, cbodata2);
 
@@ -41,7 +42,7 @@ frmretcomp::frmretcomp(QWidget* parent) : kit::Form(parent) {
                                     QStringLiteral("Local do compromisso:"));
     v->addStretch(1);
 
-    cmdnatela = registro::novoBotao(this, "cmdnatela", relatorios::kVisualizar);
+    cmdnatela = kit::newButton(this, "cmdnatela", relatorios::kVisualizar);
     v->addWidget(cmdnatela, 0, Qt::AlignRight);
 
     relatorios::governar(chkdata, {cbodata1, cbodata2});

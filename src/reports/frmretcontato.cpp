@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/registro.h"
@@ -46,8 +47,8 @@ frmretcontato::frmretcontato(QWidget* parent) : kit::Form(parent) {
 
     chkdata = relatorios::novaCaixaMarcar(this, "chkdata",
                                           QStringLiteral("Filtrar dados por data de nascimento"));
-    cbodata1 = registro::novaData(this, "cbodata1");
-    cbodata2 = registro::novaData(this, "cbodata2");
+    cbodata1 = kit::newDatePicker(this, "cbodata1");
+    cbodata2 = kit::newDatePicker(this, "cbodata2");
     v->addWidget(chkdata);
     relatorios::linhaDatas(v, cbodata1, cbodata2);
 
@@ -62,7 +63,7 @@ frmretcontato::frmretcontato(QWidget* parent) : kit::Form(parent) {
                                      QStringLiteral("Bairro:"));
     v->addStretch(1);
 
-    cmdnatela = registro::novoBotao(this, "cmdnatela", relatorios::kVisualizar);
+    cmdnatela = kit::newButton(this, "cmdnatela", relatorios::kVisualizar);
     v->addWidget(cmdnatela, 0, Qt::AlignRight);
 
     relatorios::governar(chkdata, {cbodata1, cbodata2});

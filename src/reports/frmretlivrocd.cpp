@@ -5,6 +5,7 @@
 #include "platform/kit/background.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/registro.h"
@@ -83,8 +84,8 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
     vcd->addWidget(Label1);
     chkdatacd =
         relatorios::novaCaixaMarcar(piccd, "chkdatacd", QStringLiteral("Filtrar dados por data"));
-    cbodata1cd = registro::novaData(piccd, "cbodata1cd");
-    cbodata2cd = registro::novaData(piccd, "cbodata2cd");
+    cbodata1cd = kit::newDatePicker(piccd, "cbodata1cd");
+    cbodata2cd = kit::newDatePicker(piccd, "cbodata2cd");
     vcd->addWidget(chkdatacd);
     relatorios::linhaDatas(vcd, cbodata1cd, cbodata2cd);
     relatorios::governar(chkdatacd, {cbodata1cd, cbodata2cd});
@@ -98,7 +99,7 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
                                        QStringLiteral("Filtrar dados por gênero"), "cbogenerocd",
                                        QStringLiteral("Gênero:"));
     vcd->addStretch(1);
-    cmdnatelacd = registro::novoBotao(piccd, "cmdnatelacd", relatorios::kVisualizar);
+    cmdnatelacd = kit::newButton(piccd, "cmdnatelacd", relatorios::kVisualizar);
     vcd->addWidget(cmdnatelacd, 0, Qt::AlignRight);
 
     piclivro = new QWidget(this);
@@ -108,8 +109,8 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
     vliv->addWidget(Label11);
     chkdataliv = relatorios::novaCaixaMarcar(piclivro, "chkdataliv",
                                              QStringLiteral("Filtrar dados por data"));
-    cbodata1liv = registro::novaData(piclivro, "cbodata1liv");
-    cbodata2liv = registro::novaData(piclivro, "cbodata2liv");
+    cbodata1liv = kit::newDatePicker(piclivro, "cbodata1liv");
+    cbodata2liv = kit::newDatePicker(piclivro, "cbodata2liv");
     vliv->addWidget(chkdataliv);
     relatorios::linhaDatas(vliv, cbodata1liv, cbodata2liv);
     relatorios::governar(chkdataliv, {cbodata1liv, cbodata2liv});
@@ -123,7 +124,7 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
                                         QStringLiteral("Filtrar dados por gênero"), "cbogeneroliv",
                                         QStringLiteral("Gênero:"));
     vliv->addStretch(1);
-    cmdnatelaliv = registro::novoBotao(piclivro, "cmdnatelaliv", relatorios::kVisualizar);
+    cmdnatelaliv = kit::newButton(piclivro, "cmdnatelaliv", relatorios::kVisualizar);
     vliv->addWidget(cmdnatelaliv, 0, Qt::AlignRight);
 
     for (QWidget* data : {cbodata1cd, cbodata2cd, cbodata1liv, cbodata2liv})

@@ -9,6 +9,7 @@
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "records/anotacoes.h"
 #include "records/frmcadanotacoes.h"
 #include "records/registro.h"
@@ -45,10 +46,8 @@ private slots:
     void blankTitleIsRefused();
     void editFillsTheWindowAndKeepsTheRow();
     void editWritesOnlyTheSelectedNote();
-    void editOfARemovedNoteFails();
+    void editOpenerOnAGoneNote();
     void openersOnAnOpenWindow();
-    void removal();
-    void removalFailures();
 
 private:
     qint64 semear(const QVariant& titulo, const QVariant& texto = QStringLiteral(" "));
@@ -214,7 +213,7 @@ void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
         QCOMPARE(f->txttitulo->text(), QString("  Ideias  "));
         QVERIFY(!f->txttitulo->isEnabled());
         // The text as stored, with its blank: the save trims it and adds one again.
-        QCOMPARE(registro::textoLongo(f->txtanotacoes), QStringLiteral("linha 1\n\tlinha\u00a02 "));
+        QCOMPARE(kit::plainText(f->txtanotacoes), QStringLiteral("linha 1\n\tlinha\u00a02 "));
         salvar(f);
         QVERIFY(!kit::loadedForm<frmcadanotacoes>());
         QCOMPARE(linha(n), antes);
@@ -254,35 +253,15 @@ void AnotacoesTest::editWritesOnlyTheSelectedNote() {
     QCOMPARE(lista(1), titulos);
 }
 
-void AnotacoesTest::editOfARemovedNoteFails() {
-    auto falhou = [this](frmcadanotacoes* f) {
-        QCOMPARE(env->messages.shown.size(), 1);
-        QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
-        QCOMPARE(env->messages.shown[0].title, QString("Erro"));
-        QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-        QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
-        env->messages.clear();
-    };
-    semear("Primeira", "1 ");
-    const qint64 n = semear("Nota", "texto ");
-    // Removed meanwhile (by another copy of the program).
-    auto* f = abrirEdicao(n);
-    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {n});
-    f->txtanotacoes->setPlainText("novo");
-    salvar(f);
-    falhou(f);
-    QCOMPARE(contar(), 1);
-
-    kit::unloadForm(f);
+// The row vanishes between the list and the edit opener: the window opens locked, with
+// nothing to rewrite, and its save touches no other note.
+void AnotacoesTest::editOpenerOnAGoneNote() {
     const qint64 m = semear("Nota", "texto ");
-
-    // The row vanishes between the list and the edit opener: the window opens locked, with
-    // nothing to rewrite.
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(m));
     banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {m});
     toolbar("editar");
-    f = kit::loadedForm<frmcadanotacoes>();
+    auto* f = kit::loadedForm<frmcadanotacoes>();
     QVERIFY(f);
     QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
     QVERIFY(!f->txttitulo->isEnabled());
@@ -290,7 +269,11 @@ void AnotacoesTest::editOfARemovedNoteFails() {
     const qint64 outra = semear("Outra", "dela ");
     f->txtanotacoes->setPlainText("novo");
     salvar(f);
-    falhou(f);
+    QCOMPARE(env->messages.shown.size(), 1);
+    QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
+    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
     QCOMPARE(linha(outra), (QVariantList{"Outra", "dela "}));
 }
 
@@ -316,70 +299,6 @@ void AnotacoesTest::openersOnAnOpenWindow() {
     QCOMPARE(contar(), 3);
     QCOMPARE(linha(b), (QVariantList{"Bia", "b "}));
     QCOMPARE(lista(1), (QStringList{"Ana", "Bia", "Bia"}));
-}
-
-void AnotacoesTest::removal() {
-    const qint64 a = semear("Ana");
-    const qint64 b1 = semear("Bia");
-    const qint64 b2 = semear("BIA");
-    const qint64 c = semear("Caio");
-    shell::chamar(shell::Procedimento::carregarAnotacoes);
-    w->lstanotacoes->setCurrentRow(linhaDe(b2));
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, QString("Confirmar?"));
-    QCOMPARE(pergunta.text,
-             QString("Tem certeza que deseja remover a anotação de título BIA do banco de dados?"));
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 4);
-
-    // Yes removes the selected note only, not the one whose title differs by case.
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, QString("Info"));
-    QCOMPARE(env->messages.shown[1].text,
-             QString("Anotação removida com sucesso do banco de dados!"));
-    QVERIFY(linha(b2).isEmpty());
-    for (qint64 r : {a, b1, c})
-        QVERIFY(!linha(r).isEmpty());
-    // The list is read again and numbered afresh.
-    QCOMPARE(lista(0), (QStringList{"1", "2", "3"}));
-    QCOMPARE(lista(1), (QStringList{"Ana", "Bia", "Caio"}));
-}
-
-void AnotacoesTest::removalFailures() {
-    // The error, after the question when a row was selected.
-    auto falhou = [this](int perguntas = 0) {
-        QCOMPARE(env->messages.shown.size(), perguntas + 1);
-        QCOMPARE(env->messages.shown.last().icon, MsgIcon::Critical);
-        QCOMPARE(env->messages.shown.last().title, QString("Erro"));
-        QVERIFY(env->messages.shown.last().text.startsWith("Ocorreu o seguinte erro: "));
-        env->messages.clear();
-    };
-    // An empty list.
-    shell::chamar(shell::Procedimento::carregarAnotacoes);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    falhou();
-
-    // Removed meanwhile (by another copy of the program).
-    semear("Primeira");
-    const qint64 n = semear("Nota");
-    shell::chamar(shell::Procedimento::carregarAnotacoes);
-    w->lstanotacoes->setCurrentRow(linhaDe(n));
-    QCOMPARE(w->lstanotacoes->cell(w->lstanotacoes->currentRow(), 1), QString("Nota"));
-    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {n});
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    falhou(1);
-    QCOMPARE(contar(), 1);
 }
 
 PANDORIM_TEST_MAIN(AnotacoesTest)

@@ -77,12 +77,10 @@ private slots:
     void blankTitleIsRefused_data();
     void blankTitleIsRefused();
     void addCaptionIsComparedWithCase();
-    void editOfARemovedRecordFails();
+    void editOpenerOnAGoneRecordKeepsTheWindow();
     void combosListStoredValues();
     void focusColours();
     void cancelWritesNothing();
-    void removal();
-    void removalThatFails();
 
 private:
     // Adds a row straight to the data file; unnamed columns get the form the window writes.
@@ -544,26 +542,23 @@ void CdsTest::addCaptionIsComparedWithCase() {
     QCOMPARE(kit::loadedForm<frmcadcd>(), f);
 }
 
-void CdsTest::editOfARemovedRecordFails() {
+// The edit opener on a row removed meanwhile leaves the window as it was (here, after a save
+// that failed because its own record was gone: see test_remocao).
+void CdsTest::editOpenerOnAGoneRecordKeepsTheWindow() {
     const qint64 c = semear({{"titulo", "Sumiu"}});
     const qint64 outro = semear({{"titulo", "Fica"}});
     auto* f = abrirEdicao(c);
     banco->execute("DELETE FROM cadcd WHERE \"código\" = ?", {c});
     f->txtitulo->setText("Sumiu de novo");
     salvar(f);
-    QCOMPARE(mensagens->shown.size(), 1);
-    QVERIFY(
-        mensagens->shown[0].text.startsWith("Ocorreu o seguinte erro ao tentar editar os dados: "));
-    QCOMPARE(mensagens->shown[0].title, QString("Erro"));
+    QCOMPARE(mensagens->count("Erro"), 1);
     QCOMPARE(contar(), 1);
-    QCOMPARE(kit::loadedForm<frmcadcd>(), f);
-    QCOMPARE(f->txtitulo->text(), QString("Sumiu de novo"));
 
-    // The edit opener on a row removed meanwhile leaves the window as it was.
     shell::chamar(shell::Procedimento::carregarCds);
     w->lstcds->setCurrentRow(linhaDe(outro));
     banco->execute("DELETE FROM cadcd");
     toolbar("editar");
+    QCOMPARE(kit::loadedForm<frmcadcd>(), f);
     QCOMPARE(f->txtitulo->text(), QString("Sumiu de novo"));
     QCOMPARE(f->txtcodigo->text(), QString::number(c));
 }
@@ -640,77 +635,6 @@ void CdsTest::cancelWritesNothing() {
     // The next opener loads the window afresh.
     f = abrirAdicao();
     QCOMPARE(f->txtitulo->text(), QString());
-}
-
-void CdsTest::removal() {
-    const qint64 a = semear({{"titulo", "Ana's"}});
-    const qint64 b = semear({{"titulo", "  Bia  "}});
-    const qint64 c = semear({{"titulo", "bia"}});
-    shell::chamar(shell::Procedimento::carregarCds);
-    w->lstcds->setCurrentRow(linhaDe(b));
-
-    mensagens->answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(mensagens->shown.size(), 1);
-    const auto& pergunta = mensagens->shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, QString("Confirmar?"));
-    QCOMPARE(pergunta.text, QString("Tem certeza que deseja remover o CD/DVD/VHS Bia  do banco "
-                                    "de dados?"));
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-    QCOMPARE(w->lstcds->rowCount(), 3);
-
-    mensagens->clear();
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(mensagens->shown.size(), 2);
-    QCOMPARE(mensagens->shown[1].icon, MsgIcon::Information);
-    QCOMPARE(mensagens->shown[1].title, QString("Info"));
-    QCOMPARE(mensagens->shown[1].text,
-             QString("CD-DVD-VHS removido com sucesso do banco de dados!"));
-    QCOMPARE(contar(), 2);
-    QVERIFY(linha(b).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(c).isEmpty());
-    QCOMPARE(w->lstcds->rowCount(), 2);
-
-    // A title with an apostrophe is removed like any other.
-    w->lstcds->setCurrentRow(linhaDe(a));
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QVERIFY(linha(a).isEmpty());
-    QCOMPARE(titulosDaLista(), QStringList{"bia"});
-}
-
-void CdsTest::removalThatFails() {
-    // An empty list: nothing is selected, so the failure message and no question.
-    shell::chamar(shell::Procedimento::carregarCds);
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(mensagens->shown.size(), 1);
-    QCOMPARE(mensagens->shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(mensagens->shown[0].title, QString("Erro"));
-    QVERIFY(mensagens->shown[0].text.startsWith("Ocorreu o seguinte erro: "));
-
-    // Rows but none selected: the same, and nothing is removed.
-    semear({{"titulo", "Fica"}});
-    shell::chamar(shell::Procedimento::carregarCds);
-    w->lstcds->setCurrentRow(-1);
-    mensagens->clear();
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(mensagens->count("Erro"), 1);
-    QCOMPARE(mensagens->count("Confirmar?"), 0);
-    QCOMPARE(contar(), 1);
-
-    // Removed meanwhile: the failure, never the success message.
-    w->lstcds->setCurrentRow(0);
-    banco->execute("DELETE FROM cadcd");
-    mensagens->clear();
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(mensagens->count("Erro"), 1);
-    QCOMPARE(mensagens->count("Info"), 0);
 }
 
 PANDORIM_TEST_MAIN(CdsTest)

@@ -4,8 +4,8 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
-#include "registrofixture.h"
 #include "shell/procedimentos.h"
+#include "tiposfixture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,64 +17,7 @@ using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
 
-namespace {
-
-// One record kind as the user meets it: its section button, list, toolbar and entry window.
-struct Tipo {
-    QString tabela;
-    QString coluna; // the column that names a record in the list
-    QPushButton* frmprincipal::*secao;
-    kit::RecordList* frmprincipal::*lista;
-    QToolBar* frmprincipal::*barra;
-    // Fills the required fields of an entry window (left empty by an edit opener that found
-    // no record, or by a record seeded with one column), so that its save gets past the
-    // field checks.
-    std::function<void(QWidget*)> preencher;
-};
-
-template <class T> T* campo(QWidget* f, const char* nome) {
-    return f->findChild<T*>(QString::fromLatin1(nome));
-}
-
-void texto(QWidget* f, const char* nome, const QString& valor) {
-    if (auto* c = campo<QLineEdit>(f, nome))
-        c->setText(valor);
-}
-
-const QList<QPair<const char*, Tipo>>& tipos() {
-    static const QList<QPair<const char*, Tipo>> t = {
-        {"contatos",
-         {"agenda", "nome", &frmprincipal::cmdagenda, &frmprincipal::lstcontato,
-          &frmprincipal::tbrcontato, [](QWidget* f) { texto(f, "txtnome", "Zé"); }}},
-        {"compromissos",
-         {"compromisso", "titulo", &frmprincipal::cmdcompromissos, &frmprincipal::lstcompromisso,
-          &frmprincipal::tbrcompromissos, [](QWidget* f) { texto(f, "txttitulo", "Zé"); }}},
-        {"anotações",
-         {"anotacoes", "titulo", &frmprincipal::cmdanotacoes, &frmprincipal::lstanotacoes,
-          &frmprincipal::tbranotacao, [](QWidget* f) { texto(f, "txttitulo", "Zé"); }}},
-        {"senhas",
-         {"senhas", "descricao", &frmprincipal::cmdsenhas, &frmprincipal::lstsenhas,
-          &frmprincipal::tbrsenhas, [](QWidget* f) { texto(f, "txtdescricao", "Zé"); }}},
-        {"livros",
-         {"livros", "titulo", &frmprincipal::cmdlivros, &frmprincipal::lstlivros,
-          &frmprincipal::tbrlivros, [](QWidget* f) { texto(f, "txtitulo", "Zé"); }}},
-        {"cds",
-         {"cadcd", "titulo", &frmprincipal::cmdcd, &frmprincipal::lstcds, &frmprincipal::tbrcds,
-          [](QWidget* f) { texto(f, "txtitulo", "Zé"); }}},
-        {"contas",
-         {"lucrodesp", "descricao", &frmprincipal::cmdcontas, &frmprincipal::lstlucrodesp,
-          &frmprincipal::tbrlucrodesp,
-          [](QWidget* f) {
-              texto(f, "txtdescricao", "Zé");
-              texto(f, "txtvalor", "10,00");
-              campo<kit::DatePicker>(f, "txtdata")->setDate(QDate(2024, 5, 1));
-              campo<kit::DatePicker>(f, "txtvencimento")->setDate(QDate(2024, 5, 2));
-          }}},
-    };
-    return t;
-}
-
-} // namespace
+using Tipo = TipoRegistro;
 
 class ChavesTest : public QObject {
     Q_OBJECT
@@ -95,9 +38,7 @@ private slots:
     void deselectedRowIsNoRow();
 
 private:
-    qint64 semear(const Tipo& t, const QString& nome) {
-        return semearLinha(banco, t.tabela, {t.coluna}, {nome});
-    }
+    qint64 semear(const Tipo& t, const QString& nome) { return t.semear(banco, nome); }
     // What B's record holds, key and all, so that a change by A shows.
     QVariantMap registro(const Tipo& t, qint64 chave) {
         return lerLinha(banco, "SELECT * FROM " + t.tabela + " WHERE \"código\" = ?", chave);
@@ -106,30 +47,11 @@ private:
         QTest::mouseClick(w->*t.secao, Qt::LeftButton);
         QVERIFY((w->*t.lista)->isVisible());
     }
-    // Clicks a list row as the user does; with Ctrl, a click on the selected row unselects it.
     void clicarLinha(const Tipo& t, qint64 chave, Qt::KeyboardModifiers teclas = {}) {
-        kit::RecordList* l = w->*t.lista;
-        const int i = linhaDaChave(l, chave);
-        QVERIFY(i >= 0);
-        const QRect r = l->rowRect(i);
-        // Near the row's left end: a wide row's middle may lie outside the viewport.
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, teclas,
-                          QPoint(r.left() + 8, r.center().y()));
+        testing_support::clicarLinha(w->*t.lista, chave, teclas);
     }
-    QWidget* janelaDeEdicao() {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top != w && top->isVisible() && qobject_cast<kit::Form*>(top))
-                return top;
-        }
-        return nullptr;
-    }
-    void salvar(QWidget* f) {
-        auto* ok = campo<QPushButton>(f, "cmdok");
-        if (!ok)
-            ok = campo<QPushButton>(f, "cmdinserir");
-        QVERIFY(ok);
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }
+    QWidget* janelaDeEdicao() { return testing_support::janelaDeEdicao(w); }
+    void salvar(QWidget* f) { salvarJanela(f); }
     int criticos() const {
         int n = 0;
         for (const auto& m : env->messages.shown)
@@ -144,8 +66,8 @@ private:
 
 void ChavesTest::staleRowNeverReachesAnotherRecord_data() {
     QTest::addColumn<int>("tipo");
-    for (int i = 0; i < tipos().size(); ++i)
-        QTest::newRow(tipos()[i].first) << i;
+    for (int i = 0; i < tiposRegistro().size(); ++i)
+        QTest::newRow(tiposRegistro()[i].nome) << i;
 }
 
 // Copy A of the program lists a record; copy B (the test's own connection) removes it and adds
@@ -153,7 +75,7 @@ void ChavesTest::staleRowNeverReachesAnotherRecord_data() {
 // stale save each show the error and leave B's record as B wrote it.
 void ChavesTest::staleRowNeverReachesAnotherRecord() {
     QFETCH(int, tipo);
-    const Tipo& t = tipos()[tipo].second;
+    const Tipo& t = tiposRegistro()[tipo];
     semear(t, "Primeiro");
     const qint64 velho = semear(t, "Aluguel");
     mostrarPainel(t);
@@ -214,7 +136,7 @@ void ChavesTest::deselectedRowIsNoRow_data() {
 // and Editar and Remover act on nothing.
 void ChavesTest::deselectedRowIsNoRow() {
     QFETCH(int, tipo);
-    const Tipo& t = tipos()[tipo].second;
+    const Tipo& t = tiposRegistro()[tipo];
     const qint64 chave = semear(t, "Aluguel");
     mostrarPainel(t);
     kit::RecordList* l = w->*t.lista;

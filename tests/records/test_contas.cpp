@@ -71,10 +71,8 @@ private slots:
     void statusTakesNoTyping();
     void editFillsAndKeepsTheRowToTheByte();
     void editTurnsExpenseIntoIncomeOnOneRowOnly();
-    void editOfARemovedEntryFails();
+    void editOpenerOnAGoneEntry();
     void openersShareTheWindow();
-    void removal();
-    void removalFailures();
 
 private:
     // Adds a row straight to the data file; unnamed columns get an ordinary expense's values.
@@ -584,25 +582,12 @@ void ContasTest::editTurnsExpenseIntoIncomeOnOneRowOnly() {
     QCOMPARE(w->lstlucrodesp->cell(linhaDe(b), 1), QString("RECEITA"));
 }
 
-void ContasTest::editOfARemovedEntryFails() {
-    const qint64 c = semear({{"descricao", "Gás"}});
-    auto* f = abrirEdicao(c);
-    banco->execute("DELETE FROM lucrodesp");
-    f->txtvalor->setText("12,00");
-    salvar(f);
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
-    QVERIFY(env->messages.shown[0].text.startsWith("Ocorreu o seguinte erro: "));
-    QCOMPARE(contar(), 0);
-    QCOMPARE(kit::loadedForm<frmcadlucrodesp>(), f);
-    QCOMPARE(f->txtvalor->text(), QString("12,00"));
-
-    // The opener itself finding the row gone: edit mode as an expense, and a save that fails
-    // rather than rewriting the entry the window showed before.
+// The opener itself finding the row gone: edit mode as an expense, and a save that fails
+// rather than rewriting the entry the window showed before.
+void ContasTest::editOpenerOnAGoneEntry() {
     const qint64 d = semear({{"descricao", "Antes"}, {"tipo", "RECEITA"}});
     const qint64 e = semear({{"descricao", "Sumiu"}});
-    f = abrirEdicao(d);
+    auto* f = abrirEdicao(d);
     QCOMPARE(f->cmdok->text(), QString("Editar receita"));
     w->lstlucrodesp->setCurrentRow(linhaDe(e));
     banco->execute("DELETE FROM lucrodesp WHERE rowid = ?", {e});
@@ -658,58 +643,6 @@ void ContasTest::openersShareTheWindow() {
     QTest::mouseClick(f->cmdcancelar, Qt::LeftButton);
     QVERIFY(!kit::loadedForm<frmcadlucrodesp>());
     QCOMPARE(contar(), 3);
-}
-
-void ContasTest::removal() {
-    const qint64 a = semear({{"descricao", "Seguro d'Auto"}});
-    const qint64 b = semear({{"descricao", "Seguro d'Auto"}}); // a twin
-    const qint64 c = semear({{"descricao", "Outro"}, {"Data", "2026/12/31"}});
-    shell::chamar(shell::Procedimento::carregarContas);
-    w->lstlucrodesp->setCurrentRow(linhaDe(b));
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, QString("Confirmar?"));
-    QCOMPARE(pergunta.text,
-             QString("Tem certeza que deseja remover a conta Seguro d'Auto do banco de dados?"));
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-    QCOMPARE(w->lstlucrodesp->rowCount(), 3);
-
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, QString("Info"));
-    QCOMPARE(env->messages.shown[1].text, QString("Conta removida com sucesso do banco de dados!"));
-    QCOMPARE(contar(), 2);
-    QVERIFY(linha(b).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(c).isEmpty());
-    QCOMPARE(descricoes(), (QStringList{"Seguro d'Auto", "Outro"}));
-}
-
-void ContasTest::removalFailures() {
-    // An empty list: the error message, nothing asked.
-    shell::chamar(shell::Procedimento::carregarContas);
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
-    QVERIFY(env->messages.shown[0].text.startsWith("Ocorreu o seguinte erro: "));
-
-    // Removed meanwhile: no success message.
-    semear({{"descricao", "Gás"}});
-    shell::chamar(shell::Procedimento::carregarContas);
-    banco->execute("DELETE FROM lucrodesp");
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.count("Erro"), 1);
-    QCOMPARE(env->messages.count("Info"), 0);
 }
 
 PANDORIM_TEST_MAIN(ContasTest)

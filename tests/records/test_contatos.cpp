@@ -57,14 +57,11 @@ private slots:
     void editWritesOnlyTheSelectedContact();
     void blankNameIsRefused_data();
     void blankNameIsRefused();
-    void editOfARemovedContactFails();
+    void editModeWithoutAnOpenerWritesNothing();
     void photoPicker();
     void combosListStoredValues();
     void filter_data();
     void filter();
-    void removal();
-    void removalThatFails();
-    void nothingSelected();
     void removedTopCodeIsNotReused();
 
 private:
@@ -367,11 +364,11 @@ void ContatosTest::blankNameIsRefused() {
     QCOMPARE(linha(c), antes);
 }
 
-void ContatosTest::editOfARemovedContactFails() {
-    const qint64 c = semear({{"nome", "Rui"}});
-    auto* f = abrirEdicao(c);
-    banco->execute("DELETE FROM agenda");
-    f->txtnome->setText("Rui Novo");
+// A window switched to edit mode without an edit opener holds no código: the save fails.
+void ContatosTest::editModeWithoutAnOpenerWritesNothing() {
+    auto* f = abrirAdicao();
+    f->txtnome->setText("Rui");
+    f->cmdok->setText("Editar contato");
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
     QVERIFY(env->messages.shown[0].text.startsWith(
@@ -379,16 +376,6 @@ void ContatosTest::editOfARemovedContactFails() {
     QCOMPARE(env->messages.shown[0].title, QString("Erro"));
     QCOMPARE(contar(), 0);
     QCOMPARE(kit::loadedForm<frmcadcontato>(), f);
-
-    // A window switched to edit mode without an edit opener holds no código: same failure.
-    kit::unloadForm(f);
-    env->messages.clear();
-    f = abrirAdicao();
-    f->txtnome->setText("Rui");
-    f->cmdok->setText("Editar contato");
-    salvar(f);
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(contar(), 0);
 }
 
 void ContatosTest::photoPicker() {
@@ -512,86 +499,6 @@ void ContatosTest::filter() {
         QCOMPARE(w->lstcontato->rowKey(i).toString(), celulas[0]);
     }
     QCOMPARE(contar(), 5); // the search only reads
-}
-
-void ContatosTest::removal() {
-    const qint64 a = semear({{"nome", "Ana"}});
-    const qint64 b = semear({{"nome", "Bia"}});
-    const qint64 c = semear({{"nome", "Caio"}});
-    shell::chamar(shell::Procedimento::carregarContatos);
-    w->txtbuscacontato->setText("b"); // a filter is shown
-    QCOMPARE(w->lstcontato->rowCount(), 1);
-    w->lstcontato->setCurrentRow(0);
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, QString("Remover"));
-    QCOMPARE(pergunta.text,
-             QString("Tem certeza que deseja remover o item selecionado do banco de dados?"));
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, QString("Info"));
-    QCOMPARE(env->messages.shown[1].text,
-             QString("Contato removido com sucesso do banco de dados!"));
-    QCOMPARE(contar(), 2);
-    QVERIFY(linha(b).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(c).isEmpty());
-    // The full list again, whatever the search box holds.
-    QCOMPARE(nomesDaLista(), (QStringList{"Ana", "Caio"}));
-    QCOMPARE(w->lblcontato->text(), QString("Exibindo todos os contatos"));
-}
-
-void ContatosTest::removalThatFails() {
-    semear({{"nome", "Ana"}});
-    shell::chamar(shell::Procedimento::carregarContatos);
-    // Removed meanwhile by someone else: no success, the critical message instead.
-    banco->execute("DELETE FROM agenda");
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[1].title, QString("Erro"));
-    QVERIFY(env->messages.shown[1].text.startsWith("Ocorreu o seguinte erro: "));
-    QCOMPARE(env->messages.count("Info"), 0);
-
-    // A closed connection: the delete does not run, the row stays.
-    const qint64 b = semear({{"nome", "Bia"}});
-    shell::chamar(shell::Procedimento::carregarContatos);
-    conexao->close();
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.count("Erro"), 1);
-    QCOMPARE(env->messages.count("Info"), 0);
-    QVERIFY(!linha(b).isEmpty());
-}
-
-void ContatosTest::nothingSelected() {
-    // Empty list: the remover asks nothing, the edit opener opens nothing.
-    shell::chamar(shell::Procedimento::carregarContatos);
-    toolbar("remover");
-    toolbar("editar");
-    QCOMPARE(env->messages.shown.size(), 0);
-    QVERIFY(!kit::loadedForm<frmcadcontato>());
-    // Rows but none selected: the same.
-    semear({{"nome", "Ana"}});
-    shell::chamar(shell::Procedimento::carregarContatos);
-    w->lstcontato->setCurrentRow(-1);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    toolbar("editar");
-    QCOMPARE(env->messages.shown.size(), 0);
-    QVERIFY(!kit::loadedForm<frmcadcontato>());
-    QCOMPARE(contar(), 1);
 }
 
 void ContatosTest::removedTopCodeIsNotReused() {

@@ -68,11 +68,9 @@ private slots:
     void addOpenerOverAnEditAddsANewRow();
     void blankTitleIsRefused_data();
     void blankTitleIsRefused();
-    void editOfARemovedBook();
+    void editOpenerOnAGoneBook();
     void combosListStoredValues();
     void focusColourAndEnter();
-    void removal();
-    void removalFailures();
     void dataFileThatDoesNotOpen();
 
 private:
@@ -416,32 +414,17 @@ void LivrosTest::blankTitleIsRefused() {
     QCOMPARE(linha(c), antes);
 }
 
-void LivrosTest::editOfARemovedBook() {
-    const qint64 c = semear({{"titulo", "Macunaíma"}});
-    // Removed while the window was open: the save fails and writes nothing.
-    auto* f = abrirEdicao(c);
-    banco->execute("DELETE FROM livros");
-    f->txtitulo->setText("Macunaíma 2");
-    salvar(f);
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
-    QCOMPARE(env->messages.shown[0].text, "Ocorreu o seguinte erro: " + kSemRegistro);
-    QCOMPARE(contar(), 0);
-    QCOMPARE(kit::loadedForm<frmcadlivro>(), f);
-    QCOMPARE(f->txtitulo->text(), QString("Macunaíma 2"));
-
-    // Removed before the edit opener ran (the list still shows it): the window switches to
-    // edit mode, the message tells why, no field is filled and no list is added to.
-    kit::unloadForm(f);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+// Removed before the edit opener ran (the list still shows it): the window switches to edit
+// mode, the message tells why, no field is filled and no list is added to; saving that
+// window (no código) fails the same way and adds nothing.
+void LivrosTest::editOpenerOnAGoneBook() {
     const qint64 d = semear({{"titulo", "Dora"}, {"genero", "Juvenil "}});
     shell::chamar(shell::Procedimento::carregarLivros);
     w->lstlivros->setCurrentRow(linhaDe(d));
     banco->execute("DELETE FROM livros");
     env->messages.clear();
     toolbar("editar");
-    f = kit::loadedForm<frmcadlivro>();
+    auto* f = kit::loadedForm<frmcadlivro>();
     QVERIFY(f);
     QCOMPARE(f->cmdinserir->text(), QString("Editar livro"));
     QCOMPARE(env->messages.shown.size(), 1);
@@ -450,7 +433,6 @@ void LivrosTest::editOfARemovedBook() {
     QCOMPARE(f->txtitulo->text(), QString());
     QCOMPARE(f->cbogenero->count(), 0);
 
-    // Saving that window (no código) fails the same way and adds nothing.
     env->messages.clear();
     f->txtitulo->setText("Dora");
     salvar(f);
@@ -519,66 +501,6 @@ void LivrosTest::focusColourAndEnter() {
     QCOMPARE(kit::inputBackground(f->txtcodigo), QColor(212, 208, 200));
     QTest::keyClick(f->txtcodigo, Qt::Key_Tab);
     QVERIFY(f->txtisbn->hasFocus());
-}
-
-void LivrosTest::removal() {
-    const qint64 a = semear({{"titulo", "Senhora"}});
-    const qint64 b = semear({{"titulo", "D'Ouro"}});
-    const qint64 c = semear({{"titulo", "D'Ouro"}});
-    shell::chamar(shell::Procedimento::carregarLivros);
-    w->lstlivros->setCurrentRow(linhaDe(b));
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, QString("Confirmar?"));
-    // The title cell with its blank: two blanks before "do banco".
-    QCOMPARE(pergunta.text,
-             QString("Tem certeza que deseja remover o livro D'Ouro  do banco de dados?"));
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-    QCOMPARE(w->lstlivros->rowCount(), 3);
-
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, QString("Info"));
-    QCOMPARE(env->messages.shown[1].text, QString("Livro removido com sucesso do banco de dados!"));
-    QCOMPARE(contar(), 2);
-    QVERIFY(linha(b).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(c).isEmpty()); // the namesake stays
-    QCOMPARE(w->lstlivros->rowCount(), 2);
-    QCOMPARE(linhaDe(b), -1);
-}
-
-void LivrosTest::removalFailures() {
-    // Empty list: the remover shows the failure message, the edit opener does nothing.
-    shell::chamar(shell::Procedimento::carregarLivros);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
-    QVERIFY(env->messages.shown[0].text.startsWith("Ocorreu o seguinte erro: "));
-    toolbar("editar");
-    QVERIFY(!kit::loadedForm<frmcadlivro>());
-    QCOMPARE(env->messages.shown.size(), 1);
-
-    // Removed meanwhile: no success message, the list is not reloaded.
-    semear({{"titulo", "Ubirajara"}});
-    shell::chamar(shell::Procedimento::carregarLivros);
-    banco->execute("DELETE FROM livros");
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].text, "Ocorreu o seguinte erro: " + kSemRegistro);
-    QCOMPARE(env->messages.count("Info"), 0);
-    QCOMPARE(w->lstlivros->rowCount(), 1);
 }
 
 void LivrosTest::dataFileThatDoesNotOpen() {

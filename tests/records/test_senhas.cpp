@@ -9,6 +9,7 @@
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "records/frmcadsenhas.h"
 #include "records/registro.h"
 #include "records/senhas.h"
@@ -54,9 +55,7 @@ private slots:
     void blankDescriptionIsRefused();
     void editShowsTrimmedValuesAndKeepsTheRow();
     void editWritesOnlyTheSelectedEntry();
-    void editOfARemovedEntryFails();
-    void removal();
-    void removalFailures();
+    void editModeWithoutAnOpenerWritesNothing();
     void headerOrderSurvivesSavesAndRemovals();
     void passwordsReachNoLogNorMessage();
     void passwordsMaskedUntilTheUserAsks();
@@ -224,7 +223,7 @@ void SenhasTest::editShowsTrimmedValuesAndKeepsTheRow() {
         QCOMPARE(f->txtdescricao->text(), QString("  Antivírus "));
         QVERIFY(!f->txtdescricao->isEnabled());
         QCOMPARE(f->txtsenha->text(), QString("XYZ-99"));
-        QCOMPARE(registro::textoLongo(f->txtcomentario), QStringLiteral("chave\tlicença\u00a0"));
+        QCOMPARE(kit::plainText(f->txtcomentario), QStringLiteral("chave\tlicença\u00a0"));
         salvar(f);
         QVERIFY(!kit::loadedForm<frmcadsenhas>());
         QCOMPARE(linha(s), antes);
@@ -259,95 +258,19 @@ void SenhasTest::editWritesOnlyTheSelectedEntry() {
     }
 }
 
-void SenhasTest::editOfARemovedEntryFails() {
-    auto falhou = [this](frmcadsenhas* f) {
-        QCOMPARE(env->messages.shown.size(), 1);
-        QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
-        QCOMPARE(env->messages.shown[0].title, QString("Erro"));
-        QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-        QCOMPARE(kit::loadedForm<frmcadsenhas>(), f); // still open, as typed
-        env->messages.clear();
-    };
-    semear("Primeira", "1 ");
-    // Removed meanwhile (by another copy of the program).
-    const qint64 s = semear("Banco", "1234 ");
-    auto* f = abrirEdicao(s);
-    banco->execute("DELETE FROM senhas WHERE rowid = ?", {s});
-    f->txtsenha->setText("9999");
-    salvar(f);
-    falhou(f);
-    QCOMPARE(contar(), 1);
-
-    kit::unloadForm(f);
+// A window switched to edit mode without an edit opener has nothing to rewrite.
+void SenhasTest::editModeWithoutAnOpenerWritesNothing() {
     const qint64 c = semear("Correio", "outra ");
-
-    // A window switched to edit mode without an edit opener has nothing to rewrite.
-    kit::unloadForm(f);
-    f = abrirAdicao();
+    auto* f = abrirAdicao();
     f->txtdescricao->setText("Correio");
     f->cmdok->setText("Editar senha");
     salvar(f);
-    falhou(f);
-    QCOMPARE(linha(c), (QVariantList{"Correio", "outra ", " "}));
-}
-
-void SenhasTest::removal() {
-    const qint64 a = semear("Correio");
-    const qint64 b1 = semear("Banco");
-    const qint64 b2 = semear("banco");
-    shell::chamar(shell::Procedimento::carregarSenhas);
-    w->lstsenhas->setCurrentRow(linhaDe(b1));
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
     QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, QString("Confirmar?"));
-    QCOMPARE(pergunta.text,
-             QString("Tem certeza que deseja remover a senha Banco do banco de dados?"));
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-    QCOMPARE(w->lstsenhas->rowCount(), 3);
-
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, QString("Info"));
-    QCOMPARE(env->messages.shown[1].text, QString("Senha removida com sucesso do banco de dados!"));
-    QVERIFY(linha(b1).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(b2).isEmpty());
-    QCOMPARE(lista(0), (QStringList{"Correio", "banco"}));
-}
-
-void SenhasTest::removalFailures() {
-    // The error, after the question when a row was selected.
-    auto falhou = [this](int perguntas = 0) {
-        QCOMPARE(env->messages.shown.size(), perguntas + 1);
-        QCOMPARE(env->messages.shown.last().icon, MsgIcon::Critical);
-        QCOMPARE(env->messages.shown.last().title, QString("Erro"));
-        QVERIFY(env->messages.shown.last().text.startsWith("Ocorreu o seguinte erro: "));
-        env->messages.clear();
-    };
-    // An empty list.
-    shell::chamar(shell::Procedimento::carregarSenhas);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    falhou();
-
-    // Removed meanwhile (by another copy of the program).
-    semear("Primeira");
-    const qint64 s = semear("Banco");
-    shell::chamar(shell::Procedimento::carregarSenhas);
-    w->lstsenhas->setCurrentRow(linhaDe(s));
-    QCOMPARE(w->lstsenhas->cell(w->lstsenhas->currentRow(), 0), QString("Banco"));
-    banco->execute("DELETE FROM senhas WHERE rowid = ?", {s});
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    falhou(1);
-    QCOMPARE(contar(), 1);
+    QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
+    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(kit::loadedForm<frmcadsenhas>(), f); // still open, as typed
+    QCOMPARE(linha(c), (QVariantList{"Correio", "outra ", " "}));
 }
 
 void SenhasTest::headerOrderSurvivesSavesAndRemovals() {
