@@ -654,5 +654,5 @@ void DbTest::transactionsAndStatements() {
     QCOMPARE(c->changes(), 1);
 }
 
-PANDORIM_TEST_MAIN(DbTest)
+PANDORIM_CORE_TEST_MAIN(DbTest)
 #include "test_db.moc"

@@ -2,7 +2,6 @@
 #include "platform/settings_ini.h"
 
 #include <QFile>
-#include <QImage>
 #include <QTest>
 
 using namespace testing_support;
@@ -14,7 +13,6 @@ private slots:
     void slashIsPartOfTheSectionName();
     void missingKeyGivesDefault();
     void savedAtOnceAndValuesRoundTrip();
-    void backgroundPictureLoads();
 };
 
 void SettingsTest::sectionsAndKeysIgnoreCase() {
@@ -58,12 +56,5 @@ void SettingsTest::savedAtOnceAndValuesRoundTrip() {
     QCOMPARE(platform::IniSettingsStore().get("Quintavor", "configurações", "blocal"), odd);
 }
 
-void SettingsTest::backgroundPictureLoads() {
-    TestEnvironment env;
-    QImage img(env.programFolder() + "/fundo.gif");
-    QVERIFY(!img.isNull());
-    QCOMPARE(img.size(), QSize(640, 480));
-}
-
-PANDORIM_TEST_MAIN(SettingsTest)
+PANDORIM_CORE_TEST_MAIN(SettingsTest)
 #include "test_settings.moc"

@@ -230,5 +230,5 @@ void ValuesTest::longTime() {
     QCOMPARE(values::longTime(QTime()), QString(""));
 }
 
-PANDORIM_TEST_MAIN(ValuesTest)
+PANDORIM_CORE_TEST_MAIN(ValuesTest)
 #include "test_values.moc"
