@@ -74,11 +74,8 @@ void frmcadanotacoes::adicionar() {
         return;
     }
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsAnotacoes, kTabela, campos(), &erro) < 0) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
+    if (!registro::gravar(rsAnotacoes, kTabela, true, QVariant(), campos(), registro::kErroIncluir))
         return;
-    }
     conexao->close();
     carregarAnotacoes();
     kit::unloadForm(this);
@@ -87,16 +84,8 @@ void frmcadanotacoes::adicionar() {
 void frmcadanotacoes::editar() {
     abrirConexao();
     // A window that no edit opener filled holds no row to rewrite.
-    if (!chave.isValid()) {
-        registro::mostrarErro(registro::kErroIncluir, registro::kNaoExiste);
+    if (!registro::gravar(rsAnotacoes, kTabela, false, chave, campos(), registro::kErroIncluir))
         return;
-    }
-    QString erro;
-    if (!registro::alterar(rsAnotacoes, kTabela, QStringLiteral("código"), chave, campos(),
-                           &erro)) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
-        return;
-    }
     conexao->close();
     carregarAnotacoes();
     kit::unloadForm(this);

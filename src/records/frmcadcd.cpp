@@ -252,11 +252,9 @@ void frmcadcd::adicionar() {
     if (!tituloPreenchido(txtitulo->text()))
         return;
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsCadcd, kTabela, campos(false), &erro) < 0) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
+    if (!registro::gravar(rsCadcd, kTabela, true, QVariant(), campos(false),
+                          registro::kErroIncluir))
         return;
-    }
     conexao->close();
     carregarCds();
     mostrarCadastro(QStringLiteral("Os dados foram cadastrados com sucesso no banco de dados!"));
@@ -270,16 +268,9 @@ void frmcadcd::editar() {
     bool numero = false;
     const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
     // A window that no edit opener filled holds "Automático": no row has it.
-    if (!numero) {
-        registro::mostrarErro(registro::kErroEditar, registro::kNaoExiste);
+    if (!registro::gravar(rsCadcd, kTabela, false, numero ? QVariant(codigo) : QVariant(),
+                          campos(true), registro::kErroEditar))
         return;
-    }
-    QString erro;
-    if (!registro::alterar(rsCadcd, kTabela, QStringLiteral("código"), codigo, campos(true),
-                           &erro)) {
-        registro::mostrarErro(registro::kErroEditar, erro);
-        return;
-    }
     conexao->close();
     carregarCds();
     kit::unloadForm(this);

@@ -110,11 +110,9 @@ void frmcadcompromisso::adicionar() {
         return;
     }
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsCompromisso, kTabela, campos(true), &erro) < 0) {
-        registro::mostrarErro(registro::kErroCadastrar, erro);
+    if (!registro::gravar(rsCompromisso, kTabela, true, QVariant(), campos(true),
+                          registro::kErroCadastrar))
         return;
-    }
     conexao->close();
     carregarCompromissos();
     kit::unloadForm(this);
@@ -122,18 +120,11 @@ void frmcadcompromisso::adicionar() {
 
 void frmcadcompromisso::editar() {
     abrirConexao();
-    // A window no edit opener filled holds no row.
-    if (!linha.isValid()) {
-        registro::mostrarErro(registro::kErroEditar, registro::kNaoExiste);
+    // A window no edit opener filled holds no row; the key is never given twice, so a removed
+    // appointment stays removed.
+    if (!registro::gravar(rsCompromisso, kTabela, false, linha, campos(false),
+                          registro::kErroEditar))
         return;
-    }
-    // The key is never given twice: a removed appointment stays removed.
-    QString erro;
-    if (!registro::alterar(rsCompromisso, kTabela, QStringLiteral("código"), linha, campos(false),
-                           &erro)) {
-        registro::mostrarErro(registro::kErroEditar, erro);
-        return;
-    }
     conexao->close();
     carregarCompromissos();
     kit::unloadForm(this);

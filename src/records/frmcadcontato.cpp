@@ -293,11 +293,8 @@ void frmcadcontato::cmdok_Click() {
 
 void frmcadcontato::adicionar() {
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsAgenda, kTabela, campos(), &erro) < 0) {
-        registro::mostrarErro(registro::kErroCadastrar, erro);
+    if (!registro::gravar(rsAgenda, kTabela, true, QVariant(), campos(), registro::kErroCadastrar))
         return;
-    }
     conexao->close();
     carregarContatos();
     kit::unloadForm(this);
@@ -306,16 +303,10 @@ void frmcadcontato::adicionar() {
 void frmcadcontato::editar() {
     bool numero = false;
     const qlonglong codigo = lblcodigo->text().toLongLong(&numero);
-    QString erro;
     // A window that no edit opener filled holds no código ("Label3"): no row has it.
-    if (!numero) {
-        registro::mostrarErro(registro::kErroCadastrar, registro::kNaoExiste);
+    if (!registro::gravar(rsAgenda, kTabela, false, numero ? QVariant(codigo) : QVariant(),
+                          campos(), registro::kErroCadastrar))
         return;
-    }
-    if (!registro::alterar(rsAgenda, kTabela, QStringLiteral("código"), codigo, campos(), &erro)) {
-        registro::mostrarErro(registro::kErroCadastrar, erro);
-        return;
-    }
     conexao->close();
     carregarContatos();
     kit::unloadForm(this);

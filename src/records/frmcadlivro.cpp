@@ -159,26 +159,12 @@ void frmcadlivro::cmdinserir_Click() {
     }
     abrirConexao();
     const bool adicionando = registro::modoAdicionar(cmdinserir->text(), kAdicionar);
-    QString erro;
-    if (adicionando) {
-        if (registro::inserir(rsLivros, kTabela, campos(), &erro) < 0) {
-            registro::mostrarErro(registro::kErro, erro);
-            return;
-        }
-    } else {
-        bool numero = false;
-        const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
-        // "Automático": no edit opener filled the window, and no book has that código.
-        if (!numero) {
-            registro::mostrarErro(registro::kErro, registro::kNaoExiste);
-            return;
-        }
-        if (!registro::alterar(rsLivros, kTabela, QStringLiteral("código"), codigo, campos(),
-                               &erro)) {
-            registro::mostrarErro(registro::kErro, erro);
-            return;
-        }
-    }
+    bool numero = false;
+    const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
+    // "Automático": no edit opener filled the window, and no book has that código.
+    if (!registro::gravar(rsLivros, kTabela, adicionando, numero ? QVariant(codigo) : QVariant(),
+                          campos(), registro::kErro))
+        return;
     conexao->close();
     // The message lets events run: the window may be closed meanwhile.
     QPointer<frmcadlivro> janela(this);

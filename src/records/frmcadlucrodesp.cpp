@@ -286,19 +286,10 @@ void frmcadlucrodesp::gravar(bool adicionar, const QString& tipo) {
         {QStringLiteral("Vencimento"), values::storedFromDate(txtvencimento->date())},
         {QStringLiteral("informacoes"), values::storedText(txtinfo->text())},
     };
-    QString erro;
-    bool gravou = false;
-    if (adicionar)
-        gravou = registro::inserir(rsLucrodesp, kTabela, campos, &erro) >= 0;
-    else if (chave < 0)
-        erro = registro::kNaoExiste; // no edit opener found a row for this window
-    else
-        gravou =
-            registro::alterar(rsLucrodesp, kTabela, QStringLiteral("código"), chave, campos, &erro);
-    if (!gravou) {
-        registro::mostrarErro(registro::kErro, erro);
+    // chave < 0: no edit opener found a row for this window.
+    if (!registro::gravar(rsLucrodesp, kTabela, adicionar, chave < 0 ? QVariant() : QVariant(chave),
+                          campos, registro::kErro))
         return;
-    }
     kit::unloadForm(this);
     carregarContas();
 }

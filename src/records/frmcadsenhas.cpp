@@ -86,11 +86,8 @@ void frmcadsenhas::adicionar() {
         return;
     }
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsSenhas, kTabela, campos(), &erro) < 0) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
+    if (!registro::gravar(rsSenhas, kTabela, true, QVariant(), campos(), registro::kErroIncluir))
         return;
-    }
     carregarSenhas();
     kit::unloadForm(this);
 }
@@ -98,15 +95,8 @@ void frmcadsenhas::adicionar() {
 void frmcadsenhas::editar() {
     abrirConexao();
     // A window that no edit opener filled holds no row to rewrite.
-    if (!chave.isValid()) {
-        registro::mostrarErro(registro::kErroIncluir, registro::kNaoExiste);
+    if (!registro::gravar(rsSenhas, kTabela, false, chave, campos(), registro::kErroIncluir))
         return;
-    }
-    QString erro;
-    if (!registro::alterar(rsSenhas, kTabela, QStringLiteral("código"), chave, campos(), &erro)) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
-        return;
-    }
     carregarSenhas();
     kit::unloadForm(this);
 }

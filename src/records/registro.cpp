@@ -238,6 +238,21 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
     return true;
 }
 
+bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool adicionar,
+            const QVariant& chave, const Campos& campos, const QString& textoErro) {
+    QString erro;
+    bool gravou = false;
+    if (adicionar)
+        gravou = inserir(global, tabela, campos, &erro) >= 0;
+    else if (!chave.isValid())
+        erro = kNaoExiste;
+    else
+        gravou = alterar(global, tabela, QStringLiteral("código"), chave, campos, &erro);
+    if (!gravou)
+        mostrarErro(textoErro, erro);
+    return gravou;
+}
+
 void remover(const Remocao& r) {
     if (r.abrirConexaoAntes)
         abrirConexao();

@@ -164,6 +164,13 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
              const QString& colunaChave, const QVariant& chave, const Campos& campos,
              QString* erro);
 
+// The write of an entry window's save: in add mode a new row, else the row whose código is
+// `chave` (inserir or alterar on conexao). An edit without a key (no edit opener filled the
+// window) writes nothing. A failure shows the "Erro" message, `textoErro` (kErroIncluir, ...)
+// followed by why, and gives false.
+bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool adicionar,
+            const QVariant& chave, const Campos& campos, const QString& textoErro);
+
 // ---- Remover
 
 struct Remocao {
