@@ -40,13 +40,8 @@ private slots:
 private:
     qint64 semear(const Tipo& t, const QString& nome) { return t.semear(banco, nome); }
     // What B's record holds, key and all, so that a change by A shows.
-    QVariantMap registro(const Tipo& t, qint64 chave) {
-        return lerLinha(banco, "SELECT * FROM " + t.tabela + " WHERE \"código\" = ?", chave);
-    }
-    void mostrarPainel(const Tipo& t) {
-        QTest::mouseClick(w->*t.secao, Qt::LeftButton);
-        QVERIFY((w->*t.lista)->isVisible());
-    }
+    QVariantMap registro(const Tipo& t, qint64 chave) { return t.ler(banco, chave); }
+    void mostrarPainel(const Tipo& t) { t.mostrarPainel(w); }
     void clicarLinha(const Tipo& t, qint64 chave, Qt::KeyboardModifiers teclas = {}) {
         testing_support::clicarLinha(w->*t.lista, chave, teclas);
     }

@@ -59,18 +59,13 @@ private slots:
 
 private:
     void porTipo();
-    void mostrarPainel(const TipoRegistro& t) {
-        QTest::mouseClick(w->*t.secao, Qt::LeftButton);
-        QVERIFY((w->*t.lista)->isVisible());
-    }
+    void mostrarPainel(const TipoRegistro& t) { t.mostrarPainel(w); }
     void remover(const TipoRegistro& t, MsgAnswer resposta) {
         env->messages.clear();
         env->messages.answers = {resposta};
         clicarBotao(w->*t.barra, "remover");
     }
-    QVariantMap registro(const TipoRegistro& t, qint64 chave) {
-        return lerLinha(banco, u"SELECT * FROM "_s + t.tabela + u" WHERE \"código\" = ?"_s, chave);
-    }
+    QVariantMap registro(const TipoRegistro& t, qint64 chave) { return t.ler(banco, chave); }
     // Shows part of the list the way the kind's panel filters it: a removal lists every record
     // again. The label the full list shows, or "" for a kind without a filter.
     QString filtrar(const TipoRegistro& t);

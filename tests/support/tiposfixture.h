@@ -54,6 +54,18 @@ struct TipoRegistro {
     // field checks.
     std::function<void(QWidget*)> preencher;
 
+    // The kind's panel, shown with a click on its section button.
+    void mostrarPainel(frmprincipal* w) const {
+        QTest::mouseClick(w->*secao, Qt::LeftButton);
+        QVERIFY((w->*lista)->isVisible());
+    }
+    // What the record holds, key and all; empty when it is gone.
+    QVariantMap ler(const std::shared_ptr<db::Connection>& banco, qint64 chave) const {
+        return lerLinha(banco,
+                        QStringLiteral("SELECT * FROM ") + tabela +
+                            QStringLiteral(" WHERE \"código\" = ?"),
+                        chave);
+    }
     // A record named `valor`, with the kind's defaults; its key.
     qint64 semear(const std::shared_ptr<db::Connection>& banco, const QString& valor) const {
         QStringList nomes;
