@@ -1,6 +1,6 @@
 // abrirConexao on the shipped (encrypted) data file, with the settings read from their real
 // INI file, against a bare SQLite open of an unencrypted copy running the same check query
-// (and its close). Target: within 2.5 x.
+// (and its close). Target: within 2.5 x, for a new connection and for the kept one.
 
 #include "bench_support.h"
 #include "comum/conexao.h"
@@ -90,9 +90,19 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
+// The action after another one: the idle connection on the same file is kept.
 bool abrir() {
     abrirConexao();
-    return conexao && conexao->isOpen();
+    return conexao && conexao->isOpen() &&
+           conexao->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid();
+}
+
+// The first action, or one after a save or removal closed the connection (or after the
+// file was replaced): a new connection is opened.
+bool abrirNova() {
+    if (conexao)
+        conexao->close();
+    return abrir();
 }
 
 // The bare baseline: SQLite's open of the unencrypted copy, the same check query, the close.
@@ -114,6 +124,8 @@ bool abrirCifradoPronto() {
     if (rc == SQLITE_OK)
         rc = sqlite3_key(h, fixture->rawKey.constData(), int(fixture->rawKey.size()));
     if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     sqlite3_close_v2(h);
     return rc == SQLITE_OK;
@@ -128,7 +140,15 @@ void registrar() {
                      .preparar = {},
                      .medido = abrirCifradoPronto,
                      .referencia = abrirSimples});
-    bench::comparar({.caminho = "abrirConexao",
+    bench::comparar({.caminho = "abrirConexao (conexão nova)",
+                     .base = "open de SQLite sem cifra + 1 consulta",
+                     .meta = 2.5,
+                     .rodadas = 41,
+                     .lote = 40,
+                     .preparar = {},
+                     .medido = abrirNova,
+                     .referencia = abrirSimples});
+    bench::comparar({.caminho = "abrirConexao (conexão mantida)",
                      .base = "open de SQLite sem cifra + 1 consulta",
                      .meta = 2.5,
                      .rodadas = 41,

@@ -1,7 +1,7 @@
 // The contacts panel on 10,000 contacts, with the main window shown:
 //   - carregarContatos (connection, query in name order, the list rebuilt) against a bare
 //     prepared statement reading the same rows, in the same order, into QStrings on an open
-//     connection. Target: within 1.5 x.
+//     connection, interleaved round by round. Target: within 1.5 x.
 //   - one keystroke of the search (the search box's change handler: connection, query,
 //     list) with the list's repaint. Target: at most 12 ms. For reference, the part of it that
 //     comes before the list: a new connection and the scan of the table.
@@ -109,47 +109,47 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-void BM_carregarContatos(benchmark::State& state) {
-    for (auto _ : state)
-        carregarContatos();
-    if (fixture->w->lstcontato->rowCount() != kContatos)
-        state.SkipWithError("lista incompleta");
-    state.counters["linhas"] = double(fixture->w->lstcontato->rowCount());
+bool carregar() {
+    carregarContatos();
+    return fixture->w->lstcontato->rowCount() == kContatos;
 }
-BENCHMARK(BM_carregarContatos)->Unit(benchmark::kMillisecond);
 
 // The same SELECT as carregarContatos (same rows, same order), read into QStrings through
 // a bare prepared statement on an open connection.
-void BM_LeituraPreparada(benchmark::State& state) {
+bool leituraPreparada() {
+    static const QByteArray sql = (QString::fromUtf8(contatos::kSelecionarLista) +
+                                   QStringLiteral(" ORDER BY [nome] COLLATE PTBR, rowid"))
+                                      .toUtf8();
     abrirConexao();
-    const QByteArray sql = (QString::fromUtf8(contatos::kSelecionarLista) +
-                            QStringLiteral(" ORDER BY [nome] COLLATE PTBR, rowid"))
-                               .toUtf8();
-    qsizetype linhas = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(conexao->handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            state.SkipWithError("prepare falhou");
-            return;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conexao->handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const int colunas = sqlite3_column_count(st);
+    qsizetype n = 0;
+    int linhas = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++linhas;
+        for (int i = 0; i < colunas; ++i) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+            n += s.size();
         }
-        const int colunas = sqlite3_column_count(st);
-        qsizetype n = 0;
-        linhas = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++linhas;
-            for (int i = 0; i < colunas; ++i) {
-                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st, i));
-                n += s.size();
-            }
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(n);
     }
-    if (linhas != kContatos)
-        state.SkipWithError("leitura incompleta");
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(n);
+    return linhas == kContatos;
 }
-BENCHMARK(BM_LeituraPreparada)->Unit(benchmark::kMillisecond);
+
+void registrar() {
+    bench::comparar({.caminho = "carregarContatos (10.000)",
+                     .base = "SELECT preparado lido em QString",
+                     .meta = 1.5,
+                     .rodadas = 21,
+                     .lote = 1,
+                     .preparar = {},
+                     .medido = carregar,
+                     .referencia = leituraPreparada});
+}
 
 // One keystroke each: typing "maria" and clearing it again, one change at a time. The
 // empty box reloads the full list, so that step is left out of the keystrokes measured.
@@ -182,9 +182,9 @@ void BM_BuscaUmaLetraFrequente(benchmark::State& state) {
 }
 BENCHMARK(BM_BuscaUmaLetraFrequente)->Unit(benchmark::kMillisecond);
 
-// What any keystroke costs before the list: a new connection (its page cache empty, so every
-// page of agenda is read and decrypted again) and the scan with like() of the same search.
-void BM_ConexaoNovaEVarredura(benchmark::State& state) {
+// What any keystroke costs before the list: the connection (kept from the last action) and the
+// scan with like() of the same search.
+void BM_ConexaoEVarredura(benchmark::State& state) {
     qlonglong n = 0;
     for (auto _ : state) {
         abrirConexao();
@@ -195,7 +195,7 @@ void BM_ConexaoNovaEVarredura(benchmark::State& state) {
     }
     state.counters["linhas"] = double(n);
 }
-BENCHMARK(BM_ConexaoNovaEVarredura)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConexaoEVarredura)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -206,10 +206,9 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Fixture f;
     fixture = &f;
+    registrar();
     bench::Relator relator;
     const int rc = bench::executar(argc, argv, &relator, [](const bench::Relator& relator) {
-        if (const auto r = relator.razao("BM_carregarContatos", "BM_LeituraPreparada"))
-            std::printf("carregarContatos / leitura preparada: %.2f x (meta: até 1,5 x)\n", *r);
         for (const char* b : {"BM_BuscaUmaTecla", "BM_BuscaUmaLetraFrequente"}) {
             if (const auto t = relator.tempos.find(b); t != relator.tempos.end())
                 std::printf("%s com a repintura: %.2f ms (meta: até 12 ms)\n", b, t->second);

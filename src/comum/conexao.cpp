@@ -15,6 +15,11 @@ std::shared_ptr<db::Recordset> rsLucrodesp;
 
 using namespace conexao_config;
 
+namespace {
+// The kept connection's page cache, in KiB.
+constexpr int kCachePaginasKiB = 32 * 1024;
+} // namespace
+
 QString chaveBanco() {
     return platform::dataKey();
 }
@@ -26,19 +31,47 @@ QString arquivoBanco() {
     return rede;
 }
 
+namespace {
+
+// What the kept connection was opened with. The key text is compared, not derived again.
+std::weak_ptr<db::Connection> mantida;
+QString chaveMantida;
+
+// The connection open now can serve the next action as it is: it is the one this routine
+// opened, still open, on the file the settings name now (the very file, not one renamed
+// into its place since), with the same key, and idle. SQLite itself notices rows written
+// meanwhile by any other connection or program and drops the pages it kept.
+bool podeReaproveitar(const QString& arquivo, const QString& chave) {
+    const auto atual = mantida.lock();
+    return atual && atual == conexao && atual->isOpen() && chave == chaveMantida &&
+           atual->isIdle() && atual->isOnFile(arquivo) &&
+           atual->schemaVersion() == db::kSchemaVersion;
+}
+
+} // namespace
+
 void abrirConexao() {
-    // The previous connection is released, not closed: recordsets opened on it keep it.
-    conexao = std::make_shared<db::Connection>();
     const QString arquivo = arquivoBanco();
     const QString chave = chaveBanco();
+    if (podeReaproveitar(arquivo, chave))
+        return;
+    // The previous connection is released, not closed: recordsets opened on it keep it.
+    conexao = std::make_shared<db::Connection>();
+    mantida.reset();
+    chaveMantida.clear();
     bool aberto = conexao->open(arquivo, chave);
     if (aberto && conexao->schemaVersion() < db::kSchemaVersion) {
         // A file of an older version is converted once; a failure leaves it untouched.
         conexao->close();
         aberto = db::upgradeIfNeeded(arquivo, chave) && conexao->open(arquivo, chave);
     }
-    if (aberto)
+    if (aberto) {
+        // Kept for the next actions, with room for the pages of a large catalogue.
+        conexao->execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kCachePaginasKiB));
+        mantida = conexao;
+        chaveMantida = chave;
         return;
+    }
     platform::settings().set(platform::kAppMain, kSecao, kRedeLocal, kSemRede);
     QString texto =
         QStringLiteral("Ocorreu um erro fatal ao tentar abrir o banco de dados, o software irá "

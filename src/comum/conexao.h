@@ -1,8 +1,11 @@
 #pragma once
 // The main program's connection to its data file, and the per-table recordsets.
 //
-// conexao is the connection the next data operation uses; abrirConexao() replaces it with
-// a newly opened one before nearly every data operation. Each record table has one global
+// conexao is the connection the next data operation uses; abrirConexao() runs before nearly
+// every data operation and hands it an open connection on the data file: the one it opened
+// before, kept with its page cache, while that is still open, idle (no transaction, no
+// statement part-way), on the very file the settings name now and with the same key;
+// otherwise a newly opened one. Each record table has one global
 // recordset, created afresh (std::make_shared<db::Recordset>()) by whichever procedure
 // uses it. A recordset holds the connection it was opened on, so it keeps working after
 // conexao has been replaced.
@@ -28,9 +31,9 @@ extern std::shared_ptr<db::Recordset> rsSenhas;
 extern std::shared_ptr<db::Recordset> rsLivros;
 extern std::shared_ptr<db::Recordset> rsLucrodesp;
 
-// Replaces conexao with a new connection and opens it on the data file. On a failure
-// conexao is that new, closed connection, RedeLocal becomes "SemRede" and the critical
-// "Erro Fatal" message is shown; the caller is not told and goes on.
+// Makes conexao an open connection on the data file (the kept one, or a new one by the
+// rules above). On a failure conexao is a new, closed connection, RedeLocal becomes "SemRede" and
+// the critical "Erro Fatal" message is shown; the caller is not told and goes on.
 void abrirConexao();
 // Closes and releases the seven recordsets, then closes and releases conexao. Reports
 // nothing.

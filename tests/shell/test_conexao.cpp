@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <cstdio>
+
 #include <sqlcipher/sqlite3.h>
 
 using namespace testing_support;
@@ -36,6 +38,9 @@ private slots:
     void networkFileIsOpened();
     void keyWithQuotesIsNeverSql();
     void recordsetOutlivesTheNextConnection();
+    void keptOrReplaced_data();
+    void keptOrReplaced();
+    void keptConnectionSeesOtherWriters();
     void fecharConexao_();
     void testarBanco_();
 };
@@ -181,6 +186,8 @@ void ConexaoTest::recordsetOutlivesTheNextConnection() {
     QVERIFY(
         rsAgenda->open(conexao, "select * from agenda order by nome", {}, db::Access::Updatable));
     const auto first = conexao;
+    // A brand-new connection replaces it here; the recordset keeps the first one.
+    conexao = std::make_shared<db::Connection>();
     abrirConexao();
     QVERIFY(conexao != first);
     QVERIFY(first->isOpen());
@@ -191,6 +198,77 @@ void ConexaoTest::recordsetOutlivesTheNextConnection() {
     QVERIFY(rsAgenda->update());
     QCOMPARE(conexao->scalar("SELECT nome FROM agenda WHERE código = 2").toString(),
              QString("Beatriz"));
+}
+
+// The next action gets the connection open now while it is idle on the very file and key the
+// settings name; anything else gets a newly opened connection on what the settings name now.
+void ConexaoTest::keptOrReplaced_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("contacts"); // rows of agenda seen after the call; -1: not open
+    QTest::newRow("nothing changed") << "none" << true << 1;
+    QTest::newRow("another data file chosen") << "network" << false << 0;
+    QTest::newRow("a restored file renamed into place") << "renamed" << false << 0;
+    QTest::newRow("the key setting changed") << "key" << false << -1;
+    QTest::newRow("a transaction left open") << "transaction" << false << 1;
+    QTest::newRow("closed by the last action") << "closed" << false << 1;
+}
+
+void ConexaoTest::keptOrReplaced() {
+    QFETCH(QString, change);
+    QFETCH(bool, kept);
+    QFETCH(int, contacts);
+    TestEnvironment env;
+    abrirConexao();
+    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Ana')"));
+    const auto first = conexao;
+    if (change == "network") {
+        const QString rede = env.scratch("rede.mdb");
+        QVERIFY(TestEnvironment::copyFreshDataFile(rede));
+        env.settings.set("Quintavor", "Configurações", "RedeLocal", rede);
+    } else if (change == "renamed") {
+        const QString novo = env.scratch("restaurado.mdb");
+        QVERIFY(TestEnvironment::copyFreshDataFile(novo));
+        QVERIFY(std::rename(novo.toUtf8().constData(), env.dataFile().toUtf8().constData()) == 0);
+    } else if (change == "key") {
+        env.settings.set("Quintavor", "Configurações", "ChaveBanco", "outra chave");
+    } else if (change == "transaction") {
+        QVERIFY(conexao->begin());
+    } else if (change == "closed") {
+        conexao->close();
+    }
+    abrirConexao();
+    QCOMPARE(conexao == first, kept);
+    if (contacts < 0) {
+        QVERIFY(!conexao->isOpen());
+        QCOMPARE(env.messages.count("Erro Fatal"), 1);
+        return;
+    }
+    QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(conexao->scalar("SELECT count(*) FROM agenda").toInt(), contacts);
+    // And the call after that keeps this one.
+    const auto second = conexao;
+    abrirConexao();
+    QCOMPARE(conexao, second);
+}
+
+// Rows another copy of the program writes between two actions are seen by the kept
+// connection, and a row it removed is gone.
+void ConexaoTest::keptConnectionSeesOtherWriters() {
+    TestEnvironment env;
+    abrirConexao();
+    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"));
+    QCOMPARE(conexao->scalar("SELECT group_concat(nome) FROM agenda").toString(),
+             QString("Ana,Bia"));
+    db::Connection outra;
+    QVERIFY(outra.open(env.dataFile(), chaveBanco()));
+    QVERIFY(outra.execute("INSERT INTO agenda (nome) VALUES ('Caio')"));
+    QVERIFY(outra.execute("DELETE FROM agenda WHERE nome = 'Ana'"));
+    const auto first = conexao;
+    abrirConexao();
+    QCOMPARE(conexao, first);
+    QCOMPARE(conexao->scalar("SELECT group_concat(nome) FROM agenda ORDER BY nome").toString(),
+             QString("Bia,Caio"));
 }
 
 void ConexaoTest::fecharConexao_() {

@@ -164,6 +164,8 @@ bool Connection::open(const QString& path, const QString& keyText) {
             QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, message));
     }
     path_ = absolute;
+    fileDevice_ = quint64(st.st_dev);
+    fileInode_ = quint64(st.st_ino);
     bool versionOk = false;
     schemaVersion_ = scalar(QStringLiteral("PRAGMA user_version"), {}, &versionOk).toInt();
     if (!versionOk) {
@@ -201,6 +203,8 @@ void Connection::close() {
     path_.clear();
     cipherPageSize_ = 0;
     schemaVersion_ = 0;
+    fileDevice_ = 0;
+    fileInode_ = 0;
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {
@@ -365,6 +369,26 @@ bool Connection::rollback() {
 
 bool Connection::inTransaction() const {
     return handle_ && sqlite3_get_autocommit(handle_) == 0;
+}
+
+bool Connection::isIdle() const {
+    if (!handle_ || sqlite3_get_autocommit(handle_) == 0)
+        return false;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(handle_, nullptr); st;
+         st = sqlite3_next_stmt(handle_, st)) {
+        if (sqlite3_stmt_busy(st))
+            return false;
+    }
+    return true;
+}
+
+bool Connection::isOnFile(const QString& path) const {
+    if (!handle_ || path.isEmpty())
+        return false;
+    struct stat st {};
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    return ::stat(file.constData(), &st) == 0 && quint64(st.st_dev) == fileDevice_ &&
+           quint64(st.st_ino) == fileInode_;
 }
 
 qint64 Connection::lastInsertRowId() const {

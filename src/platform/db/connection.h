@@ -96,6 +96,14 @@ public:
     bool rollback();
     bool inTransaction() const;
 
+    // Whether the connection is open with no transaction and no statement part-way through
+    // its rows: it holds no lock on the file and may be handed to the next action as it is.
+    bool isIdle() const;
+    // Whether `path` names the very file this connection opened (same device and inode), so
+    // that a file renamed into its place since (a restored backup, a converted file) is
+    // told apart. False when closed or when the path cannot be read.
+    bool isOnFile(const QString& path) const;
+
     qint64 lastInsertRowId() const;
     int changes() const; // rows touched by the last INSERT, UPDATE or DELETE
 
@@ -126,6 +134,8 @@ private:
     int cipherPageSize_ = 0;
     int schemaVersion_ = 0;
     bool refusedAsNewer_ = false;
+    quint64 fileDevice_ = 0;
+    quint64 fileInode_ = 0;
     QHash<QString, sqlite3_stmt*> statements_;
 };
 

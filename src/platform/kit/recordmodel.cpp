@@ -10,6 +10,10 @@ namespace kit {
 namespace {
 
 constexpr size_t kMaxColumnBytes = std::numeric_limits<quint32>::max();
+// A list that is emptied to be filled again (every reload and search keystroke) keeps the
+// memory of buffers up to this size, so the next fill does not grow them again from nothing;
+// the buffers of a very large list are given back.
+constexpr size_t kKeptBufferBytes = size_t(4) << 20;
 
 quint64 changedKey(size_t row, int column) {
     return (quint64(row) << 16) | quint64(quint16(column));
@@ -170,15 +174,16 @@ void RecordModel::showAppended() {
 void RecordModel::clearRows() {
     beginResetModel();
     for (Column& c : columns_) {
-        c.bytes.reset();
-        c.ends.reset();
+        c.bytes.clear(kKeptBufferBytes);
+        c.ends.clear(kKeptBufferBytes);
     }
-    keys_.reset();
+    keys_.clear(kKeptBufferBytes);
     colors_.reset();
     icons_.reset();
     hasColors_ = hasIcons_ = false;
     order_.clear();
-    order_.shrink_to_fit();
+    if (order_.capacity() * sizeof(quint32) > kKeptBufferBytes)
+        order_.shrink_to_fit();
     changed_.clear();
     rows_ = 0;
     shown_ = 0;

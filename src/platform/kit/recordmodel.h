@@ -92,6 +92,13 @@ public:
         data_ = nullptr;
         size_ = cap_ = 0;
     }
+    // Empties the buffer; its memory is kept for the next fill when it is at most
+    // `keepBytes`, and given back otherwise.
+    void clear(size_t keepBytes) {
+        if (cap_ * sizeof(T) > keepBytes)
+            reset();
+        size_ = 0;
+    }
 
 private:
     T* data_ = nullptr;
