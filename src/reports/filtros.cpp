@@ -18,6 +18,19 @@
 
 namespace relatorios {
 
+void blocoDatas(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char* nomeCaixa,
+                const QString& texto, kit::DatePicker*& inicio, const char* nomeInicio,
+                kit::DatePicker*& fim, const char* nomeFim) {
+    caixa = novaCaixaMarcar(pai, nomeCaixa, texto);
+    inicio = kit::newDatePicker(pai, nomeInicio);
+    fim = kit::newDatePicker(pai, nomeFim);
+    v->addWidget(caixa);
+    linhaDatas(v, inicio, fim);
+    governar(caixa, {inicio, fim});
+    kit::highlightFocus(inicio);
+    kit::highlightFocus(fim);
+}
+
 void linhaDatas(QBoxLayout* layout, kit::DatePicker* inicio, kit::DatePicker* fim) {
     auto* linha = new QHBoxLayout;
     auto* entre = new QLabel(QStringLiteral("Mostrar apenas dados entre:"), inicio->parentWidget());

@@ -30,12 +30,9 @@ frmretcomp::frmretcomp(QWidget* parent) : kit::Form(parent) {
     resize(460, 260);
     auto* v = new QVBoxLayout(this);
 
-    chkdata = relatorios::novaCaixaMarcar(this, "chkdata",
-                                          QStringLiteral("Filtrar dados por data do compromisso"));
-    cbodata1 = kit::newDatePicker(this, "cbodata1");
-    cbodata2 = kit::newDatePicker(this, "cbodata2");
-    v->addWidget(chkdata);
-    relatorios::linhaDatas(v, cbodata1, cbodata2);
+    relatorios::blocoDatas(this, v, chkdata, "chkdata",
+                           QStringLiteral("Filtrar dados por data do compromisso"), cbodata1,
+                           "cbodata1", cbodata2, "cbodata2");
 
     cbolocal = relatorios::criterio(this, v, chklocal, "chklocal",
                                     QStringLiteral("Filtrar dados por local"), "cbolocal",
@@ -44,10 +41,6 @@ frmretcomp::frmretcomp(QWidget* parent) : kit::Form(parent) {
 
     cmdnatela = kit::newButton(this, "cmdnatela", relatorios::kVisualizar);
     v->addWidget(cmdnatela, 0, Qt::AlignRight);
-
-    relatorios::governar(chkdata, {cbodata1, cbodata2});
-    kit::highlightFocus(cbodata1);
-    kit::highlightFocus(cbodata2);
 
     connect(cmdnatela, &QPushButton::clicked, this, [this] { cmdnatela_Click(); });
 }

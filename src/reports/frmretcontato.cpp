@@ -45,12 +45,9 @@ frmretcontato::frmretcontato(QWidget* parent) : kit::Form(parent) {
     resize(460, 400);
     auto* v = new QVBoxLayout(this);
 
-    chkdata = relatorios::novaCaixaMarcar(this, "chkdata",
-                                          QStringLiteral("Filtrar dados por data de nascimento"));
-    cbodata1 = kit::newDatePicker(this, "cbodata1");
-    cbodata2 = kit::newDatePicker(this, "cbodata2");
-    v->addWidget(chkdata);
-    relatorios::linhaDatas(v, cbodata1, cbodata2);
+    relatorios::blocoDatas(this, v, chkdata, "chkdata",
+                           QStringLiteral("Filtrar dados por data de nascimento"), cbodata1,
+                           "cbodata1", cbodata2, "cbodata2");
 
     cboestado = relatorios::criterio(this, v, chkestado, "chkestado",
                                      QStringLiteral("Filtrar dados por Estado"), "cboestado",
@@ -65,10 +62,6 @@ frmretcontato::frmretcontato(QWidget* parent) : kit::Form(parent) {
 
     cmdnatela = kit::newButton(this, "cmdnatela", relatorios::kVisualizar);
     v->addWidget(cmdnatela, 0, Qt::AlignRight);
-
-    relatorios::governar(chkdata, {cbodata1, cbodata2});
-    kit::highlightFocus(cbodata1);
-    kit::highlightFocus(cbodata2);
 
     connect(cmdnatela, &QPushButton::clicked, this, [this] { cmdnatela_Click(); });
 }

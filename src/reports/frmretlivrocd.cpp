@@ -82,13 +82,9 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
     auto* vcd = new QVBoxLayout(piccd);
     Label1 = titulo(piccd, "Label1", QStringLiteral("Relatórios de CD/DVD/VHS"));
     vcd->addWidget(Label1);
-    chkdatacd =
-        relatorios::novaCaixaMarcar(piccd, "chkdatacd", QStringLiteral("Filtrar dados por data"));
-    cbodata1cd = kit::newDatePicker(piccd, "cbodata1cd");
-    cbodata2cd = kit::newDatePicker(piccd, "cbodata2cd");
-    vcd->addWidget(chkdatacd);
-    relatorios::linhaDatas(vcd, cbodata1cd, cbodata2cd);
-    relatorios::governar(chkdatacd, {cbodata1cd, cbodata2cd});
+    relatorios::blocoDatas(piccd, vcd, chkdatacd, "chkdatacd",
+                           QStringLiteral("Filtrar dados por data"), cbodata1cd, "cbodata1cd",
+                           cbodata2cd, "cbodata2cd");
     cboartistacd = relatorios::criterio(piccd, vcd, chkartistacd, "chkartistacd",
                                         QStringLiteral("Filtrar dados por artista/elenco"),
                                         "cboartistacd", QStringLiteral("Artista/Elenco:"));
@@ -107,13 +103,9 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
     auto* vliv = new QVBoxLayout(piclivro);
     Label11 = titulo(piclivro, "Label11", QStringLiteral("Relatórios de Livros"));
     vliv->addWidget(Label11);
-    chkdataliv = relatorios::novaCaixaMarcar(piclivro, "chkdataliv",
-                                             QStringLiteral("Filtrar dados por data"));
-    cbodata1liv = kit::newDatePicker(piclivro, "cbodata1liv");
-    cbodata2liv = kit::newDatePicker(piclivro, "cbodata2liv");
-    vliv->addWidget(chkdataliv);
-    relatorios::linhaDatas(vliv, cbodata1liv, cbodata2liv);
-    relatorios::governar(chkdataliv, {cbodata1liv, cbodata2liv});
+    relatorios::blocoDatas(piclivro, vliv, chkdataliv, "chkdataliv",
+                           QStringLiteral("Filtrar dados por data"), cbodata1liv, "cbodata1liv",
+                           cbodata2liv, "cbodata2liv");
     cboautorliv = relatorios::criterio(piclivro, vliv, chkautorliv, "chkautorliv",
                                        QStringLiteral("Filtrar dados por Autor"), "cboautorliv",
                                        QStringLiteral("Autor:"));
@@ -127,8 +119,6 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
     cmdnatelaliv = kit::newButton(piclivro, "cmdnatelaliv", relatorios::kVisualizar);
     vliv->addWidget(cmdnatelaliv, 0, Qt::AlignRight);
 
-    for (QWidget* data : {cbodata1cd, cbodata2cd, cbodata1liv, cbodata2liv})
-        kit::highlightFocus(data);
     // The panels are opaque: the one on top hides the other.
     for (QWidget* painel : {piccd, piclivro}) {
         painel->setAutoFillBackground(true);
