@@ -80,7 +80,7 @@ QString storedText(const QString& text) {
 
 QString readText(const QVariant& value) {
     if (value.isNull())
-        return QString("");
+        return QStringLiteral("");
     return trimSpaces(value.toString());
 }
 
@@ -97,13 +97,13 @@ QDate dateFromShown(const QString& shown) {
 
 QString storedFromDate(const QDate& date) {
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return QString("");
+        return QStringLiteral("");
     return fourDigits(date.year()) + u'/' + twoDigits(date.month()) + u'/' + twoDigits(date.day());
 }
 
 QString shownFromDate(const QDate& date) {
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return QString("");
+        return QStringLiteral("");
     return twoDigits(date.day()) + u'/' + twoDigits(date.month()) + u'/' + fourDigits(date.year());
 }
 
@@ -173,7 +173,7 @@ QString longDate(const QDate& date) {
         "janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
         "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return QString("");
+        return QStringLiteral("");
     return QString::fromUtf8(days[static_cast<size_t>(date.dayOfWeek() - 1)]) +
            QStringLiteral(", ") + QString::number(date.day()) + QStringLiteral(" de ") +
            QString::fromUtf8(months[static_cast<size_t>(date.month() - 1)]) +
@@ -182,7 +182,7 @@ QString longDate(const QDate& date) {
 
 QString longTime(const QTime& time) {
     if (!time.isValid())
-        return QString("");
+        return QStringLiteral("");
     return twoDigits(time.hour()) + u':' + twoDigits(time.minute()) + u':' +
            twoDigits(time.second());
 }

@@ -195,15 +195,15 @@ void frmprincipal::clicar(const QString& botao) {
             return;
         }
     static const QHash<QString, shell::Procedimento> abridores = {
-        {"cmdmidia", shell::Procedimento::abrirFrmcontrolemidia},
-        {"cmdrelatorio", shell::Procedimento::abrirFrmrelatorios},
-        {"cmdconfig", shell::Procedimento::abrirFrmconfig},
-        {"cmdcal", shell::Procedimento::abrirFrmcalendario},
-        {"cmdcapas", shell::Procedimento::abrirFrmcapa},
-        {"cmdimagens", shell::Procedimento::abrirFrmimagem},
-        {"cmdmp3", shell::Procedimento::abrirFrmmp3enc},
-        {"cmdtudocomp", shell::Procedimento::carregarCompromissos},
-        {"cmdverificarcomp", shell::Procedimento::filtrarCompromissos},
+        {QStringLiteral("cmdmidia"), shell::Procedimento::abrirFrmcontrolemidia},
+        {QStringLiteral("cmdrelatorio"), shell::Procedimento::abrirFrmrelatorios},
+        {QStringLiteral("cmdconfig"), shell::Procedimento::abrirFrmconfig},
+        {QStringLiteral("cmdcal"), shell::Procedimento::abrirFrmcalendario},
+        {QStringLiteral("cmdcapas"), shell::Procedimento::abrirFrmcapa},
+        {QStringLiteral("cmdimagens"), shell::Procedimento::abrirFrmimagem},
+        {QStringLiteral("cmdmp3"), shell::Procedimento::abrirFrmmp3enc},
+        {QStringLiteral("cmdtudocomp"), shell::Procedimento::carregarCompromissos},
+        {QStringLiteral("cmdverificarcomp"), shell::Procedimento::filtrarCompromissos},
     };
     if (abridores.contains(botao)) {
         shell::chamar(abridores.value(botao));

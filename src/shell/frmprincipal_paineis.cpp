@@ -237,12 +237,14 @@ void frmprincipal::montarContatos() {
     v->addWidget(lstcontato, 1);
     auto* opcoes = linhaDeOpcoes(v, picagenda);
     const auto c = shell::Procedimento::carregarContatos;
-    opcoes->addWidget(optnome = novaOpcao(picagenda, "optnome", "Nome do contato", c));
-    opcoes->addWidget(opttipo = novaOpcao(picagenda, "opttipo", "Tipo de contato", c));
-    opcoes->addWidget(optpais = novaOpcao(picagenda, "optpais", "País", c));
-    opcoes->addWidget(optestado = novaOpcao(picagenda, "optestado", "Estado", c));
-    opcoes->addWidget(optcidade = novaOpcao(picagenda, "optcidade", "Cidade", c));
-    opcoes->addWidget(optbairro = novaOpcao(picagenda, "optbairro", "Bairro", c));
+    opcoes->addWidget(optnome =
+                          novaOpcao(picagenda, "optnome", QStringLiteral("Nome do contato"), c));
+    opcoes->addWidget(opttipo =
+                          novaOpcao(picagenda, "opttipo", QStringLiteral("Tipo de contato"), c));
+    opcoes->addWidget(optpais = novaOpcao(picagenda, "optpais", QStringLiteral("País"), c));
+    opcoes->addWidget(optestado = novaOpcao(picagenda, "optestado", QStringLiteral("Estado"), c));
+    opcoes->addWidget(optcidade = novaOpcao(picagenda, "optcidade", QStringLiteral("Cidade"), c));
+    opcoes->addWidget(optbairro = novaOpcao(picagenda, "optbairro", QStringLiteral("Bairro"), c));
     lblcontato = novoRotulo(picagenda, "lblcontato", QStringLiteral("Exibindo todos os contatos"));
     v->addWidget(lblcontato);
     barracontato = novaBarra(picagenda, "barracontato");
@@ -262,8 +264,8 @@ void frmprincipal::montarCompromissos() {
     de->setBuddy(cbodata1comp);
     auto* ate = new QLabel(QStringLiteral("e"), piccompromissos);
     ate->setBuddy(cbodata2comp);
-    cmdverificarcomp = novoBotao(piccompromissos, "cmdverificarcomp", "Verificar");
-    cmdtudocomp = novoBotao(piccompromissos, "cmdtudocomp", "Mostrar Tudo");
+    cmdverificarcomp = novoBotao(piccompromissos, "cmdverificarcomp", QStringLiteral("Verificar"));
+    cmdtudocomp = novoBotao(piccompromissos, "cmdtudocomp", QStringLiteral("Mostrar Tudo"));
     filtro->addWidget(de);
     filtro->addWidget(cbodata1comp);
     filtro->addWidget(ate);
@@ -276,12 +278,12 @@ void frmprincipal::montarCompromissos() {
     v->addWidget(lstcompromisso, 1);
     auto* opcoes = linhaDeOpcoes(v, piccompromissos);
     const auto c = shell::Procedimento::carregarCompromissos;
-    opcoes->addWidget(optdatacomp =
-                          novaOpcao(piccompromissos, "optdatacomp", "Data do compromisso", c));
+    opcoes->addWidget(optdatacomp = novaOpcao(piccompromissos, "optdatacomp",
+                                              QStringLiteral("Data do compromisso"), c));
     opcoes->addWidget(opttitulocomp = novaOpcao(piccompromissos, "opttitulocomp",
                                                 QStringLiteral("Título do compromisso"), c));
-    opcoes->addWidget(optlocalcomp =
-                          novaOpcao(piccompromissos, "optlocalcomp", "Local do compromisso", c));
+    opcoes->addWidget(optlocalcomp = novaOpcao(piccompromissos, "optlocalcomp",
+                                               QStringLiteral("Local do compromisso"), c));
     lblcompromissos = novoRotulo(piccompromissos, "lblcompromissos", QString());
     v->addWidget(lblcompromissos);
     barracompromissos = novaBarra(piccompromissos, "barracompromissos");
@@ -315,12 +317,15 @@ void frmprincipal::montarLivros() {
     v->addWidget(lstlivros, 1);
     auto* opcoes = linhaDeOpcoes(v, piclivros);
     const auto c = shell::Procedimento::carregarLivros;
-    opcoes->addWidget(optdataliv = novaOpcao(piclivros, "optdataliv", "Data de cadastro", c));
+    opcoes->addWidget(
+        optdataliv = novaOpcao(piclivros, "optdataliv", QStringLiteral("Data de cadastro"), c));
     opcoes->addWidget(
         opttituloliv = novaOpcao(piclivros, "opttituloliv", QStringLiteral("Título do livro"), c));
-    opcoes->addWidget(optisbn = novaOpcao(piclivros, "optisbn", "ISBN", c));
-    opcoes->addWidget(optautorliv = novaOpcao(piclivros, "optautorliv", "Autor", c));
-    opcoes->addWidget(opteditora = novaOpcao(piclivros, "opteditora", "Editora", c));
+    opcoes->addWidget(optisbn = novaOpcao(piclivros, "optisbn", QStringLiteral("ISBN"), c));
+    opcoes->addWidget(optautorliv =
+                          novaOpcao(piclivros, "optautorliv", QStringLiteral("Autor"), c));
+    opcoes->addWidget(opteditora =
+                          novaOpcao(piclivros, "opteditora", QStringLiteral("Editora"), c));
     opcoes->addWidget(optgenero = novaOpcao(piclivros, "optgenero", QStringLiteral("Gênero"), c));
     barralivros = novaBarra(piclivros, "barralivros");
     v->addWidget(barralivros);
@@ -334,10 +339,12 @@ void frmprincipal::montarCds() {
     v->addWidget(lstcds, 1);
     auto* opcoes = linhaDeOpcoes(v, piccds);
     const auto c = shell::Procedimento::carregarCds;
-    opcoes->addWidget(opdatacd = novaOpcao(piccds, "opdatacd", "Data de cadastro", c));
+    opcoes->addWidget(opdatacd =
+                          novaOpcao(piccds, "opdatacd", QStringLiteral("Data de cadastro"), c));
     opcoes->addWidget(opttitulocd = novaOpcao(piccds, "opttitulocd", QStringLiteral("Título"), c));
-    opcoes->addWidget(optartistacd = novaOpcao(piccds, "optartistacd", "Artista/Elenco", c));
-    opcoes->addWidget(opttipocd = novaOpcao(piccds, "opttipocd", "Tipo", c));
+    opcoes->addWidget(optartistacd =
+                          novaOpcao(piccds, "optartistacd", QStringLiteral("Artista/Elenco"), c));
+    opcoes->addWidget(opttipocd = novaOpcao(piccds, "opttipocd", QStringLiteral("Tipo"), c));
     opcoes->addWidget(optconteudocd =
                           novaOpcao(piccds, "optconteudocd", QStringLiteral("Conteúdo"), c));
     opcoes->addWidget(optgenerocd = novaOpcao(piccds, "optgenerocd", QStringLiteral("Gênero"), c));
@@ -353,11 +360,15 @@ void frmprincipal::montarContas() {
     v->addWidget(lstlucrodesp, 1);
     auto* opcoes = linhaDeOpcoes(v, piccontas);
     const auto c = shell::Procedimento::carregarContas;
-    opcoes->addWidget(optdataconta = novaOpcao(piccontas, "optdataconta", "Data de cadastro", c));
-    opcoes->addWidget(opttipoconta = novaOpcao(piccontas, "opttipoconta", "Tipo de conta", c));
-    opcoes->addWidget(optcliforn = novaOpcao(piccontas, "optcliforn", "Cliente/Fornecedor", c));
-    opcoes->addWidget(optvenc = novaOpcao(piccontas, "optvenc", "Vencimento", c));
-    opcoes->addWidget(optestatusconta = novaOpcao(piccontas, "optestatusconta", "Estatus", c));
+    opcoes->addWidget(
+        optdataconta = novaOpcao(piccontas, "optdataconta", QStringLiteral("Data de cadastro"), c));
+    opcoes->addWidget(opttipoconta =
+                          novaOpcao(piccontas, "opttipoconta", QStringLiteral("Tipo de conta"), c));
+    opcoes->addWidget(
+        optcliforn = novaOpcao(piccontas, "optcliforn", QStringLiteral("Cliente/Fornecedor"), c));
+    opcoes->addWidget(optvenc = novaOpcao(piccontas, "optvenc", QStringLiteral("Vencimento"), c));
+    opcoes->addWidget(optestatusconta =
+                          novaOpcao(piccontas, "optestatusconta", QStringLiteral("Estatus"), c));
     lblestatuslc = novoRotulo(piccontas, "lblestatuslc", QString());
     lblestatuslc->setWordWrap(true);
     v->addWidget(lblestatuslc);
@@ -371,11 +382,13 @@ void frmprincipal::montarFerramentas() {
     esquerda->addWidget(new QLabel(QStringLiteral("Recursos adicionais"), picferramentas));
     esquerda->addWidget(cmdimagens = novoBotao(picferramentas, "cmdimagens",
                                                QStringLiteral("Visualizador de Imagens")));
-    esquerda->addWidget(cmdcapas = novoBotao(picferramentas, "cmdcapas", "Criador de Capas"));
+    esquerda->addWidget(
+        cmdcapas = novoBotao(picferramentas, "cmdcapas", QStringLiteral("Criador de Capas")));
     esquerda->addWidget(cmdcal = novoBotao(picferramentas, "cmdcal", QStringLiteral("Calendário")));
-    esquerda->addWidget(cmdmp3 = novoBotao(picferramentas, "cmdmp3", "Encoder de MP3"));
-    esquerda->addWidget(cmdbackup =
-                            novoBotao(picferramentas, "cmdbackup", "Geranciador de Backup"));
+    esquerda->addWidget(cmdmp3 =
+                            novoBotao(picferramentas, "cmdmp3", QStringLiteral("Encoder de MP3")));
+    esquerda->addWidget(cmdbackup = novoBotao(picferramentas, "cmdbackup",
+                                              QStringLiteral("Geranciador de Backup")));
     esquerda->addStretch(1);
     auto* direita = new QVBoxLayout;
     direita->addWidget(new QLabel(QStringLiteral("Softwares do windows"), picferramentas));

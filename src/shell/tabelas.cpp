@@ -2,42 +2,44 @@
 
 namespace shell {
 
+using namespace Qt::StringLiterals;
+
 using P = Procedimento;
 
 const std::vector<Secao>& secoes() {
     static const std::vector<Secao> t = {
-        {"cmdinicial", "picprincipal", P::carregarTelaInicial},
-        {"cmdagenda", "picagenda", P::carregarContatos},
-        {"cmdcompromissos", "piccompromissos", P::carregarCompromissos},
-        {"cmdanotacoes", "picanotacoes", P::carregarAnotacoes},
-        {"cmdsenhas", "picsenha", P::carregarSenhas},
-        {"cmdlivros", "piclivros", P::carregarLivros},
-        {"cmdcd", "piccds", P::carregarCds},
-        {"cmdcontas", "piccontas", P::carregarContas},
-        {"cmdferramentas", "picferramentas", P::nenhum},
+        {u"cmdinicial"_s, u"picprincipal"_s, P::carregarTelaInicial},
+        {u"cmdagenda"_s, u"picagenda"_s, P::carregarContatos},
+        {u"cmdcompromissos"_s, u"piccompromissos"_s, P::carregarCompromissos},
+        {u"cmdanotacoes"_s, u"picanotacoes"_s, P::carregarAnotacoes},
+        {u"cmdsenhas"_s, u"picsenha"_s, P::carregarSenhas},
+        {u"cmdlivros"_s, u"piclivros"_s, P::carregarLivros},
+        {u"cmdcd"_s, u"piccds"_s, P::carregarCds},
+        {u"cmdcontas"_s, u"piccontas"_s, P::carregarContas},
+        {u"cmdferramentas"_s, u"picferramentas"_s, P::nenhum},
     };
     return t;
 }
 
 const QStringList& ordemBotoesSecao() {
-    static const QStringList t = {"cmdinicial",      "cmdferramentas", "cmdagenda",
-                                  "cmdcompromissos", "cmdanotacoes",   "cmdsenhas",
-                                  "cmdlivros",       "cmdcd",          "cmdcontas"};
+    static const QStringList t = {u"cmdinicial"_s,      u"cmdferramentas"_s, u"cmdagenda"_s,
+                                  u"cmdcompromissos"_s, u"cmdanotacoes"_s,   u"cmdsenhas"_s,
+                                  u"cmdlivros"_s,       u"cmdcd"_s,          u"cmdcontas"_s};
     return t;
 }
 
 const std::vector<TelaInicio>& telasInicio() {
     static const std::vector<TelaInicio> t = {
-        {"Tela Inicial", "cmdinicial"},
-        {"Agenda de Contato", "cmdagenda"},
-        {"Compromisso", "cmdcompromissos"},
-        {"Anotações", "cmdanotacoes"},
-        {"Senhas", "cmdsenhas"},
-        {"Controle de Mídia", "cmdmidia"},
-        {"Organizador de Livro", "cmdlivros"},
-        {"Organizador de CD-DVD-VHS", "cmdcd"},
-        {"Lucros e Despesas", "cmdcontas"},
-        {"Ferramentas", "cmdferramentas"},
+        {u"Tela Inicial"_s, u"cmdinicial"_s},
+        {u"Agenda de Contato"_s, u"cmdagenda"_s},
+        {u"Compromisso"_s, u"cmdcompromissos"_s},
+        {u"Anotações"_s, u"cmdanotacoes"_s},
+        {u"Senhas"_s, u"cmdsenhas"_s},
+        {u"Controle de Mídia"_s, u"cmdmidia"_s},
+        {u"Organizador de Livro"_s, u"cmdlivros"_s},
+        {u"Organizador de CD-DVD-VHS"_s, u"cmdcd"_s},
+        {u"Lucros e Despesas"_s, u"cmdcontas"_s},
+        {u"Ferramentas"_s, u"cmdferramentas"_s},
     };
     return t;
 }
@@ -45,7 +47,8 @@ const std::vector<TelaInicio>& telasInicio() {
 namespace {
 
 std::vector<BotaoToolbar> seisBotoes(const QStringList& textos, const QStringList& dicas) {
-    static const QStringList chaves = {"novo", "editar", "remover", "imprimir", "html", "txt"};
+    static const QStringList chaves = {u"novo"_s,     u"editar"_s, u"remover"_s,
+                                       u"imprimir"_s, u"html"_s,   u"txt"_s};
     std::vector<BotaoToolbar> b;
     for (qsizetype i = 0; i < textos.size(); ++i)
         b.push_back({chaves[i], textos[i], dicas[i]});
@@ -56,11 +59,11 @@ std::vector<BotaoToolbar> seisBotoes(const QStringList& textos, const QStringLis
 std::vector<std::pair<QString, P>> acoes(P novo, P editar, P remover, P txt = P::nenhum,
                                          P html = P::nenhum, P imprimir = P::nenhum) {
     std::vector<std::pair<QString, P>> a = {
-        {"novo", novo}, {"editar", editar}, {"remover", remover}};
+        {u"novo"_s, novo}, {u"editar"_s, editar}, {u"remover"_s, remover}};
     if (txt != P::nenhum) {
-        a.push_back({"txt", txt});
-        a.push_back({"html", html});
-        a.push_back({"imprimir", imprimir});
+        a.push_back({u"txt"_s, txt});
+        a.push_back({u"html"_s, html});
+        a.push_back({u"imprimir"_s, imprimir});
     }
     return a;
 }
@@ -69,89 +72,96 @@ std::vector<std::pair<QString, P>> acoes(P novo, P editar, P remover, P txt = P:
 
 const std::vector<ListaRegistro>& listasRegistro() {
     static const std::vector<ListaRegistro> t = {
-        {"lstcontato",
-         "tbrcontato",
-         "mnucontato",
+        {u"lstcontato"_s,
+         u"tbrcontato"_s,
+         u"mnucontato"_s,
          P::editarContato,
-         {"ID", "Nome do contato", "Tipo de contato", "Grupo de contato", "CPF/CNPJ", "Nascimento",
-          "País", "Estado", "Cidade", "Bairro", "Endereço", "CEP", "Telefone", "Celular/Nextel",
-          "E-mail", "Site"},
-         seisBotoes({"Adicionar", "Editar", "Remover", "Imprimir", "Salvar / HTML", "Salvar / TXT"},
-                    {"Cadastrar novo contato", "Editar o contato selecionado",
-                     "Remover o contato selecionado", "Imprimir lista de contato",
-                     "Salvar lista de contato em html", "Salvar lista de contato em txt"}),
+         {u"ID"_s, u"Nome do contato"_s, u"Tipo de contato"_s, u"Grupo de contato"_s, u"CPF/CNPJ"_s,
+          u"Nascimento"_s, u"País"_s, u"Estado"_s, u"Cidade"_s, u"Bairro"_s, u"Endereço"_s,
+          u"CEP"_s, u"Telefone"_s, u"Celular/Nextel"_s, u"E-mail"_s, u"Site"_s},
+         seisBotoes({u"Adicionar"_s, u"Editar"_s, u"Remover"_s, u"Imprimir"_s, u"Salvar / HTML"_s,
+                     u"Salvar / TXT"_s},
+                    {u"Cadastrar novo contato"_s, u"Editar o contato selecionado"_s,
+                     u"Remover o contato selecionado"_s, u"Imprimir lista de contato"_s,
+                     u"Salvar lista de contato em html"_s, u"Salvar lista de contato em txt"_s}),
          acoes(P::adicionarContato, P::editarContato, P::removerContato, P::exportarContatosTXT,
                P::exportarContatosHTML, P::imprimirContatos)},
-        {"lstcompromisso",
-         "tbrcompromissos",
-         "mnucompromissos",
+        {u"lstcompromisso"_s,
+         u"tbrcompromissos"_s,
+         u"mnucompromissos"_s,
          P::editarCompromisso,
-         {"Data", "Hora", "Título do compromisso", "Local do compromisso", "Estatus"},
-         seisBotoes(
-             {"Novo", "Editar", "Remover", "Imprimir lista", "Salvar em HTML", "Salvar em TXT"},
-             {"Cadastrar novo compromisso", "Editar o compromisso selecionado",
-              "Remover o compromisso selecionado", "Imprimir lista de compromisso",
-              "Salvar lista de compromisso em html", "Salvar lista de compromisso em txt"}),
+         {u"Data"_s, u"Hora"_s, u"Título do compromisso"_s, u"Local do compromisso"_s,
+          u"Estatus"_s},
+         seisBotoes({u"Novo"_s, u"Editar"_s, u"Remover"_s, u"Imprimir lista"_s, u"Salvar em HTML"_s,
+                     u"Salvar em TXT"_s},
+                    {u"Cadastrar novo compromisso"_s, u"Editar o compromisso selecionado"_s,
+                     u"Remover o compromisso selecionado"_s, u"Imprimir lista de compromisso"_s,
+                     u"Salvar lista de compromisso em html"_s,
+                     u"Salvar lista de compromisso em txt"_s}),
          acoes(P::adicionarCompromisso, P::editarCompromisso, P::removerCompromisso,
                P::exportarCompromissosTXT, P::exportarCompromissosHTML, P::imprimirCompromissos)},
-        {"lstanotacoes",
-         "tbranotacao",
-         "mnuanotacoes",
+        {u"lstanotacoes"_s,
+         u"tbranotacao"_s,
+         u"mnuanotacoes"_s,
          P::editarAnotacao,
-         {"ID", "Título da anotação"},
-         seisBotoes({"Nova anotação", "Editar anotação", "Remover", "Imprimir lista",
-                     "Salvar / HTML", "Salvar / TXT"},
-                    {"Cadastrar nova anotação", "Editar a anotação selecionado",
-                     "Remover a anotação selecionado", "Imprimir lista de anotações",
-                     "Salvar lista de anotações em html", "Salvar lista de anotações em txt"}),
+         {u"ID"_s, u"Título da anotação"_s},
+         seisBotoes({u"Nova anotação"_s, u"Editar anotação"_s, u"Remover"_s, u"Imprimir lista"_s,
+                     u"Salvar / HTML"_s, u"Salvar / TXT"_s},
+                    {u"Cadastrar nova anotação"_s, u"Editar a anotação selecionado"_s,
+                     u"Remover a anotação selecionado"_s, u"Imprimir lista de anotações"_s,
+                     u"Salvar lista de anotações em html"_s,
+                     u"Salvar lista de anotações em txt"_s}),
          acoes(P::adicionarAnotacao, P::editarAnotacao, P::removerAnotacao, P::exportarAnotacoesTXT,
                P::exportarAnotacoesHTML, P::imprimirAnotacoes)},
-        {"lstsenhas",
-         "tbrsenhas",
-         "mnusenhas",
+        {u"lstsenhas"_s,
+         u"tbrsenhas"_s,
+         u"mnusenhas"_s,
          P::editarSenha,
-         {"Descrição", "Senha", "Comentários"},
-         seisBotoes(
-             {"Nova senha", "Editar senha", "Remover senha"},
-             {"Cadastrar nova senha", "Editar a senha selecionado", "Remover a senha selecionado"}),
+         {u"Descrição"_s, u"Senha"_s, u"Comentários"_s},
+         seisBotoes({u"Nova senha"_s, u"Editar senha"_s, u"Remover senha"_s},
+                    {u"Cadastrar nova senha"_s, u"Editar a senha selecionado"_s,
+                     u"Remover a senha selecionado"_s}),
          acoes(P::adicionarSenha, P::editarSenha, P::removerSenha)},
-        {"lstlivros",
-         "tbrlivros",
-         "mnulivros",
+        {u"lstlivros"_s,
+         u"tbrlivros"_s,
+         u"mnulivros"_s,
          P::editarLivro,
-         {"Código", "Data cad.", "ISBN", "Título do livro", "Autor", "Editora", "Gênero", "Idioma",
-          "Ano de publicação", "Nº de paginas", "Comentários"},
-         seisBotoes({"Novo livro", "Editar livro", "Remover livro", "Imprimir lista",
-                     "Salvar / HTML", "Salvar / TXT"},
-                    {"Cadastrar novo livro", "Editar o livro selecionado",
-                     "Remover o livro selecionado", "Imprimir lista de livros",
-                     "Salvar lista de livros em html", "Salvar lista de livros em txt"}),
+         {u"Código"_s, u"Data cad."_s, u"ISBN"_s, u"Título do livro"_s, u"Autor"_s, u"Editora"_s,
+          u"Gênero"_s, u"Idioma"_s, u"Ano de publicação"_s, u"Nº de paginas"_s, u"Comentários"_s},
+         seisBotoes({u"Novo livro"_s, u"Editar livro"_s, u"Remover livro"_s, u"Imprimir lista"_s,
+                     u"Salvar / HTML"_s, u"Salvar / TXT"_s},
+                    {u"Cadastrar novo livro"_s, u"Editar o livro selecionado"_s,
+                     u"Remover o livro selecionado"_s, u"Imprimir lista de livros"_s,
+                     u"Salvar lista de livros em html"_s, u"Salvar lista de livros em txt"_s}),
          acoes(P::adicionarLivro, P::editarLivro, P::removerLivro, P::exportarLivrosTXT,
                P::exportarLivrosHTML, P::imprimirLivros)},
-        {"lstcds",
-         "tbrcds",
-         "mnucds",
+        {u"lstcds"_s,
+         u"tbrcds"_s,
+         u"mnucds"_s,
          P::editarCd,
-         {"Código", "Data cad.", "Título do CD/DVD/VHS", "Artista/Elenco", "Tipo", "Conteúdo",
-          "Gênero", "Direção", "Classificação", "Idioma", "Ano", "Duração",
-          "Distribuidora/produtora", "Comentario/Sinopse"},
-         seisBotoes({"Adicionar", "Editar", "Remover", "Imprimir", "Salvar / HTML", "Salvar / TXT"},
-                    {"Cadastrar novo cd/dvd/vhs", "Editar o cd/dvd/vhs selecionado",
-                     "Remover o cd/dvd/vhs selecionado", "Imprimir lista de cd/dvd/vhs",
-                     "Salvar lista de cd/dvd/vhs em html", "Salvar lista de cd/dvd/vhs em txt"}),
+         {u"Código"_s, u"Data cad."_s, u"Título do CD/DVD/VHS"_s, u"Artista/Elenco"_s, u"Tipo"_s,
+          u"Conteúdo"_s, u"Gênero"_s, u"Direção"_s, u"Classificação"_s, u"Idioma"_s, u"Ano"_s,
+          u"Duração"_s, u"Distribuidora/produtora"_s, u"Comentario/Sinopse"_s},
+         seisBotoes({u"Adicionar"_s, u"Editar"_s, u"Remover"_s, u"Imprimir"_s, u"Salvar / HTML"_s,
+                     u"Salvar / TXT"_s},
+                    {u"Cadastrar novo cd/dvd/vhs"_s, u"Editar o cd/dvd/vhs selecionado"_s,
+                     u"Remover o cd/dvd/vhs selecionado"_s, u"Imprimir lista de cd/dvd/vhs"_s,
+                     u"Salvar lista de cd/dvd/vhs em html"_s,
+                     u"Salvar lista de cd/dvd/vhs em txt"_s}),
          acoes(P::adicionarCd, P::editarCd, P::removerCd, P::exportarCdsTXT, P::exportarCdsHTML,
                P::imprimirCds)},
-        {"lstlucrodesp",
-         "tbrlucrodesp",
-         "mnulucrodesp",
+        {u"lstlucrodesp"_s,
+         u"tbrlucrodesp"_s,
+         u"mnulucrodesp"_s,
          P::editarConta,
-         {"Data cad.", "Tipo de conta", "Descrição da despesa/receita", "Cliente/Fornecedor",
-          "Valor", "Vencimento", "Estatus"},
-         seisBotoes({"Adicionar", "Editar", "Remover", "Imprimir", "Salvar / HTML", "Salvar / TXT"},
-                    {"Cadastrar novo lucro/despesa", "Editar o lucro/despesa selecionado",
-                     "Remover o lucro/despesa selecionado", "Imprimir lista de lucro/despesa",
-                     "Salvar lista de lucro/despesa em html",
-                     "Salvar lista de lucro/despesa em txt"}),
+         {u"Data cad."_s, u"Tipo de conta"_s, u"Descrição da despesa/receita"_s,
+          u"Cliente/Fornecedor"_s, u"Valor"_s, u"Vencimento"_s, u"Estatus"_s},
+         seisBotoes({u"Adicionar"_s, u"Editar"_s, u"Remover"_s, u"Imprimir"_s, u"Salvar / HTML"_s,
+                     u"Salvar / TXT"_s},
+                    {u"Cadastrar novo lucro/despesa"_s, u"Editar o lucro/despesa selecionado"_s,
+                     u"Remover o lucro/despesa selecionado"_s, u"Imprimir lista de lucro/despesa"_s,
+                     u"Salvar lista de lucro/despesa em html"_s,
+                     u"Salvar lista de lucro/despesa em txt"_s}),
          acoes(P::adicionarConta, P::editarConta, P::removerConta, P::exportarContasTXT,
                P::exportarContasHTML, P::imprimirContas)},
     };
@@ -174,17 +184,21 @@ const ListaRegistro* listaPorNome(const QString& lista) {
 
 const std::vector<Utilitario>& utilitarios() {
     static const std::vector<Utilitario> t = {
-        {"cmdcalc", "Calculadora", {"gnome-calculator", "kcalc", "galculator", "xcalc"}},
-        {"cmdnotepad", "Bloco de notas", {"gnome-text-editor", "gedit", "mousepad", "kate"}},
-        {"cmdnetmeeting", "NetMeeting", {}},
-        {"cmddos", "Prompt de Comando", {"x-terminal-emulator", "konsole", "xterm"}},
-        {"cmdpaint", "Paint", {"pinta", "kolourpaint", "gimp"}},
-        {"cmdvolume", "Controle de volume", {"pavucontrol"}},
-        {"cmdregistro", "Editor do Registro", {"dconf-editor"}},
-        {"cmdmsconfig", "Microsoft Config", {}},
-        {"cmdtask", "Task Manager", {"gnome-system-monitor", "xfce4-taskmanager"}},
-        {"cmdservices", "Serviços do sistema", {}},
-        {"cmdareatrab", "Área de trabalho remota", {"remmina", "xfreerdp"}},
+        {u"cmdcalc"_s,
+         u"Calculadora"_s,
+         {u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"xcalc"_s}},
+        {u"cmdnotepad"_s,
+         u"Bloco de notas"_s,
+         {u"gnome-text-editor"_s, u"gedit"_s, u"mousepad"_s, u"kate"_s}},
+        {u"cmdnetmeeting"_s, u"NetMeeting"_s, {}},
+        {u"cmddos"_s, u"Prompt de Comando"_s, {u"x-terminal-emulator"_s, u"konsole"_s, u"xterm"_s}},
+        {u"cmdpaint"_s, u"Paint"_s, {u"pinta"_s, u"kolourpaint"_s, u"gimp"_s}},
+        {u"cmdvolume"_s, u"Controle de volume"_s, {u"pavucontrol"_s}},
+        {u"cmdregistro"_s, u"Editor do Registro"_s, {u"dconf-editor"_s}},
+        {u"cmdmsconfig"_s, u"Microsoft Config"_s, {}},
+        {u"cmdtask"_s, u"Task Manager"_s, {u"gnome-system-monitor"_s, u"xfce4-taskmanager"_s}},
+        {u"cmdservices"_s, u"Serviços do sistema"_s, {}},
+        {u"cmdareatrab"_s, u"Área de trabalho remota"_s, {u"remmina"_s, u"xfreerdp"_s}},
     };
     return t;
 }

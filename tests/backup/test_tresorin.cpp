@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -57,13 +59,13 @@ void escrever(const QString& caminho, const QByteArray& bytes) {
 
 // Puts an executable main program into the program folder.
 void criarPrograma(TestEnvironment& env) {
-    const QString caminho = env.programFolder() + "/pandorim";
+    const QString caminho = env.programFolder() + u"/pandorim"_s;
     escrever(caminho, "#!/bin/sh\n");
     QFile::setPermissions(caminho, QFile::permissions(caminho) | QFileDevice::ExeOwner);
 }
 
 QString backupGravado(TestEnvironment& env) {
-    return env.settings.get("Tovaq", "Configurações", "BackupData", "<ausente>");
+    return env.settings.get(u"Tovaq"_s, u"Configurações"_s, u"BackupData"_s, u"<ausente>"_s);
 }
 
 void clicar(frmprincipal* w, const char* nome) {
@@ -107,7 +109,7 @@ void banco(const QString& caminho, int notas, int pagina = 1024) {
 // The file is a whole data file, read with the key text, holding `notas` notes.
 #define VERIFICAR_BANCO(caminho, notas)                                                            \
     do {                                                                                           \
-        QCOMPARE(integrity(caminho), QString("ok"));                                               \
+        QCOMPARE(integrity(caminho), u"ok"_s);                                                     \
         QCOMPARE(rowCount(caminho), static_cast<long long>(notas));                                \
     } while (false)
 
@@ -175,19 +177,19 @@ void TresorinTest::startShowsFileSizeAndLastBackup() {
     QFETCH(QString, ultimo);
     TestEnvironment env(comBanco);
     if (!gravado.isEmpty())
-        env.settings.set("Tovaq", "configurações", "BackupData", gravado);
+        env.settings.set(u"Tovaq"_s, u"configurações"_s, u"BackupData"_s, gravado);
     auto* w = kit::showForm<frmprincipal>();
-    QCOMPARE(w->objectName(), QString("frmprincipal"));
-    QCOMPARE(w->windowTitle(), QString("Gerenciador de backup"));
+    QCOMPARE(w->objectName(), u"frmprincipal"_s);
+    QCOMPARE(w->windowTitle(), u"Gerenciador de backup"_s);
     QCOMPARE(texto(w, "txtbd"), env.dataFile());
     QVERIFY(w->txtbd->isReadOnly());
     const QString tamanho =
-        comBanco ? tresorin::textoTamanho(QFileInfo(env.dataFile()).size()) : "Local:";
+        comBanco ? tresorin::textoTamanho(QFileInfo(env.dataFile()).size()) : u"Local:"_s;
     QCOMPARE(texto(w, "lbltamanho"), tamanho);
     QCOMPARE(texto(w, "lblultimamanu"), ultimo);
     // A screen reader hears the values themselves.
     for (const char* nome : {"lbltamanho", "lblultimamanu"}) {
-        QWidget* l = w->findChild<QWidget*>(nome);
+        QWidget* l = w->findChild<QWidget*>(QString::fromUtf8(nome));
         QVERIFY(l);
         QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), texto(w, nome));
     }
@@ -197,7 +199,7 @@ void TresorinTest::startShowsFileSizeAndLastBackup() {
 void TresorinTest::backupAnsweredNo() {
     TestEnvironment env;
     QVERIFY(insertNotes(env.dataFile(), 5));
-    const QString destino = env.scratch("copia.mdb");
+    const QString destino = env.scratch(u"copia.mdb"_s);
     banco(destino, 2); // an older backup: replaced without a question
     auto* w = kit::showForm<frmprincipal>();
     env.files.answers = {destino};
@@ -205,26 +207,26 @@ void TresorinTest::backupAnsweredNo() {
     clicar(w, "cmdbackup");
 
     QCOMPARE(env.files.calls.size(), 1);
-    QCOMPARE(env.files.calls[0].kind, QString("save"));
-    QCOMPARE(env.files.calls[0].title, QString("Realizar backup do banco de dados"));
+    QCOMPARE(env.files.calls[0].kind, u"save"_s);
+    QCOMPARE(env.files.calls[0].title, u"Realizar backup do banco de dados"_s);
     QCOMPARE(env.files.calls[0].filter, kFiltro);
     VERIFICAR_BANCO(destino, 5);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
-    QCOMPARE(env.messages.shown[0].title, QString("Backup"));
+    QCOMPARE(env.messages.shown[0].title, u"Backup"_s);
     QCOMPARE(env.messages.shown[0].text, kPerguntaBackup);
     QCOMPARE(env.messages.shown[0].buttons, MsgButtons::YesNo);
     QCOMPARE(backupGravado(env), kData);
     QCOMPARE(texto(w, "lblultimamanu"), kData);
     QVERIFY(env.launcher.started.isEmpty());
     QVERIFY(kit::loadedForm<frmprincipal>());
-    QCOMPARE(arquivosDe(env.scratch("")), QStringList{"copia.mdb"}); // no temporary left
+    QCOMPARE(arquivosDe(env.scratch(u""_s)), QStringList{u"copia.mdb"_s}); // no temporary left
 }
 
 void TresorinTest::backupAnsweredYes() {
     TestEnvironment env;
     criarPrograma(env);
-    const QString destino = env.scratch("copia.mdb");
+    const QString destino = env.scratch(u"copia.mdb"_s);
     QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
     env.files.answers = {destino};
     env.messages.answers = {MsgAnswer::Yes};
@@ -233,7 +235,7 @@ void TresorinTest::backupAnsweredYes() {
     VERIFICAR_BANCO(destino, 0);
     QCOMPARE(backupGravado(env), kData);
     QCOMPARE(env.launcher.started.size(), 1);
-    QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/pandorim");
+    QCOMPARE(env.launcher.started[0].program, env.programFolder() + u"/pandorim"_s);
     QVERIFY(env.launcher.started[0].arguments.isEmpty());
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(fechou(w));
@@ -256,10 +258,10 @@ void TresorinTest::failedBackupKeepsOldFile() {
     TestEnvironment env(comBanco);
     if (comBanco)
         QVERIFY(insertNotes(env.dataFile(), 300)); // far larger than the old backup
-    banco(env.scratch("copia.mdb"), 2);
-    const QByteArray antigo = conteudo(env.scratch("copia.mdb"));
-    QVERIFY(QDir().mkpath(env.scratch("pasta")));
-    const QStringList antes = arquivosDe(env.scratch(""));
+    banco(env.scratch(u"copia.mdb"_s), 2);
+    const QByteArray antigo = conteudo(env.scratch(u"copia.mdb"_s));
+    QVERIFY(QDir().mkpath(env.scratch(u"pasta"_s)));
+    const QStringList antes = arquivosDe(env.scratch(u""_s));
     auto* w = kit::showForm<frmprincipal>();
     env.files.answers = {env.scratch(destino)};
     env.messages.answers = {MsgAnswer::Yes};
@@ -271,33 +273,33 @@ void TresorinTest::failedBackupKeepsOldFile() {
 
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env.messages.shown[0].text, kErroBackup);
-    QCOMPARE(conteudo(env.scratch("copia.mdb")), antigo);
-    QCOMPARE(arquivosDe(env.scratch("")), antes);
-    QCOMPARE(backupGravado(env), QString("<ausente>"));
-    QCOMPARE(texto(w, "lblultimamanu"), QString("Nunca foi realizado"));
+    QCOMPARE(conteudo(env.scratch(u"copia.mdb"_s)), antigo);
+    QCOMPARE(arquivosDe(env.scratch(u""_s)), antes);
+    QCOMPARE(backupGravado(env), u"<ausente>"_s);
+    QCOMPARE(texto(w, "lblultimamanu"), u"Nunca foi realizado"_s);
     QVERIFY(env.launcher.started.isEmpty());
 }
 
 void TresorinTest::backupOntoTheDataFileItself() {
     TestEnvironment env;
     const QByteArray original = conteudo(env.dataFile());
-    QVERIFY(QFile::link(env.dataFile(), env.scratch("atalho.mdb")));
+    QVERIFY(QFile::link(env.dataFile(), env.scratch(u"atalho.mdb"_s)));
     auto* w = kit::showForm<frmprincipal>();
-    for (const QString& destino : {env.dataFile(), env.scratch("atalho.mdb")}) {
+    for (const QString& destino : {env.dataFile(), env.scratch(u"atalho.mdb"_s)}) {
         env.messages.clear();
         env.files.answers = {destino};
         clicar(w, "cmdbackup");
         QCOMPARE(env.messages.shown.size(), 1);
         QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
         QCOMPARE(env.messages.shown[0].text,
-                 QString("O arquivo escolhido para o backup é o próprio banco de dados. Escolha "
-                         "outro arquivo para salvar o backup."));
+                 u"O arquivo escolhido para o backup é o próprio banco de dados. Escolha "
+                 "outro arquivo para salvar o backup."_s);
     }
     QCOMPARE(conteudo(env.dataFile()), original);
     QVERIFY(!QFileInfo(env.dataFile()).isSymLink());
-    QCOMPARE(backupGravado(env), QString("<ausente>"));
+    QCOMPARE(backupGravado(env), u"<ausente>"_s);
 }
 
 void TresorinTest::sourceThatCannotBeADataFile_data() {
@@ -315,20 +317,20 @@ void TresorinTest::sourceThatCannotBeADataFile() {
     TestEnvironment env;
     QVERIFY(insertNotes(env.dataFile(), 4));
     const QByteArray original = conteudo(env.dataFile());
-    const QString estranho = env.scratch("estranho.mdb");
-    if (tipo == "vazio") {
+    const QString estranho = env.scratch(u"estranho.mdb"_s);
+    if (tipo == u"vazio"_s) {
         escrever(estranho, QByteArray());
-    } else if (tipo == "pedaco") {
+    } else if (tipo == u"pedaco"_s) {
         escrever(estranho, QByteArray(1000, 'x'));
-    } else if (tipo == "aleatorio") {
+    } else if (tipo == u"aleatorio"_s) {
         QByteArray bytes(16 * 1024, '\0');
         for (char& c : bytes)
             c = static_cast<char>(QRandomGenerator::global()->bounded(256));
         escrever(estranho, bytes);
-    } else if (tipo == "aberto") {
+    } else if (tipo == u"aberto"_s) {
         QVERIFY(makePlainFile(estranho));
-    } else if (tipo == "outra chave") {
-        QVERIFY(makeDataFile(estranho, 1024, "outra chave"));
+    } else if (tipo == u"outra chave"_s) {
+        QVERIFY(makeDataFile(estranho, 1024, u"outra chave"_s));
     } else {
         // One page in the middle overwritten: the file opens, its check fails.
         banco(estranho, 300);
@@ -337,11 +339,11 @@ void TresorinTest::sourceThatCannotBeADataFile() {
         QVERIFY(f.seek(40 * 1024));
         f.write(QByteArray(1024, 'z'));
         f.close();
-        QVERIFY(integrity(estranho) != "ok");
+        QVERIFY(integrity(estranho) != u"ok"_s);
     }
     const QByteArray bytesEstranho = conteudo(estranho);
-    banco(env.scratch("copia.mdb"), 2);
-    const QByteArray antigo = conteudo(env.scratch("copia.mdb"));
+    banco(env.scratch(u"copia.mdb"_s), 2);
+    const QByteArray antigo = conteudo(env.scratch(u"copia.mdb"_s));
     auto* w = kit::showForm<frmprincipal>();
     env.messages.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
 
@@ -351,34 +353,34 @@ void TresorinTest::sourceThatCannotBeADataFile() {
     QCOMPARE(conteudo(env.dataFile()), original);
 
     // Backing it up would replace a good backup with it.
-    env.files.answers = {estranho, env.scratch("copia.mdb")};
+    env.files.answers = {estranho, env.scratch(u"copia.mdb"_s)};
     clicar(w, "cmdlocal");
     clicar(w, "cmdbackup");
-    QCOMPARE(conteudo(env.scratch("copia.mdb")), antigo);
+    QCOMPARE(conteudo(env.scratch(u"copia.mdb"_s)), antigo);
     QCOMPARE(conteudo(estranho), bytesEstranho);
 
     QCOMPARE(env.messages.shown.size(), 2);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env.messages.shown[0].text,
-             "O arquivo \"" + estranho +
-                 "\" não é um banco de dados do software. O banco de dados atual não foi "
-                 "modificado.");
+             u"O arquivo \""_s + estranho +
+                 u"\" não é um banco de dados do software. O banco de dados atual não foi "
+                 "modificado."_s);
     QCOMPARE(env.messages.shown[1].icon, MsgIcon::Critical);
     QCOMPARE(env.messages.shown[1].text,
-             "O arquivo \"" + estranho +
-                 "\" não é um banco de dados do software. O backup não foi realizado.");
-    QCOMPARE(backupGravado(env), QString("<ausente>"));
+             u"O arquivo \""_s + estranho +
+                 u"\" não é um banco de dados do software. O backup não foi realizado."_s);
+    QCOMPARE(backupGravado(env), u"<ausente>"_s);
     QVERIFY(env.launcher.started.isEmpty());
-    QCOMPARE(arquivosDe(env.scratch("")), QStringList({"copia.mdb", "estranho.mdb"}));
-    QCOMPARE(arquivosDe(env.programFolder()), QStringList({"dados.mdb", "fundo.gif"}));
+    QCOMPARE(arquivosDe(env.scratch(u""_s)), QStringList({u"copia.mdb"_s, u"estranho.mdb"_s}));
+    QCOMPARE(arquivosDe(env.programFolder()), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
 }
 
 void TresorinTest::restore() {
     TestEnvironment env;
     criarPrograma(env);
     QFile::setPermissions(env.dataFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString backup = env.scratch("copia.mdb");
+    const QString backup = env.scratch(u"copia.mdb"_s);
     banco(backup, 7);
     QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
 
@@ -387,8 +389,8 @@ void TresorinTest::restore() {
     env.messages.answers = {MsgAnswer::No};
     clicar(w, "cmdrestaurar");
     QCOMPARE(env.files.calls.size(), 1);
-    QCOMPARE(env.files.calls[0].kind, QString("open"));
-    QCOMPARE(env.files.calls[0].title, QString("Restaurar backup do banco de dados"));
+    QCOMPARE(env.files.calls[0].kind, u"open"_s);
+    QCOMPARE(env.files.calls[0].title, u"Restaurar backup do banco de dados"_s);
     QCOMPARE(env.files.calls[0].filter, kFiltro);
     VERIFICAR_BANCO(env.dataFile(), 7);
     VERIFICAR_BANCO(backup, 7);
@@ -396,10 +398,10 @@ void TresorinTest::restore() {
              QFileDevice::Permissions());
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
-    QCOMPARE(env.messages.shown[0].title, QString("Backup"));
+    QCOMPARE(env.messages.shown[0].title, u"Backup"_s);
     QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
     QCOMPARE(texto(w, "lbltamanho"), tresorin::textoTamanho(QFileInfo(env.dataFile()).size()));
-    QCOMPARE(texto(w, "lblultimamanu"), QString("Nunca foi realizado"));
+    QCOMPARE(texto(w, "lblultimamanu"), u"Nunca foi realizado"_s);
     QVERIFY(env.settings.values.isEmpty());
     QVERIFY(env.launcher.started.isEmpty());
     QVERIFY(kit::loadedForm<frmprincipal>());
@@ -411,7 +413,7 @@ void TresorinTest::restore() {
     clicar(w, "cmdrestaurar");
     VERIFICAR_BANCO(env.dataFile(), 0);
     QCOMPARE(env.launcher.started.size(), 1);
-    QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/pandorim");
+    QCOMPARE(env.launcher.started[0].program, env.programFolder() + u"/pandorim"_s);
     QVERIFY(fechou(w));
 }
 
@@ -427,36 +429,36 @@ void TresorinTest::failedRestoreKeepsDataFile() {
     TestEnvironment env;
     QVERIFY(insertNotes(env.dataFile(), 4));
     const QByteArray original = conteudo(env.dataFile());
-    banco(env.scratch("copia.mdb"), 2);
-    QVERIFY(QDir().mkpath(env.scratch("sub")));
-    banco(env.scratch("sub/outro.mdb"), 1);
+    banco(env.scratch(u"copia.mdb"_s), 2);
+    QVERIFY(QDir().mkpath(env.scratch(u"sub"_s)));
+    banco(env.scratch(u"sub/outro.mdb"_s), 1);
     auto* w = kit::showForm<frmprincipal>();
-    if (caso == "backup") {
-        env.files.answers = {env.scratch("sumiu.mdb")};
-    } else if (caso == "limite") {
-        banco(env.scratch("grande.mdb"), 300);
-        env.files.answers = {env.scratch("grande.mdb")};
+    if (caso == u"backup"_s) {
+        env.files.answers = {env.scratch(u"sumiu.mdb"_s)};
+    } else if (caso == u"limite"_s) {
+        banco(env.scratch(u"grande.mdb"_s), 300);
+        env.files.answers = {env.scratch(u"grande.mdb"_s)};
     } else {
-        env.files.answers = {env.scratch("sub/outro.mdb"), env.scratch("copia.mdb")};
+        env.files.answers = {env.scratch(u"sub/outro.mdb"_s), env.scratch(u"copia.mdb"_s)};
         clicar(w, "cmdlocal");
-        QVERIFY(QDir(env.scratch("sub")).removeRecursively());
+        QVERIFY(QDir(env.scratch(u"sub"_s)).removeRecursively());
     }
     env.messages.answers = {MsgAnswer::Yes};
     {
-        WriteLimit limite(caso == "limite" ? 64 * 1024 : RLIM_INFINITY);
+        WriteLimit limite(caso == u"limite"_s ? 64 * 1024 : RLIM_INFINITY);
         clicar(w, "cmdrestaurar");
     }
 
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env.messages.shown[0].text, kErroRestauracao);
     // A restore that fails part way is rolled back by the engine: the same data, whole.
-    if (caso == "limite")
+    if (caso == u"limite"_s)
         VERIFICAR_BANCO(env.dataFile(), 4);
     else
         QCOMPARE(conteudo(env.dataFile()), original);
-    QCOMPARE(arquivosDe(env.programFolder()), QStringList({"dados.mdb", "fundo.gif"}));
+    QCOMPARE(arquivosDe(env.programFolder()), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
     QVERIFY(env.launcher.started.isEmpty());
 }
 
@@ -505,33 +507,33 @@ void TresorinTest::copiesUnderFaults() {
     QFETCH(int, paginaBackup);
     TestEnvironment env;
     const QString dados = env.dataFile();
-    const QString backup = env.scratch("copia.mdb");
+    const QString backup = env.scratch(u"copia.mdb"_s);
     banco(dados, 50, paginaDados);
     banco(backup, 20, paginaBackup);
     const QByteArray backupAntes = conteudo(backup);
     std::unique_ptr<NoteWriter> escritor;
-    if (caso == "diario") {
+    if (caso == u"diario"_s) {
         // A program killed mid commit: pages of 300 uncommitted notes in the file.
         QVERIFY(leaveHotJournal(dados, 300));
-    } else if (caso == "diario do backup") {
+    } else if (caso == u"diario do backup"_s) {
         QVERIFY(leaveHotJournal(backup, 300));
-    } else if (caso == "danificado") {
+    } else if (caso == u"danificado"_s) {
         // The file no longer opens; the journal beside it belongs to what it was.
-        const QString outro = env.scratch("outro.mdb");
+        const QString outro = env.scratch(u"outro.mdb"_s);
         banco(outro, 10);
         QVERIFY(leaveHotJournal(outro, 300));
-        QVERIFY(QFile::copy(outro + "-journal", dados + "-journal"));
+        QVERIFY(QFile::copy(outro + u"-journal"_s, dados + u"-journal"_s));
         QFile::remove(outro);
-        QFile::remove(outro + "-journal");
+        QFile::remove(outro + u"-journal"_s);
         escrever(dados, QByteArray(16 * 1024, 'r'));
-    } else if (caso == "escritor") {
+    } else if (caso == u"escritor"_s) {
         escritor = std::make_unique<NoteWriter>(dados);
         QVERIFY(escritor->waitFor(5));
     }
     auto* w = kit::showForm<frmprincipal>();
     env.files.answers = {backup};
     env.messages.answers = {MsgAnswer::No};
-    clicar(w, operacao == "backup" ? "cmdbackup" : "cmdrestaurar");
+    clicar(w, operacao == u"backup"_s ? "cmdbackup" : "cmdrestaurar");
     int escritos = 0;
     if (escritor) {
         QVERIFY(escritor->waitFor(5));
@@ -543,10 +545,10 @@ void TresorinTest::copiesUnderFaults() {
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
     QCOMPARE(env.messages.shown[0].text,
-             operacao == "backup" ? kPerguntaBackup : kPerguntaRestauracao);
-    QCOMPARE(integrity(dados), QString("ok"));
-    QCOMPARE(integrity(backup), QString("ok"));
-    if (operacao == "backup") {
+             operacao == u"backup"_s ? kPerguntaBackup : kPerguntaRestauracao);
+    QCOMPARE(integrity(dados), u"ok"_s);
+    QCOMPARE(integrity(backup), u"ok"_s);
+    if (operacao == u"backup"_s) {
         // Every committed write is in the data file; the backup is one moment of it.
         QCOMPARE(rowCount(dados), 50LL + escritos);
         const long long n = rowCount(backup);
@@ -561,16 +563,16 @@ void TresorinTest::copiesUnderFaults() {
             QCOMPARE(n, 20LL);
         QCOMPARE(pageSizeOf(dados), paginaBackup);
         QCOMPARE(rowCount(backup), 20LL);
-        if (caso != "diario do backup")
+        if (caso != u"diario do backup"_s)
             QCOMPARE(conteudo(backup), backupAntes);
     }
     // No journal that could be played into the new data; the old one kept aside.
-    QVERIFY(!QFile::exists(dados + "-journal"));
-    QStringList esperados = {"dados.mdb", "fundo.gif"};
-    if (caso == "danificado")
-        esperados.insert(1, "dados.mdb-journal.antes-da-restauracao");
+    QVERIFY(!QFile::exists(dados + u"-journal"_s));
+    QStringList esperados = {u"dados.mdb"_s, u"fundo.gif"_s};
+    if (caso == u"danificado"_s)
+        esperados.insert(1, u"dados.mdb-journal.antes-da-restauracao"_s);
     QCOMPARE(arquivosDe(env.programFolder()), esperados);
-    QCOMPARE(arquivosDe(env.scratch("")), QStringList{"copia.mdb"});
+    QCOMPARE(arquivosDe(env.scratch(u""_s)), QStringList{u"copia.mdb"_s});
 }
 
 void TresorinTest::cancelledDialogsChangeNothing_data() {
@@ -587,8 +589,8 @@ void TresorinTest::cancelledDialogsChangeNothing() {
     const QByteArray original = conteudo(env.dataFile());
     auto* w = kit::showForm<frmprincipal>();
     // A database chosen first: cancelling afterwards still copies nothing.
-    escrever(env.scratch("outro.mdb"), kOutroBanco);
-    env.files.answers = {env.scratch("outro.mdb"), QString()};
+    escrever(env.scratch(u"outro.mdb"_s), kOutroBanco);
+    env.files.answers = {env.scratch(u"outro.mdb"_s), QString()};
     clicar(w, "cmdlocal");
     const QStringList antes = {texto(w, "txtbd"), texto(w, "lbltamanho"),
                                texto(w, "lblultimamanu")};
@@ -597,10 +599,10 @@ void TresorinTest::cancelledDialogsChangeNothing() {
     QCOMPARE(env.files.calls.size(), 2);
     QCOMPARE(QStringList({texto(w, "txtbd"), texto(w, "lbltamanho"), texto(w, "lblultimamanu")}),
              antes);
-    QCOMPARE(texto(w, "txtbd"), env.scratch("outro.mdb"));
+    QCOMPARE(texto(w, "txtbd"), env.scratch(u"outro.mdb"_s));
     QCOMPARE(conteudo(env.dataFile()), original);
-    QCOMPARE(conteudo(env.scratch("outro.mdb")), kOutroBanco);
-    QCOMPARE(arquivosDe(env.scratch("")), QStringList{"outro.mdb"});
+    QCOMPARE(conteudo(env.scratch(u"outro.mdb"_s)), kOutroBanco);
+    QCOMPARE(arquivosDe(env.scratch(u""_s)), QStringList{u"outro.mdb"_s});
     QVERIFY(env.messages.shown.isEmpty());
     QVERIFY(env.settings.values.isEmpty());
     QVERIFY(env.launcher.started.isEmpty());
@@ -609,31 +611,30 @@ void TresorinTest::cancelledDialogsChangeNothing() {
 void TresorinTest::otherDataFileForThisRunOnly() {
     TestEnvironment env;
     const QByteArray original = conteudo(env.dataFile());
-    const QString outro = env.scratch("outro.mdb");
+    const QString outro = env.scratch(u"outro.mdb"_s);
     banco(outro, 6);
-    env.settings.set("Tovaq", "Configurações", "BackupData", kData);
+    env.settings.set(u"Tovaq"_s, u"Configurações"_s, u"BackupData"_s, kData);
     auto* w = kit::showForm<frmprincipal>();
     env.files.answers = {outro};
     clicar(w, "cmdlocal");
-    QCOMPARE(env.files.calls[0].kind, QString("open"));
-    QCOMPARE(env.files.calls[0].title,
-             QString("Abrir Banco de dados para o gerenciador de backup"));
-    QCOMPARE(env.files.calls[0].filter, QString("Arquivos de Banco de dados do software|*.mdb"));
+    QCOMPARE(env.files.calls[0].kind, u"open"_s);
+    QCOMPARE(env.files.calls[0].title, u"Abrir Banco de dados para o gerenciador de backup"_s);
+    QCOMPARE(env.files.calls[0].filter, u"Arquivos de Banco de dados do software|*.mdb"_s);
     QCOMPARE(texto(w, "txtbd"), outro);
     QCOMPARE(texto(w, "lbltamanho"), tresorin::textoTamanho(QFileInfo(outro).size()));
     QCOMPARE(texto(w, "lblultimamanu"), kData);
 
     // Backup and restore work on the chosen file.
-    env.files.answers = {env.scratch("copia.mdb")};
+    env.files.answers = {env.scratch(u"copia.mdb"_s)};
     clicar(w, "cmdbackup");
-    VERIFICAR_BANCO(env.scratch("copia.mdb"), 6);
-    const QString backup = env.scratch("fresco.mdb");
+    VERIFICAR_BANCO(env.scratch(u"copia.mdb"_s), 6);
+    const QString backup = env.scratch(u"fresco.mdb"_s);
     QVERIFY(TestEnvironment::copyFreshDataFile(backup));
     env.files.answers = {backup};
     clicar(w, "cmdrestaurar");
     VERIFICAR_BANCO(outro, 0);
     QCOMPARE(conteudo(env.dataFile()), original);
-    QCOMPARE(env.messages.count("Erro"), 0);
+    QCOMPARE(env.messages.count(u"Erro"_s), 0);
 
     // The choice is not kept: a new start shows the program folder's data file.
     descarregar();
@@ -645,10 +646,10 @@ void TresorinTest::exitStartsMainProgram() {
     TestEnvironment env;
     criarPrograma(env);
     QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
-    QCOMPARE(w->cmdsair->text(), QString("Fechar e abrir software"));
+    QCOMPARE(w->cmdsair->text(), u"Fechar e abrir software"_s);
     clicar(w, "cmdsair");
     QCOMPARE(env.launcher.started.size(), 1);
-    QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/pandorim");
+    QCOMPARE(env.launcher.started[0].program, env.programFolder() + u"/pandorim"_s);
     QVERIFY(env.launcher.started[0].arguments.isEmpty());
     QVERIFY(env.messages.shown.isEmpty());
     QVERIFY(fechou(w));
@@ -677,7 +678,7 @@ void TresorinTest::mainProgramThatDoesNotStart() {
         criarPrograma(env);
         env.launcher.succeed = false;
     }
-    const QString backup = env.scratch("copia.mdb");
+    const QString backup = env.scratch(u"copia.mdb"_s);
     banco(backup, 3);
     QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
     env.files.answers = {backup};
@@ -688,13 +689,13 @@ void TresorinTest::mainProgramThatDoesNotStart() {
     // stays so that the user is not left with neither program.
     const ShownMessage erro = env.messages.shown.last();
     QCOMPARE(erro.icon, MsgIcon::Critical);
-    QCOMPARE(erro.title, QString("Erro"));
-    QCOMPARE(erro.text, "Ocorreu o seguinte erro: não foi possível iniciar o software (" +
-                            env.programFolder() + "/pandorim).");
-    QCOMPARE(env.messages.shown.size(), botao == "cmdsair" ? 1 : 2);
+    QCOMPARE(erro.title, u"Erro"_s);
+    QCOMPARE(erro.text, u"Ocorreu o seguinte erro: não foi possível iniciar o software ("_s +
+                            env.programFolder() + u"/pandorim)."_s);
+    QCOMPARE(env.messages.shown.size(), botao == u"cmdsair"_s ? 1 : 2);
     QCOMPARE(env.launcher.started.size(), existe ? 1 : 0);
     QVERIFY(!fechou(w));
-    if (botao == "cmdbackup") {
+    if (botao == u"cmdbackup"_s) {
         VERIFICAR_BANCO(backup, 0);
         QCOMPARE(backupGravado(env), kData);
         QCOMPARE(texto(w, "lblultimamanu"), kData);

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
@@ -33,9 +35,9 @@ const QString kIlegivel =
 
 // A tree A/B and C beside root files, with hidden entries that must be left out.
 const QList<ArquivoDeTeste> kArvore = {
-    {"leia.txt", 10},   {"musica.mp3", 1572864},      {".oculto.txt", 3},
-    {"A/tema.mid", 0},  {"A/B/pagina.html", 1048576}, {"C/backup.tar.gz", 5},
-    {"C/tema.midi", 7}, {".escondida/x.txt", 1}};
+    {u"leia.txt"_s, 10},   {u"musica.mp3"_s, 1572864},      {u".oculto.txt"_s, 3},
+    {u"A/tema.mid"_s, 0},  {u"A/B/pagina.html"_s, 1048576}, {u"C/backup.tar.gz"_s, 5},
+    {u"C/tema.midi"_s, 7}, {u".escondida/x.txt"_s, 1}};
 
 // Runs `acao` at every pass of the event loop until it returns true.
 void quando(QObject* dono, std::function<bool()> acao) {
@@ -99,7 +101,7 @@ void CatalogacaoTest::cleanup() {
 
 void CatalogacaoTest::opensOnTheStartPanel() {
     frmcontrolemidia* w = f->w;
-    QCOMPARE(w->windowTitle(), QString("Controle de arquivos em CD e DVD"));
+    QCOMPARE(w->windowTitle(), u"Controle de arquivos em CD e DVD"_s);
     QVERIFY(w->picprincipal->isVisible());
     QVERIFY(!w->piclista->isVisible() && !w->picincluir->isVisible() &&
             !w->piclocalizar->isVisible());
@@ -107,18 +109,18 @@ void CatalogacaoTest::opensOnTheStartPanel() {
     QCOMPARE(corDe(w->cmdlistam), QColor(255, 255, 192));
     // Nothing is loaded before "Lista de CD/DVD".
     QCOMPARE(w->lstcds->count(), 0);
-    QCOMPARE(w->txtititulo->text(), QString("Título do cd/dvd"));
-    QCOMPARE(w->cboidados->currentText(), QString("Misto"));
+    QCOMPARE(w->txtititulo->text(), u"Título do cd/dvd"_s);
+    QCOMPARE(w->cboidados->currentText(), u"Misto"_s);
     QCOMPARE(w->cboldados->currentText(), QString());
     QCOMPARE(w->cboldados->count(), 5);
     // The drive selector: the volumes, then "Outra pasta…"; it starts on the current one.
-    QCOMPARE(w->driverlocal->itemText(w->driverlocal->count() - 1), QString("Outra pasta…"));
+    QCOMPARE(w->driverlocal->itemText(w->driverlocal->count() - 1), u"Outra pasta…"_s);
     QCOMPARE(w->driverlocal->count(), 3);
 }
 
 void CatalogacaoTest::panelSwitching() {
     frmcontrolemidia* w = f->w;
-    f->semear("Fotos", {"a.jpg"});
+    f->semear(u"Fotos"_s, {u"a.jpg"_s});
     const struct {
         QPushButton* botao;
         QFrame* painel;
@@ -126,7 +128,7 @@ void CatalogacaoTest::panelSwitching() {
                  {w->cmdlocalizarm, w->piclocalizar},
                  {w->cmdlistam, w->piclista},
                  {w->cmdprincipalm, w->picprincipal}};
-    w->txtlnome->setText("guardado");
+    w->txtlnome->setText(u"guardado"_s);
     for (const auto& c : casos) {
         c.botao->click();
         for (const auto& o : casos) {
@@ -136,10 +138,10 @@ void CatalogacaoTest::panelSwitching() {
         }
     }
     // Switching keeps what the panels hold; the disc list was loaded on its way.
-    QCOMPARE(w->txtlnome->text(), QString("guardado"));
+    QCOMPARE(w->txtlnome->text(), u"guardado"_s);
     QCOMPARE(w->lstcds->count(), 1);
     // Each press of "Lista de CD/DVD" reloads the titles.
-    f->semear("Backup", {"b.zip"});
+    f->semear(u"Backup"_s, {u"b.zip"_s});
     w->carregarlista();
     QCOMPARE(w->lstcds->count(), 2);
     QVERIFY(w->piclista->isVisible());
@@ -158,17 +160,17 @@ void CatalogacaoTest::openedByTheMainWindowsProcedure() {
 }
 
 void CatalogacaoTest::cataloguesTheTree() {
-    f->catalogar(" Fotos de 2026 ", "Backup", "  férias  ");
+    f->catalogar(u" Fotos de 2026 "_s, u"Backup"_s, u"  férias  "_s);
     QCOMPARE(f->textos(), QStringList{kSucesso});
-    QCOMPARE(f->env.messages.shown.last().title, QString("Adicionar"));
+    QCOMPARE(f->env.messages.shown.last().title, u"Adicionar"_s);
     QCOMPARE(f->env.messages.shown.last().icon, MsgIcon::Information);
     QVERIFY(!kit::loadedForm<frmcarregando>());
     QVERIFY(!kit::loadedForm<frmadicionando>());
-    QCOMPARE(f->w->lblstat->text(), QString("6 arquivos."));
+    QCOMPARE(f->w->lblstat->text(), u"6 arquivos."_s);
 
     // The queue: root, then A and C, then A/B; hidden folders are not walked.
     const QString r = f->raiz();
-    QCOMPARE(f->w->filaPastas(), QStringList({r, r + "/A", r + "/C", r + "/A/B"}));
+    QCOMPARE(f->w->filaPastas(), QStringList({r, r + u"/A"_s, r + u"/C"_s, r + u"/A/B"_s}));
     // The scan list follows the queue, folder by folder; hidden files are left out.
     QStringList pastas;
     for (const QString& local : CatalogoFixture::coluna(f->w->lstarquivoinc, 3)) {
@@ -176,17 +178,17 @@ void CatalogacaoTest::cataloguesTheTree() {
         if (pastas.isEmpty() || pastas.last() != pasta)
             pastas << pasta;
     }
-    QCOMPARE(pastas, QStringList({r, r + "/A", r + "/C", r + "/A/B"}));
+    QCOMPARE(pastas, QStringList({r, r + u"/A"_s, r + u"/C"_s, r + u"/A/B"_s}));
     QCOMPARE(f->w->lstarquivoinc->currentRow(), 5); // the last row inserted
 
     // Every row as the insert writes it: title and comment as typed, today's date.
-    const auto linhas = f->linhas(" Fotos de 2026 ");
+    const auto linhas = f->linhas(u" Fotos de 2026 "_s);
     QCOMPARE(linhas.size(), 6);
     QMap<QString, LinhaCatalogo> porNome;
     for (const auto& l : linhas) {
-        QCOMPARE(l.tipodados, QString("Backup"));
-        QCOMPARE(l.comentarios, QString("  férias  "));
-        QCOMPARE(l.criacao, QString("2026/12/14"));
+        QCOMPARE(l.tipodados, u"Backup"_s);
+        QCOMPARE(l.comentarios, u"  férias  "_s);
+        QCOMPARE(l.criacao, u"2026/12/14"_s);
         porNome.insert(l.nomearq, l);
     }
     const struct {
@@ -199,17 +201,18 @@ void CatalogacaoTest::cataloguesTheTree() {
                      {"backup.tar.gz", "C/backup.tar.gz", "0,00 MB", "Arquivo .GZ", 10},
                      {"tema.midi", "C/tema.midi", "0,00 MB", "Arquivo IDI", 1}};
     for (const auto& e : esperados) {
-        QVERIFY2(porNome.contains(e.nome), e.nome);
-        const LinhaCatalogo l = porNome.value(e.nome);
-        QCOMPARE(l.LocalArq, r + "/" + e.local);
-        QCOMPARE(l.tamanho, QString(e.tamanho));
-        QCOMPARE(l.tipomidia, QString(e.tipo));
-        const int linha = int(CatalogoFixture::coluna(f->w->lstarquivoinc, 0).indexOf(e.nome));
+        QVERIFY2(porNome.contains(QString::fromUtf8(e.nome)), e.nome);
+        const LinhaCatalogo l = porNome.value(QString::fromUtf8(e.nome));
+        QCOMPARE(l.LocalArq, r + u"/"_s + QString::fromUtf8(e.local));
+        QCOMPARE(l.tamanho, QString::fromUtf8(e.tamanho));
+        QCOMPARE(l.tipomidia, QString::fromUtf8(e.tipo));
+        const int linha =
+            int(CatalogoFixture::coluna(f->w->lstarquivoinc, 0).indexOf(QString::fromUtf8(e.nome)));
         QCOMPARE(media::iconeDaLinha(f->w->lstarquivoinc, linha), e.icone);
-        QCOMPARE(f->w->lstarquivoinc->cell(linha, 1), QString(e.tamanho));
+        QCOMPARE(f->w->lstarquivoinc->cell(linha, 1), QString::fromUtf8(e.tamanho));
     }
     // A second time, in another case: refused as existing, nothing scanned.
-    f->catalogar(" fotos DE 2026 ");
+    f->catalogar(u" fotos DE 2026 "_s);
     QCOMPARE(f->textos().last(), kExiste);
     QCOMPARE(f->contarTudo(), 6);
 }
@@ -225,13 +228,13 @@ void CatalogacaoTest::insertCounterShowsEveryRow() {
         }
         return false;
     });
-    f->catalogar("Disco 1");
+    f->catalogar(u"Disco 1"_s);
     QCOMPARE(maximo, 6);
     QStringList esperado;
     for (int i = 1; i <= 6; ++i)
         esperado << QStringLiteral("Adiconando arquivo %1 de 6").arg(i);
     // The design text shows first, while the window paints before the rows.
-    QCOMPARE(contador.first(), QString("Adicionado arquivo: 0 de 0"));
+    QCOMPARE(contador.first(), u"Adicionado arquivo: 0 de 0"_s);
     QCOMPARE(contador.mid(1), esperado);
 }
 
@@ -240,13 +243,14 @@ void CatalogacaoTest::previewStoresNothingAndLeavesMidiOut() {
     f->w->txtititulo->clear(); // the preview does not look at the title
     f->w->cmdverificar->click();
     QVERIFY(f->env.messages.shown.isEmpty());
-    QCOMPARE(f->w->lblstat->text(), QString("6 arquivos."));
+    QCOMPARE(f->w->lblstat->text(), u"6 arquivos."_s);
     QCOMPARE(f->contarTudo(), 0);
     QVERIFY(!kit::loadedForm<frmcarregando>());
     const QStringList nomes = CatalogoFixture::coluna(f->w->lstarquivoinc, 0);
     for (const char* n : {"tema.mid", "tema.midi"})
-        QCOMPARE(media::iconeDaLinha(f->w->lstarquivoinc, int(nomes.indexOf(n))), 3);
-    QCOMPARE(media::iconeDaLinha(f->w->lstarquivoinc, int(nomes.indexOf("musica.mp3"))), 1);
+        QCOMPARE(media::iconeDaLinha(f->w->lstarquivoinc, int(nomes.indexOf(QString::fromUtf8(n)))),
+                 3);
+    QCOMPARE(media::iconeDaLinha(f->w->lstarquivoinc, int(nomes.indexOf(u"musica.mp3"_s))), 1);
 }
 
 void CatalogacaoTest::titleChecks_data() {
@@ -282,7 +286,7 @@ void CatalogacaoTest::titleChecks() {
     QFETCH(QString, titulo);
     QFETCH(QString, mensagem);
     if (!existente.isEmpty())
-        f->semear(existente, {"velho.txt"});
+        f->semear(existente, {u"velho.txt"_s});
     f->w->setFocus();
     f->catalogar(titulo);
     if (mensagem.isEmpty()) {
@@ -290,7 +294,7 @@ void CatalogacaoTest::titleChecks() {
         QCOMPARE(f->contar(titulo), 6);
     } else {
         QCOMPARE(f->textos(), QStringList{mensagem});
-        QCOMPARE(f->env.messages.shown.first().title, QString("Erro"));
+        QCOMPARE(f->env.messages.shown.first().title, u"Erro"_s);
         QCOMPARE(f->env.messages.shown.first().icon, MsgIcon::Exclamation);
         QCOMPARE(f->contarTudo(), existente.isEmpty() ? 0 : 1);
         QCOMPARE(f->w->lstarquivoinc->rowCount(), 0); // nothing was scanned
@@ -299,8 +303,8 @@ void CatalogacaoTest::titleChecks() {
 }
 
 void CatalogacaoTest::systemVolumeIsRefused() {
-    QVERIFY(f->escolherDisco("/"));
-    f->catalogar("Sistema");
+    QVERIFY(f->escolherDisco(u"/"_s));
+    f->catalogar(u"Sistema"_s);
     f->w->cmdverificar->click();
     QCOMPARE(f->textos(), QStringList({kHD, kHD}));
     QCOMPARE(f->contarTudo(), 0);
@@ -311,13 +315,13 @@ void CatalogacaoTest::unreadableDriveKeepsThePreviousList() {
     f->w->cmdincluirm->click();
     f->w->cmdverificar->click();
     QCOMPARE(f->w->lstarquivoinc->rowCount(), 6);
-    f->unidades.add("VAZIO", f->env.scratch("sem-disco")); // no such folder
+    f->unidades.add(u"VAZIO"_s, f->env.scratch(u"sem-disco"_s)); // no such folder
     f->w->atualizarUnidades();
-    QVERIFY(f->escolherDisco(f->env.scratch("sem-disco")));
-    f->catalogar("Nada");
+    QVERIFY(f->escolherDisco(f->env.scratch(u"sem-disco"_s)));
+    f->catalogar(u"Nada"_s);
     f->w->cmdverificar->click();
     QCOMPARE(f->textos(), QStringList({kIlegivel, kIlegivel}));
-    QCOMPARE(f->env.messages.shown.first().title, QString("erro"));
+    QCOMPARE(f->env.messages.shown.first().title, u"erro"_s);
     QCOMPARE(f->env.messages.shown.first().icon, MsgIcon::Critical);
     QCOMPARE(f->w->lstarquivoinc->rowCount(), 6);
     QCOMPARE(f->contarTudo(), 0);
@@ -329,9 +333,9 @@ void CatalogacaoTest::cancelDuringTheWalk() {
         clicarCancelar();
         return cancelarCarregamento;
     });
-    f->catalogar("Cancelado");
+    f->catalogar(u"Cancelado"_s);
     QVERIFY(cancelarCarregamento);
-    QCOMPARE(f->w->lblstat->text(), QString("A operação foi cancelada"));
+    QCOMPARE(f->w->lblstat->text(), u"A operação foi cancelada"_s);
     QCOMPARE(f->w->lstarquivoinc->rowCount(), 0);
     QVERIFY(f->env.messages.shown.isEmpty());
     QVERIFY(!kit::loadedForm<frmcarregando>());
@@ -345,8 +349,8 @@ void CatalogacaoTest::cancelDuringTheListing() {
         clicarCancelar();
         return true;
     });
-    f->catalogar("Cancelado");
-    QCOMPARE(f->w->lblstat->text(), QString("A operação foi cancelada"));
+    f->catalogar(u"Cancelado"_s);
+    QCOMPARE(f->w->lblstat->text(), u"A operação foi cancelada"_s);
     QCOMPARE(f->w->lstarquivoinc->rowCount(), 2);
     QVERIFY(f->env.messages.shown.isEmpty());
     QCOMPARE(f->contarTudo(), 0);
@@ -359,24 +363,24 @@ void CatalogacaoTest::cancelDuringTheListing() {
 void CatalogacaoTest::insertFailureStoresNothing() {
     // The fifth row written fails; the four before it must not stay.
     QVERIFY(
-        f->banco->execute("CREATE TRIGGER falha BEFORE INSERT ON arquivos "
+        f->banco->execute(u"CREATE TRIGGER falha BEFORE INSERT ON arquivos "
                           "WHEN (SELECT count(*) FROM arquivos WHERE titulocd = NEW.titulocd) >= 4 "
-                          "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
-    f->catalogar("Falha");
+                          "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s));
+    f->catalogar(u"Falha"_s);
     QCOMPARE(f->env.messages.shown.size(), 1);
     const ShownMessage m = f->env.messages.shown.first();
-    QCOMPARE(m.title, QString("Erro"));
+    QCOMPARE(m.title, u"Erro"_s);
     QCOMPARE(m.icon, MsgIcon::Critical);
-    QVERIFY2(m.text.startsWith("Ocorreu o seguinte erro ao tenta cadastrar os arquivos: "),
+    QVERIFY2(m.text.startsWith(u"Ocorreu o seguinte erro ao tenta cadastrar os arquivos: "_s),
              qPrintable(m.text));
-    QVERIFY2(m.text.contains("disco cheio") && m.text.endsWith(" - 19"), qPrintable(m.text));
+    QVERIFY2(m.text.contains(u"disco cheio"_s) && m.text.endsWith(u" - 19"_s), qPrintable(m.text));
     QCOMPARE(f->contarTudo(), 0);
     QVERIFY(!kit::loadedForm<frmadicionando>());
     QVERIFY(!f->w->ocupado());
     // The title is free: once the cause is gone, the same disc goes in.
-    QVERIFY(f->banco->execute("DROP TRIGGER falha"));
-    f->catalogar("Falha");
-    QCOMPARE(f->contar("Falha"), 6);
+    QVERIFY(f->banco->execute(u"DROP TRIGGER falha"_s));
+    f->catalogar(u"Falha"_s);
+    QCOMPARE(f->contar(u"Falha"_s), 6);
 }
 
 void CatalogacaoTest::closingTheWindowDuringTheInsertStoresNothing() {
@@ -388,7 +392,7 @@ void CatalogacaoTest::closingTheWindowDuringTheInsertStoresNothing() {
         return true;
     });
     QPointer<frmcontrolemidia> w = f->w;
-    f->catalogar("Fechado");
+    f->catalogar(u"Fechado"_s);
     QVERIFY(!kit::loadedForm<frmcontrolemidia>());
     QVERIFY(!kit::loadedForm<frmadicionando>());
     QVERIFY(f->env.messages.shown.isEmpty());
@@ -399,16 +403,16 @@ void CatalogacaoTest::closingTheWindowDuringTheInsertStoresNothing() {
 }
 
 void CatalogacaoTest::emptyFolderStoresNothing() {
-    const QString vazia = f->env.scratch("vazia");
-    f->criar({{"sub/.oculto", 1}}, vazia);
-    f->unidades.add("VAZIA", vazia);
+    const QString vazia = f->env.scratch(u"vazia"_s);
+    f->criar({{u"sub/.oculto"_s, 1}}, vazia);
+    f->unidades.add(u"VAZIA"_s, vazia);
     f->w->atualizarUnidades();
     QVERIFY(f->escolherDisco(vazia));
-    f->catalogar("Vazio");
+    f->catalogar(u"Vazio"_s);
     QCOMPARE(f->env.messages.shown.size(), 1);
-    QCOMPARE(f->env.messages.shown.first().title, QString("Adicionar"));
-    QVERIFY(f->textos().first().startsWith("Nenhum arquivo foi encontrado"));
-    QCOMPARE(f->w->lblstat->text(), QString("0 arquivos."));
+    QCOMPARE(f->env.messages.shown.first().title, u"Adicionar"_s);
+    QVERIFY(f->textos().first().startsWith(u"Nenhum arquivo foi encontrado"_s));
+    QCOMPARE(f->w->lblstat->text(), u"0 arquivos."_s);
     QCOMPARE(f->contarTudo(), 0);
     QVERIFY(!kit::loadedForm<frmadicionando>());
 }
@@ -420,20 +424,20 @@ void CatalogacaoTest::otherFolderChoice() {
     d->setCurrentIndex(d->count() - 1);
     QCOMPARE(d->currentIndex(), disco);
     QCOMPARE(f->env.files.calls.size(), 1);
-    QCOMPARE(f->env.files.calls.first().kind, QString("folder"));
+    QCOMPARE(f->env.files.calls.first().kind, u"folder"_s);
     // A folder chosen becomes an entry of its own, and it is scanned.
-    const QString outra = f->raiz() + "/C";
+    const QString outra = f->raiz() + u"/C"_s;
     f->env.files.answers.push_back(outra);
     d->setCurrentIndex(d->count() - 1);
     QCOMPARE(f->w->localEscolhido(), outra);
-    QCOMPARE(d->itemText(d->count() - 1), QString("Outra pasta…"));
+    QCOMPARE(d->itemText(d->count() - 1), u"Outra pasta…"_s);
     f->w->cmdverificar->click();
     QCOMPARE(f->w->lstarquivoinc->rowCount(), 2);
     // It stays on offer when the volumes are listed again.
     f->w->atualizarUnidades();
     QCOMPARE(f->w->localEscolhido(), outra);
     // "/" chosen as a folder is the system disk.
-    f->env.files.answers.push_back("/");
+    f->env.files.answers.push_back(u"/"_s);
     d->setCurrentIndex(d->count() - 1);
     QVERIFY(f->w->localDoSistema());
 }
@@ -445,14 +449,14 @@ void CatalogacaoTest::namesThatAreNotUtf8() {
         QByteArray bytes; // relative to the root
         QString local;    // the stored path, relative to the root
     } casos[] = {
-        {"caf\xe9.txt", "café.txt"}, // Latin-1 twins stay two files
-        {"caf\xe8.txt", "cafè.txt"},
-        {"ma\xc3\xa7\xc3\xa3.txt", "maçã.txt"}, // UTF-8 as it is
+        {"caf\xe9.txt", u"café.txt"_s}, // Latin-1 twins stay two files
+        {"caf\xe8.txt", u"cafè.txt"_s},
+        {"ma\xc3\xa7\xc3\xa3.txt", u"maçã.txt"_s}, // UTF-8 as it is
         {"\x93"
          "cita\x94.txt",
-         "“cita”.txt"},                              // Windows-1252 quotes
-        {"x\x81.txt", "x\u0081.txt"},                // a byte the code page leaves undefined
-        {"m\xfasica/faixa.mp3", "música/faixa.mp3"}, // the walk goes into a Latin-1 folder
+         u"“cita”.txt"_s},                              // Windows-1252 quotes
+        {"x\x81.txt", u"x\u0081.txt"_s},                // a byte the code page leaves undefined
+        {"m\xfasica/faixa.mp3", u"música/faixa.mp3"_s}, // the walk goes into a Latin-1 folder
     };
     QVERIFY(QDir(f->raiz()).removeRecursively() && QDir().mkpath(f->raiz()));
     const QByteArray raiz = QFile::encodeName(f->raiz());
@@ -463,10 +467,10 @@ void CatalogacaoTest::namesThatAreNotUtf8() {
         ::close(fd);
     }
     QVERIFY(f->escolherDisco());
-    f->catalogar("Antigo");
+    f->catalogar(u"Antigo"_s);
     QCOMPARE(f->textos(), QStringList{kSucesso});
     QStringList guardados;
-    for (const auto& l : f->linhas("Antigo")) {
+    for (const auto& l : f->linhas(u"Antigo"_s)) {
         QCOMPARE(QFileInfo(l.LocalArq).fileName(), l.nomearq);
         guardados << l.LocalArq.mid(f->raiz().size() + 1);
     }

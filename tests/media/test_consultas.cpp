@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
@@ -117,20 +119,20 @@ void ConsultasTest::discListAndContents() {
     QCOMPARE(w->lstcds->count(), 0); // empty catalog
     QVERIFY(!kit::loadedForm<frmcarregando>());
 
-    f->semear("zeta", {"z.txt"});
-    f->semear("Álbum", {"b.mp3", "a.mid", "c.midi"}, "Músicas", "ao vivo");
-    f->semear("beta", {"x.doc"}, "Backup");
+    f->semear(u"zeta"_s, {u"z.txt"_s});
+    f->semear(u"Álbum"_s, {u"b.mp3"_s, u"a.mid"_s, u"c.midi"_s}, u"Músicas"_s, u"ao vivo"_s);
+    f->semear(u"beta"_s, {u"x.doc"_s}, u"Backup"_s);
     w->cmdlistam->click();
-    QCOMPARE(itens(w->lstcds), QStringList({"Álbum", "beta", "zeta"}));
+    QCOMPARE(itens(w->lstcds), QStringList({u"Álbum"_s, u"beta"_s, u"zeta"_s}));
     QCOMPARE(w->tituloEscolhido(), QString());
 
-    escolher("Álbum");
+    escolher(u"Álbum"_s);
     QVERIFY(!kit::loadedForm<frmcarregando>());
     QCOMPARE(w->lstcdsarquivos->rowCount(), 3);
-    QCOMPARE(w->lblarquivosnocd->text(), QString("Este cd/dvd possuí 3 arquivos."));
-    const QStringList esperado = {"b.mp3",   "Álbum",       "ao vivo",
-                                  "Músicas", "Arquivo MP3", "/media/disco/b.mp3",
-                                  "0,01 MB", "01/12/2026"};
+    QCOMPARE(w->lblarquivosnocd->text(), u"Este cd/dvd possuí 3 arquivos."_s);
+    const QStringList esperado = {u"b.mp3"_s,   u"Álbum"_s,       u"ao vivo"_s,
+                                  u"Músicas"_s, u"Arquivo MP3"_s, u"/media/disco/b.mp3"_s,
+                                  u"0,01 MB"_s, u"01/12/2026"_s};
     for (int c = 0; c < 8; ++c)
         QCOMPARE(w->lstcdsarquivos->cell(0, c), esperado[c]);
     // Icons by the media type, without the MIDI endings.
@@ -143,29 +145,29 @@ void ConsultasTest::discListAndContents() {
     QCOMPARE(w->tituloEscolhido(), QString());
     QCOMPARE(w->lstcdsarquivos->rowCount(), 3);
     // A title gone meanwhile empties the files and keeps the count label.
-    escolher("beta");
-    QVERIFY(f->banco->execute("DELETE FROM arquivos WHERE titulocd = 'zeta'"));
-    escolher("zeta");
+    escolher(u"beta"_s);
+    QVERIFY(f->banco->execute(u"DELETE FROM arquivos WHERE titulocd = 'zeta'"_s));
+    escolher(u"zeta"_s);
     QCOMPARE(w->lstcdsarquivos->rowCount(), 0);
-    QCOMPARE(w->lblarquivosnocd->text(), QString("Este cd/dvd possuí 1 arquivos."));
+    QCOMPARE(w->lblarquivosnocd->text(), u"Este cd/dvd possuí 1 arquivos."_s);
 }
 
 void ConsultasTest::contentsMatchTheTitleExactly() {
     // Titles with LIKE wildcards, an apostrophe, or another case are discs of their own.
-    f->semear("a_c", {"1.txt"});
-    f->semear("abc", {"2.txt", "3.txt"});
-    f->semear("100%", {"4.txt"});
-    f->semear("1000", {"5.txt"});
-    f->semear("Caixa d'água", {"6.txt"});
-    f->semear("fotos", {"7.txt"});
-    f->semear("Fotos", {"8.txt", "9.txt"});
+    f->semear(u"a_c"_s, {u"1.txt"_s});
+    f->semear(u"abc"_s, {u"2.txt"_s, u"3.txt"_s});
+    f->semear(u"100%"_s, {u"4.txt"_s});
+    f->semear(u"1000"_s, {u"5.txt"_s});
+    f->semear(u"Caixa d'água"_s, {u"6.txt"_s});
+    f->semear(u"fotos"_s, {u"7.txt"_s});
+    f->semear(u"Fotos"_s, {u"8.txt"_s, u"9.txt"_s});
     f->w->cmdlistam->click();
     const struct {
-        const char* titulo;
+        QString titulo;
         QStringList nomes;
-    } casos[] = {{"a_c", {"1.txt"}},   {"abc", {"2.txt", "3.txt"}},
-                 {"100%", {"4.txt"}},  {"Caixa d'água", {"6.txt"}},
-                 {"fotos", {"7.txt"}}, {"Fotos", {"8.txt", "9.txt"}}};
+    } casos[] = {{u"a_c"_s, {u"1.txt"_s}},   {u"abc"_s, {u"2.txt"_s, u"3.txt"_s}},
+                 {u"100%"_s, {u"4.txt"_s}},  {u"Caixa d'água"_s, {u"6.txt"_s}},
+                 {u"fotos"_s, {u"7.txt"_s}}, {u"Fotos"_s, {u"8.txt"_s, u"9.txt"_s}}};
     for (const auto& c : casos) {
         escolher(c.titulo);
         QCOMPARE(CatalogoFixture::coluna(f->w->lstcdsarquivos, 0), c.nomes);
@@ -173,21 +175,21 @@ void ConsultasTest::contentsMatchTheTitleExactly() {
 }
 
 void ConsultasTest::contentsOfACataloguedTree() {
-    f->criar({{"um.txt", 2048}, {"pasta/dois.pdf", 3}});
+    f->criar({{u"um.txt"_s, 2048}, {u"pasta/dois.pdf"_s, 3}});
     QVERIFY(f->escolherDisco());
-    f->catalogar("Documentos", "Programas", "meu comentário");
+    f->catalogar(u"Documentos"_s, u"Programas"_s, u"meu comentário"_s);
     f->w->cmdlistam->click();
-    escolher("Documentos");
+    escolher(u"Documentos"_s);
     QCOMPARE(f->w->lstcdsarquivos->rowCount(), 2);
     QCOMPARE(CatalogoFixture::coluna(f->w->lstcdsarquivos, 7),
-             QStringList({"14/12/2026", "14/12/2026"}));
+             QStringList({u"14/12/2026"_s, u"14/12/2026"_s}));
     QCOMPARE(CatalogoFixture::coluna(f->w->lstcdsarquivos, 3),
-             QStringList({"Programas", "Programas"}));
+             QStringList({u"Programas"_s, u"Programas"_s}));
 }
 
 void ConsultasTest::titleChosenDuringAnotherOperation() {
-    f->semear("Fotos", {"a.jpg", "b.jpg"});
-    f->semear("Rock", {"c.mp3"});
+    f->semear(u"Fotos"_s, {u"a.jpg"_s, u"b.jpg"_s});
+    f->semear(u"Rock"_s, {u"c.mp3"_s});
     frmcontrolemidia* w = f->w;
     w->cmdlistam->click();
     // A title chosen while the full listing runs loads once the listing is over.
@@ -202,25 +204,25 @@ void ConsultasTest::titleChosenDuringAnotherOperation() {
     t->start();
     w->cmdlexibirtudo->click();
     QCOMPARE(w->lstlocalizar->rowCount(), 3);
-    QCOMPARE(w->tituloEscolhido(), QString("Rock"));
+    QCOMPARE(w->tituloEscolhido(), u"Rock"_s);
     QCOMPARE(w->lstcdsarquivos->rowCount(), 0);
     QTRY_COMPARE(w->lstcdsarquivos->rowCount(), 1);
-    QCOMPARE(w->lstcdsarquivos->cell(0, 0), QString("c.mp3"));
+    QCOMPARE(w->lstcdsarquivos->cell(0, 0), u"c.mp3"_s);
 }
 
 void ConsultasTest::removal() {
-    f->semear("Fotos", {"a.jpg", "b.jpg"});
-    f->semear("fotos", {"c.jpg"});
-    f->semear("Caixa d'água", {"d.txt"});
+    f->semear(u"Fotos"_s, {u"a.jpg"_s, u"b.jpg"_s});
+    f->semear(u"fotos"_s, {u"c.jpg"_s});
+    f->semear(u"Caixa d'água"_s, {u"d.txt"_s});
     f->w->cmdlistam->click();
-    escolher("Fotos");
+    escolher(u"Fotos"_s);
 
     // No: nothing happens.
     f->w->cmdcremover->click();
     QCOMPARE(f->env.messages.shown.size(), 1);
     const ShownMessage q = f->env.messages.shown.first();
-    QCOMPARE(q.text, QString("Tem certeza que deseja deletar o cd-rom Fotos e todo seu conteúdo?"));
-    QCOMPARE(q.title, QString("Remover cd"));
+    QCOMPARE(q.text, u"Tem certeza que deseja deletar o cd-rom Fotos e todo seu conteúdo?"_s);
+    QCOMPARE(q.title, u"Remover cd"_s);
     QCOMPARE(q.icon, MsgIcon::Question);
     QCOMPARE(q.buttons, platform::MsgButtons::YesNo);
     QCOMPARE(f->contarTudo(), 4);
@@ -228,71 +230,71 @@ void ConsultasTest::removal() {
     // Yes: exactly that disc goes, its case twin stays; the titles reload, the files stay.
     f->env.messages.answers.push_back(MsgAnswer::Yes);
     f->w->cmdcremover->click();
-    QCOMPARE(f->textos().last(), QString("O cd-rom foi removido com sucesso!"));
-    QCOMPARE(f->env.messages.shown.last().title, QString("Confirmação"));
-    QCOMPARE(f->contar("Fotos"), 0);
-    QCOMPARE(f->contar("fotos"), 1);
-    QCOMPARE(itens(f->w->lstcds), QStringList({"Caixa d'água", "fotos"}));
+    QCOMPARE(f->textos().last(), u"O cd-rom foi removido com sucesso!"_s);
+    QCOMPARE(f->env.messages.shown.last().title, u"Confirmação"_s);
+    QCOMPARE(f->contar(u"Fotos"_s), 0);
+    QCOMPARE(f->contar(u"fotos"_s), 1);
+    QCOMPARE(itens(f->w->lstcds), QStringList({u"Caixa d'água"_s, u"fotos"_s}));
     QCOMPARE(f->w->lstcdsarquivos->rowCount(), 2);
 
     // A title with an apostrophe is removed like any other.
-    escolher("Caixa d'água");
+    escolher(u"Caixa d'água"_s);
     f->env.messages.answers.push_back(MsgAnswer::Yes);
     f->w->cmdcremover->click();
-    QCOMPARE(f->contar("Caixa d'água"), 0);
+    QCOMPARE(f->contar(u"Caixa d'água"_s), 0);
     QCOMPARE(f->contarTudo(), 1);
 }
 
 void ConsultasTest::removalWithoutTitle() {
-    f->semear("", {"sem-titulo.txt"});
-    f->semear("Fotos", {"a.jpg"});
+    f->semear(u""_s, {u"sem-titulo.txt"_s});
+    f->semear(u"Fotos"_s, {u"a.jpg"_s});
     f->w->cmdlistam->click();
     f->env.messages.answers.push_back(MsgAnswer::Yes);
     f->w->cmdcremover->click();
     f->w->cmdeditarcd->click();
     QCOMPARE(f->textos(), QStringList({kNenhum, kNenhum}));
-    QCOMPARE(f->env.messages.shown.first().title, QString("Info"));
+    QCOMPARE(f->env.messages.shown.first().title, u"Info"_s);
     QCOMPARE(f->env.messages.shown.first().icon, MsgIcon::Exclamation);
     QCOMPARE(f->contarTudo(), 2);
     QVERIFY(!kit::loadedForm<frmeditar>());
 }
 
 void ConsultasTest::editorOpens() {
-    f->semear("Shows", {"a.avi", "b.avi"}, "VideoClips", "ao vivo");
-    f->semear("Outro", {"c.txt"}, "Backup", "x");
-    frmeditar* e = abrirEditor("Shows");
+    f->semear(u"Shows"_s, {u"a.avi"_s, u"b.avi"_s}, u"VideoClips"_s, u"ao vivo"_s);
+    f->semear(u"Outro"_s, {u"c.txt"_s}, u"Backup"_s, u"x"_s);
+    frmeditar* e = abrirEditor(u"Shows"_s);
     QVERIFY(e && e->isVisible());
-    QCOMPARE(e->windowTitle(), QString("Editar dados"));
+    QCOMPARE(e->windowTitle(), u"Editar dados"_s);
     QCOMPARE(e->lbltop->text(),
-             QString("Para editar os dados do cd/dvd Shows, digite os novos dados e clique em "
-                     "Salvar Alterações, todos as informações do cd/dvd serão modificadas."));
-    QCOMPARE(e->txtantigo->text(), QString("Shows"));
+             u"Para editar os dados do cd/dvd Shows, digite os novos dados e clique em "
+             "Salvar Alterações, todos as informações do cd/dvd serão modificadas."_s);
+    QCOMPARE(e->txtantigo->text(), u"Shows"_s);
     QVERIFY(e->txtantigo->isReadOnly());
-    QCOMPARE(e->txttitulo->text(), QString("Shows"));
-    QCOMPARE(e->txtcomentario->text(), QString("ao vivo"));
-    QCOMPARE(e->cbodados->currentText(), QString("VideoClips"));
+    QCOMPARE(e->txttitulo->text(), u"Shows"_s);
+    QCOMPARE(e->txtcomentario->text(), u"ao vivo"_s);
+    QCOMPARE(e->cbodados->currentText(), u"VideoClips"_s);
     // Choosing another disc meanwhile leaves the editor on its own.
-    escolher("Outro");
-    QCOMPARE(e->tituloAntigo(), QString("Shows"));
+    escolher(u"Outro"_s);
+    QCOMPARE(e->tituloAntigo(), u"Shows"_s);
     // Opening it again refills it.
     f->w->cmdeditarcd->click();
     QCOMPARE(kit::loadedForm<frmeditar>(), e);
-    QCOMPARE(e->txttitulo->text(), QString("Outro"));
-    QCOMPARE(e->cbodados->currentText(), QString("Backup"));
+    QCOMPARE(e->txttitulo->text(), u"Outro"_s);
+    QCOMPARE(e->cbodados->currentText(), u"Backup"_s);
     // Cancel writes nothing.
-    e->txttitulo->setText("Mudado");
+    e->txttitulo->setText(u"Mudado"_s);
     e->cmdcancelar->click();
     QVERIFY(!kit::loadedForm<frmeditar>());
-    QCOMPARE(f->contar("Outro"), 1);
+    QCOMPARE(f->contar(u"Outro"_s), 1);
 }
 
 void ConsultasTest::clickedDiscShowsFilesAndSavesUnchanged() {
-    f->semear("Arquivo morto", {"a.doc", "b.doc"}, "Backup", "a");
-    f->semear("Zé", {"c.mp3"}, "Músicas", "rock ");
+    f->semear(u"Arquivo morto"_s, {u"a.doc"_s, u"b.doc"_s}, u"Backup"_s, u"a"_s);
+    f->semear(u"Zé"_s, {u"c.mp3"_s}, u"Músicas"_s, u"rock "_s);
     const auto todas = [this] {
         QStringList out;
         db::Recordset rs;
-        rs.open(f->banco, "SELECT rowid, * FROM arquivos ORDER BY rowid");
+        rs.open(f->banco, u"SELECT rowid, * FROM arquivos ORDER BY rowid"_s);
         for (; !rs.eof(); rs.moveNext()) {
             QStringList cells;
             for (int c = 0; c < rs.fieldCount(); ++c)
@@ -307,22 +309,22 @@ void ConsultasTest::clickedDiscShowsFilesAndSavesUnchanged() {
     QVERIFY(QTest::qWaitForWindowExposed(w));
 
     // The mouse: a click on a title shows its files.
-    QVERIFY(f->clicarTitulo("Arquivo morto"));
-    QCOMPARE(w->tituloEscolhido(), QString("Arquivo morto"));
-    QCOMPARE(CatalogoFixture::coluna(w->lstcdsarquivos, 0), QStringList({"a.doc", "b.doc"}));
+    QVERIFY(f->clicarTitulo(u"Arquivo morto"_s));
+    QCOMPARE(w->tituloEscolhido(), u"Arquivo morto"_s);
+    QCOMPARE(CatalogoFixture::coluna(w->lstcdsarquivos, 0), QStringList({u"a.doc"_s, u"b.doc"_s}));
     // The keyboard: the next title.
     w->lstcds->setFocus();
     QTest::keyClick(w->lstcds, Qt::Key_Down);
-    QCOMPARE(CatalogoFixture::coluna(w->lstcdsarquivos, 0), QStringList{"c.mp3"});
-    QVERIFY(f->clicarTitulo("Arquivo morto"));
+    QCOMPARE(CatalogoFixture::coluna(w->lstcdsarquivos, 0), QStringList{u"c.mp3"_s});
+    QVERIFY(f->clicarTitulo(u"Arquivo morto"_s));
     QCOMPARE(w->lstcdsarquivos->rowCount(), 2);
 
     // The editor starts from the disc's own data; saving it unchanged changes no byte.
     QTest::mouseClick(w->cmdeditarcd, Qt::LeftButton);
     frmeditar* e = kit::loadedForm<frmeditar>();
     QVERIFY(e);
-    QCOMPARE(e->cbodados->currentText(), QString("Backup"));
-    QCOMPARE(e->txtcomentario->text(), QString("a"));
+    QCOMPARE(e->cbodados->currentText(), u"Backup"_s);
+    QCOMPARE(e->txtcomentario->text(), u"a"_s);
     QTest::mouseClick(e->cmdsalvar, Qt::LeftButton);
     QCOMPARE(f->textos(), QStringList{kAtualizado});
     QCOMPARE(todas(), antes);
@@ -368,9 +370,9 @@ void ConsultasTest::editorSaves() {
     QFETCH(QString, comentario);
     QFETCH(QString, mensagem);
     QFETCH(QString, gravado);
-    f->semear("fotos", {"a.jpg", "b.jpg", "c.jpg"}, "Misto", "praia");
-    f->semear("músicas", {"d.mp3"}, "Músicas", "rock");
-    frmeditar* e = abrirEditor("fotos");
+    f->semear(u"fotos"_s, {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s}, u"Misto"_s, u"praia"_s);
+    f->semear(u"músicas"_s, {u"d.mp3"_s}, u"Músicas"_s, u"rock"_s);
+    frmeditar* e = abrirEditor(u"fotos"_s);
     QVERIFY(e);
     e->txttitulo->setText(titulo);
     e->cbodados->setEditText(tipo);
@@ -380,7 +382,7 @@ void ConsultasTest::editorSaves() {
     const auto linhas = f->linhas(gravado);
     QCOMPARE(linhas.size(), 3);
     if (mensagem == kAtualizado) {
-        QCOMPARE(f->env.messages.shown.first().title, QString("Info"));
+        QCOMPARE(f->env.messages.shown.first().title, u"Info"_s);
         for (const auto& l : linhas) {
             QCOMPARE(l.tipodados, values::trimSpaces(tipo));
             QCOMPARE(l.comentarios, values::trimSpaces(comentario));
@@ -391,41 +393,41 @@ void ConsultasTest::editorSaves() {
     } else {
         QCOMPARE(kit::loadedForm<frmeditar>(), e); // open, with what was typed
         QCOMPARE(e->txttitulo->text(), titulo);
-        QCOMPARE(linhas.first().comentarios, QString("praia"));
+        QCOMPARE(linhas.first().comentarios, u"praia"_s);
     }
-    QCOMPARE(f->linhas("músicas").first().comentarios, QString("rock"));
+    QCOMPARE(f->linhas(u"músicas"_s).first().comentarios, u"rock"_s);
 }
 
 void ConsultasTest::editorWritesEveryRowWithProgress() {
     QStringList nomes;
     for (int i = 0; i < 500; ++i)
         nomes << QStringLiteral("f%1.txt").arg(i);
-    f->semear("grande", nomes);
-    f->semear("outro", {"x.txt"});
+    f->semear(u"grande"_s, nomes);
+    f->semear(u"outro"_s, {u"x.txt"_s});
     int inicio = -1;
     QList<int> passos;
     const auto r = media::catalogo::editarDisco(
-        f->banco, "grande", {"Enorme", "Backup", "novo"}, true, [&](int n) { inicio = n; },
-        [&](int i) { passos << i; }, nullptr);
+        f->banco, u"grande"_s, {u"Enorme"_s, u"Backup"_s, u"novo"_s}, true,
+        [&](int n) { inicio = n; }, [&](int i) { passos << i; }, nullptr);
     QCOMPARE(r, media::catalogo::Edicao::Feita);
     QCOMPARE(inicio, 500);
     QCOMPARE(passos.size(), 500);
     QCOMPARE(passos.first(), 1);
     QCOMPARE(passos.last(), 500);
-    QCOMPARE(f->contar("Enorme"), 500);
-    QCOMPARE(f->contar("outro"), 1);
+    QCOMPARE(f->contar(u"Enorme"_s), 500);
+    QCOMPARE(f->contar(u"outro"_s), 1);
 
     // Through the editor: the progress window, without Cancel, follows the rows written.
-    frmeditar* e = abrirEditor("Enorme");
+    frmeditar* e = abrirEditor(u"Enorme"_s);
     QVERIFY(e);
-    e->txttitulo->setText("Grande 2");
+    e->txttitulo->setText(u"Grande 2"_s);
     Progresso espiao;
     qApp->installEventFilter(&espiao);
     e->cmdsalvar->click();
     qApp->removeEventFilter(&espiao);
     QCOMPARE(f->textos().last(), kAtualizado);
-    QCOMPARE(f->contar("Grande 2"), 500);
-    QCOMPARE(espiao.rotulo, QString("Atualizando dados ..."));
+    QCOMPARE(f->contar(u"Grande 2"_s), 500);
+    QCOMPARE(espiao.rotulo, u"Atualizando dados ..."_s);
     QVERIFY(!espiao.cancelarVisivel);
     QCOMPARE(espiao.maximo, 500);
     QCOMPARE(espiao.valores.size(), 500);
@@ -435,18 +437,18 @@ void ConsultasTest::editorWritesEveryRowWithProgress() {
 
     // A failing row leaves every row as it was and says so.
     QVERIFY(f->banco->execute(
-        "CREATE TRIGGER falha BEFORE UPDATE ON arquivos WHEN NEW.nomearq = 'f250.txt' "
-        "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"));
+        u"CREATE TRIGGER falha BEFORE UPDATE ON arquivos WHEN NEW.nomearq = 'f250.txt' "
+        "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"_s));
     QString erro;
-    QCOMPARE(media::catalogo::editarDisco(f->banco, "Grande 2", {"G3", "Misto", ""}, true, {}, {},
-                                          &erro),
+    QCOMPARE(media::catalogo::editarDisco(f->banco, u"Grande 2"_s, {u"G3"_s, u"Misto"_s, u""_s},
+                                          true, {}, {}, &erro),
              media::catalogo::Edicao::Falhou);
-    QVERIFY2(erro.contains("falha simulada"), qPrintable(erro));
-    QCOMPARE(f->contar("Grande 2"), 500);
+    QVERIFY2(erro.contains(u"falha simulada"_s), qPrintable(erro));
+    QCOMPARE(f->contar(u"Grande 2"_s), 500);
     // A disc with no rows left is no success.
-    QCOMPARE(
-        media::catalogo::editarDisco(f->banco, "sumiu", {"G3", "Misto", ""}, false, {}, {}, &erro),
-        media::catalogo::Edicao::SemLinhas);
+    QCOMPARE(media::catalogo::editarDisco(f->banco, u"sumiu"_s, {u"G3"_s, u"Misto"_s, u""_s}, false,
+                                          {}, {}, &erro),
+             media::catalogo::Edicao::SemLinhas);
 }
 
 void ConsultasTest::search_data() {
@@ -455,35 +457,31 @@ void ConsultasTest::search_data() {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QStringList>("achados");
-    QTest::newRow("title fragment, any case") << "FOT"
-                                              << ""
-                                              << ""
-                                              << "" << QStringList{"a.jpg", "b.mid", "c.midi"};
-    QTest::newRow("type fragment") << ""
-                                   << ""
-                                   << ""
-                                   << "mis" << QStringList{"a.jpg", "b.mid", "c.midi"};
+    QTest::newRow("title fragment, any case")
+        << "FOT"
+        << ""
+        << "" << u""_s << QStringList{u"a.jpg"_s, u"b.mid"_s, u"c.midi"_s};
+    QTest::newRow("type fragment")
+        << ""
+        << ""
+        << "" << u"mis"_s << QStringList{u"a.jpg"_s, u"b.mid"_s, u"c.midi"_s};
     QTest::newRow("m finds three types")
         << ""
         << ""
-        << ""
-        << "m" << QStringList{"a.jpg", "b.mid", "c.midi", "d.mp3", "e.exe"};
+        << "" << u"m"_s << QStringList{u"a.jpg"_s, u"b.mid"_s, u"c.midi"_s, u"d.mp3"_s, u"e.exe"_s};
     QTest::newRow("two criteria") << ""
                                   << ""
-                                  << "mid"
-                                  << "misto" << QStringList{"b.mid", "c.midi"};
+                                  << "mid" << u"misto"_s << QStringList{u"b.mid"_s, u"c.midi"_s};
     QTest::newRow("blanks in a criterion count") << ""
                                                  << "  "
-                                                 << ""
-                                                 << "m" << QStringList{"d.mp3"};
-    QTest::newRow("percent is a wildcard") << ""
-                                           << ""
-                                           << "%.mid"
-                                           << "" << QStringList{"b.mid", "c.midi"};
+                                                 << "" << u"m"_s << QStringList{u"d.mp3"_s};
+    QTest::newRow("percent is a wildcard")
+        << ""
+        << ""
+        << "%.mid" << u""_s << QStringList{u"b.mid"_s, u"c.midi"_s};
     QTest::newRow("apostrophe is plain") << "d'á"
                                          << ""
-                                         << ""
-                                         << "" << QStringList{"f.txt"};
+                                         << "" << u""_s << QStringList{u"f.txt"_s};
     QTest::newRow("no null column found") << ""
                                           << ""
                                           << "g.t"
@@ -491,24 +489,20 @@ void ConsultasTest::search_data() {
     // The name criterion goes through the index of names: same rules as the other columns.
     QTest::newRow("name, accented capitals") << ""
                                              << ""
-                                             << "CANÇÃO"
-                                             << "" << QStringList{"Canção.wav"};
+                                             << "CANÇÃO" << u""_s << QStringList{u"Canção.wav"_s};
     QTest::newRow("name, ASCII capitals") << ""
                                           << ""
-                                          << ".WAV"
-                                          << "" << QStringList{"Canção.wav"};
-    QTest::newRow("name, underscore is one character") << ""
-                                                       << ""
-                                                       << "c._id"
-                                                       << "" << QStringList{"c.midi"};
+                                          << ".WAV" << u""_s << QStringList{u"Canção.wav"_s};
+    QTest::newRow("name, underscore is one character")
+        << ""
+        << ""
+        << "c._id" << u""_s << QStringList{u"c.midi"_s};
     QTest::newRow("name and title") << "ROCK"
                                     << ""
-                                    << "."
-                                    << "" << QStringList{"d.mp3"};
+                                    << "." << u""_s << QStringList{u"d.mp3"_s};
     QTest::newRow("name, percent inside") << ""
                                           << ""
-                                          << "a%o"
-                                          << "" << QStringList{"Canção.wav"};
+                                          << "a%o" << u""_s << QStringList{u"Canção.wav"_s};
     QTest::newRow("name not there") << ""
                                     << ""
                                     << "canção.mp3"
@@ -521,16 +515,16 @@ void ConsultasTest::search() {
     QFETCH(QString, nome);
     QFETCH(QString, tipo);
     QFETCH(QStringList, achados);
-    f->semear("Fotos", {"a.jpg", "b.mid", "c.midi"}, "Misto", "praia");
-    f->semear("Rock", {"d.mp3"}, "Músicas", "dois  blanks");
-    f->semear("Jogos", {"e.exe"}, "Programas", "");
-    f->semear("Caixa d'água", {"f.txt"}, "Backup", "x");
-    QVERIFY(f->banco->execute("INSERT INTO arquivos (nomearq, titulocd) VALUES ('g.txt', 'G')"));
+    f->semear(u"Fotos"_s, {u"a.jpg"_s, u"b.mid"_s, u"c.midi"_s}, u"Misto"_s, u"praia"_s);
+    f->semear(u"Rock"_s, {u"d.mp3"_s}, u"Músicas"_s, u"dois  blanks"_s);
+    f->semear(u"Jogos"_s, {u"e.exe"_s}, u"Programas"_s, u""_s);
+    f->semear(u"Caixa d'água"_s, {u"f.txt"_s}, u"Backup"_s, u"x"_s);
+    QVERIFY(f->banco->execute(u"INSERT INTO arquivos (nomearq, titulocd) VALUES ('g.txt', 'G')"_s));
     // Written as any other client would, with plain SQL (and later renamed).
-    QVERIFY(f->banco->execute("INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) "
-                              "VALUES ('velho.wav', 'Sons', 'c', 'Texto')"));
-    QVERIFY(f->banco->execute("UPDATE arquivos SET nomearq = 'Canção.wav' WHERE nomearq = "
-                              "'velho.wav'"));
+    QVERIFY(f->banco->execute(u"INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) "
+                              "VALUES ('velho.wav', 'Sons', 'c', 'Texto')"_s));
+    QVERIFY(f->banco->execute(u"UPDATE arquivos SET nomearq = 'Canção.wav' WHERE nomearq = "
+                              "'velho.wav'"_s));
     frmcontrolemidia* w = f->w;
     w->cmdlocalizarm->click();
     w->txtltitulo->setText(titulo);
@@ -552,27 +546,28 @@ void ConsultasTest::search() {
     QCOMPARE(w->cboldados->count(), 5);
     // Icons without "MID": .mid is other, .midi sound.
     const QStringList nomes = CatalogoFixture::coluna(w->lstlocalizar, 0);
-    if (nomes.contains("b.mid")) {
-        QCOMPARE(media::iconeDaLinha(w->lstlocalizar, int(nomes.indexOf("b.mid"))), 3);
-        QCOMPARE(media::iconeDaLinha(w->lstlocalizar, int(nomes.indexOf("c.midi"))), 1);
+    if (nomes.contains(u"b.mid"_s)) {
+        QCOMPARE(media::iconeDaLinha(w->lstlocalizar, int(nomes.indexOf(u"b.mid"_s))), 3);
+        QCOMPARE(media::iconeDaLinha(w->lstlocalizar, int(nomes.indexOf(u"c.midi"_s))), 1);
     }
 }
 
 void ConsultasTest::blankCriteriaListEverything() {
     frmcontrolemidia* w = f->w;
-    w->txtltitulo->setText("   ");
-    w->cboldados->setEditText(" ");
+    w->txtltitulo->setText(u"   "_s);
+    w->cboldados->setEditText(u" "_s);
     w->cmdlocalizar->click();
     QCOMPARE(f->textos(), QStringList{kNadaTudo});
-    QCOMPARE(w->txtltitulo->text(), QString("   ")); // nothing found: kept
-    f->semear("Fotos", {"a.jpg"});
-    QVERIFY(f->banco->execute("INSERT INTO arquivos (nomearq) VALUES ('sem-titulo.txt')"));
+    QCOMPARE(w->txtltitulo->text(), u"   "_s); // nothing found: kept
+    f->semear(u"Fotos"_s, {u"a.jpg"_s});
+    QVERIFY(f->banco->execute(u"INSERT INTO arquivos (nomearq) VALUES ('sem-titulo.txt')"_s));
     w->cmdlocalizar->click();
-    QCOMPARE(CatalogoFixture::coluna(w->lstlocalizar, 0), QStringList({"a.jpg", "sem-titulo.txt"}));
+    QCOMPARE(CatalogoFixture::coluna(w->lstlocalizar, 0),
+             QStringList({u"a.jpg"_s, u"sem-titulo.txt"_s}));
     QCOMPARE(w->lstlocalizar->cell(1, 1), QString()); // a null cell stays empty
     QCOMPARE(w->txtltitulo->text(), QString());
     // "Exibir Tudo" ignores the criteria and empties them.
-    w->txtlnome->setText("nada disso");
+    w->txtlnome->setText(u"nada disso"_s);
     w->cmdlexibirtudo->click();
     QCOMPARE(w->lstlocalizar->rowCount(), 2);
     QCOMPARE(w->txtlnome->text(), QString());
@@ -581,28 +576,28 @@ void ConsultasTest::blankCriteriaListEverything() {
 void ConsultasTest::nothingFound() {
     frmcontrolemidia* w = f->w;
     w->cmdlexibirtudo->click();
-    w->txtlnome->setText("x");
+    w->txtlnome->setText(u"x"_s);
     w->cmdlocalizar->click();
     QCOMPARE(f->textos(), QStringList({kNadaTudo, kNadaCriterios}));
     for (const auto& m : f->env.messages.shown) {
-        QCOMPARE(m.title, QString("Localizar"));
+        QCOMPARE(m.title, u"Localizar"_s);
         QCOMPARE(m.icon, MsgIcon::Information);
     }
     QCOMPARE(w->lstlocalizar->rowCount(), 0);
     QVERIFY(!kit::loadedForm<frmcarregando>());
     // A search the data file cannot answer says so, rather than "nothing found".
-    QVERIFY(f->banco->execute("ALTER TABLE arquivos RENAME TO arquivos_velho"));
-    w->txtlnome->setText("x");
+    QVERIFY(f->banco->execute(u"ALTER TABLE arquivos RENAME TO arquivos_velho"_s));
+    w->txtlnome->setText(u"x"_s);
     w->cmdlocalizar->click();
-    QCOMPARE(f->env.messages.shown.last().title, QString("Erro"));
-    QVERIFY(f->textos().last().startsWith("Ocorreu o seguinte erro: "));
+    QCOMPARE(f->env.messages.shown.last().title, u"Erro"_s);
+    QVERIFY(f->textos().last().startsWith(u"Ocorreu o seguinte erro: "_s));
 }
 
 void ConsultasTest::cancelDuringTheListing() {
     QStringList nomes;
     for (int i = 0; i < 10; ++i)
         nomes << QStringLiteral("f%1.txt").arg(i);
-    f->semear("Dez", nomes);
+    f->semear(u"Dez"_s, nomes);
     frmcontrolemidia* w = f->w;
     auto* t = new QTimer(w);
     t->setInterval(0);
@@ -614,7 +609,7 @@ void ConsultasTest::cancelDuringTheListing() {
         t->stop();
     });
     t->start();
-    w->txtlnome->setText("f");
+    w->txtlnome->setText(u"f"_s);
     w->cmdlocalizar->click();
     QVERIFY(cancelarCarregamento);
     QCOMPARE(w->lstlocalizar->rowCount(), 3);
@@ -629,9 +624,9 @@ void ConsultasTest::cancelStopsALongFullListing() {
         db::Transaction tx(*f->banco);
         for (int i = 0; i < kLinhas; ++i)
             QVERIFY(f->banco->execute(
-                "INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, tipomidia, "
+                u"INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, tipomidia, "
                 "tipodados, comentarios) VALUES (?, 'Grande', ?, '0,01 MB', '2026/12/14', "
-                "'Arquivo TXT', 'Misto', '')",
+                "'Arquivo TXT', 'Misto', '')"_s,
                 {QStringLiteral("f%1.txt").arg(i), QStringLiteral("/m/f%1.txt").arg(i)}));
         QVERIFY(tx.commit());
     }
@@ -658,20 +653,20 @@ void ConsultasTest::cancelStopsALongFullListing() {
     QVERIFY2(w->lstlocalizar->rowCount() < kLinhas,
              qPrintable(QString::number(w->lstlocalizar->rowCount())));
     QVERIFY(w->lstlocalizar->rowCount() >= visto);
-    QCOMPARE(w->lstlocalizar->cell(0, 0), QString("f0.txt"));
-    QCOMPARE(w->lstlocalizar->cell(0, 7), QString("14/12/2026"));
+    QCOMPARE(w->lstlocalizar->cell(0, 0), u"f0.txt"_s);
+    QCOMPARE(w->lstlocalizar->cell(0, 7), u"14/12/2026"_s);
     QVERIFY(f->env.messages.shown.isEmpty());
     QVERIFY(!kit::loadedForm<frmcarregando>());
     QVERIFY(!w->ocupado());
 }
 
 void ConsultasTest::clear() {
-    f->semear("Fotos", {"a.jpg"});
+    f->semear(u"Fotos"_s, {u"a.jpg"_s});
     frmcontrolemidia* w = f->w;
     w->cmdlexibirtudo->click();
-    w->txtltitulo->setText("a");
-    w->txtlcomentarios->setText("b");
-    w->txtlnome->setText("c");
+    w->txtltitulo->setText(u"a"_s);
+    w->txtlcomentarios->setText(u"b"_s);
+    w->txtlnome->setText(u"c"_s);
     w->cboldados->setCurrentIndex(2);
     w->cmdllimpar->click();
     QCOMPARE(w->lstlocalizar->rowCount(), 0);

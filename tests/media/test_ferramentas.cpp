@@ -24,24 +24,27 @@
 #include <cmath>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgIcon;
 
 namespace {
 
 const QString kFaltaArquivo =
-    "O arquivo WAV e o local para salvar o arquivo MP3 devem ser selecionados!";
-const QString kErroInterno = "Não foi possível codificar o arquivo, ocorreu um erro interno, a "
-                             "reinstalação do software pode corrigir o problema!";
+    u"O arquivo WAV e o local para salvar o arquivo MP3 devem ser selecionados!"_s;
+const QString kErroInterno = u"Não foi possível codificar o arquivo, ocorreu um erro interno, a "
+                             "reinstalação do software pode corrigir o problema!"_s;
 const QString kWavAusente =
-    "O arquivo selecionado não foi encontrado ou não é um arquivo WAV válido!";
+    u"O arquivo selecionado não foi encontrado ou não é um arquivo WAV válido!"_s;
 const QString kWavIlegivel =
-    "O arquivo selecionado não é um arquivo WAV que o codificador consiga ler. São aceitos "
+    u"O arquivo selecionado não é um arquivo WAV que o codificador consiga ler. São aceitos "
     "arquivos WAV com som PCM de 8, 16, 24 ou 32 bits ou de ponto flutuante de 32 bits, mono ou "
-    "estéreo, de 8000 a 96000 Hz.";
-const QString kMesmoArquivo = "O arquivo MP3 não pode ser salvo sobre o arquivo WAV selecionado!";
+    "estéreo, de 8000 a 96000 Hz."_s;
+const QString kMesmoArquivo =
+    u"O arquivo MP3 não pode ser salvo sobre o arquivo WAV selecionado!"_s;
 const QString kErroImpressora =
-    "Ocorreu um erro, verifique se a impressora está ligada e conectada ao computador";
+    u"Ocorreu um erro, verifique se a impressora está ligada e conectada ao computador"_s;
 
 bool escrever(const QString& caminho, const QByteArray& bytes) {
     QFile f(caminho);
@@ -118,7 +121,7 @@ Mp3 lerMp3(const QByteArray& b) {
         const quint32 versao = (h >> 19) & 3, camada = (h >> 17) & 3, taxa = (h >> 12) & 15,
                       amostragem = (h >> 10) & 3;
         if ((h >> 21) != 0x7ff || versao != 3 || camada != 1 || taxa != 9 || amostragem != 0) {
-            r.erro = QString("frame at %1: header %2").arg(i).arg(h, 8, 16);
+            r.erro = u"frame at %1: header %2"_s.arg(i).arg(h, 8, 16);
             return r;
         }
         const qsizetype tamanho = 144 * 128000 / 44100 + ((h >> 9) & 1);
@@ -143,9 +146,9 @@ Mp3 lerMp3(const QByteArray& b) {
 
 // Puts the program's encoder into the test's program folder.
 bool colocarEncoder(const TestEnvironment& env) {
-    const QString destino = env.programFolder() + "/encoder";
+    const QString destino = env.programFolder() + u"/encoder"_s;
     QFile::remove(destino);
-    return QFile::copy(TestEnvironment::builtProgramFolder() + "/encoder", destino) &&
+    return QFile::copy(TestEnvironment::builtProgramFolder() + u"/encoder"_s, destino) &&
            QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner);
 }
@@ -203,15 +206,15 @@ void FerramentasTest::toolsOpenFromTheProcedureTable() {
     QVERIFY(capa && capa->isVisible());
     QVERIFY(imagem && imagem->isVisible());
     QVERIFY(mp3 && mp3->isVisible());
-    QCOMPARE(capa->windowTitle(), QString("Criador de Capa"));
-    QCOMPARE(imagem->windowTitle(), QString("Visualizador de imagens"));
-    QCOMPARE(mp3->windowTitle(), QString("WAV para MP3"));
+    QCOMPARE(capa->windowTitle(), u"Criador de Capa"_s);
+    QCOMPARE(imagem->windowTitle(), u"Visualizador de imagens"_s);
+    QCOMPARE(mp3->windowTitle(), u"WAV para MP3"_s);
     QVERIFY(mp3->hasBackground());
     // Opening again gives the same window.
     QVERIFY(shell::chamar(shell::Procedimento::abrirFrmmp3enc));
     QCOMPARE(kit::loadedForm<frmmp3enc>(), mp3);
     // "Sair" closes it; the next opening starts with empty boxes.
-    mp3->txtwav->setText("/x.wav");
+    mp3->txtwav->setText(u"/x.wav"_s);
     QTest::mouseClick(mp3->cmdsair, Qt::LeftButton);
     QVERIFY(!kit::loadedForm<frmmp3enc>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -263,43 +266,43 @@ void FerramentasTest::encoderChecksBeforeStarting() {
     TestEnvironment env;
     FakeProcessRunner runner;
     QVERIFY(colocarEncoder(env));
-    const QString wav = env.scratch("minha música.wav");
+    const QString wav = env.scratch(u"minha música.wav"_s);
     QVERIFY(escrever(wav, wavCurto()));
     auto* w = kit::showForm<frmmp3enc>();
     w->txtwav->setText(wav);
-    w->txtmp3->setText(env.scratch("saída.mp3"));
+    w->txtmp3->setText(env.scratch(u"saída.mp3"_s));
 
-    if (caso == "vazios") {
+    if (caso == u"vazios"_s) {
         w->txtwav->clear();
         w->txtmp3->clear();
-    } else if (caso == "sóWav") {
+    } else if (caso == u"sóWav"_s) {
         w->txtmp3->clear();
-    } else if (caso == "sóMp3") {
+    } else if (caso == u"sóMp3"_s) {
         w->txtwav->clear();
-    } else if (caso == "semEncoder") {
-        QVERIFY(QFile::remove(env.programFolder() + "/encoder"));
-    } else if (caso == "encoderVazio") {
-        QVERIFY(escrever(env.programFolder() + "/encoder", QByteArray()));
-    } else if (caso == "wavApagado") {
+    } else if (caso == u"semEncoder"_s) {
+        QVERIFY(QFile::remove(env.programFolder() + u"/encoder"_s));
+    } else if (caso == u"encoderVazio"_s) {
+        QVERIFY(escrever(env.programFolder() + u"/encoder"_s, QByteArray()));
+    } else if (caso == u"wavApagado"_s) {
         QVERIFY(QFile::remove(wav));
-    } else if (caso == "wavOculto") {
-        const QString oculto = env.scratch(".oculto.wav");
+    } else if (caso == u"wavOculto"_s) {
+        const QString oculto = env.scratch(u".oculto.wav"_s);
         QVERIFY(escrever(oculto, wavCurto()));
         w->txtwav->setText(oculto);
-    } else if (caso == "wavPasta") {
-        QVERIFY(QDir().mkpath(env.scratch("pasta.wav")));
-        w->txtwav->setText(env.scratch("pasta.wav"));
-    } else if (caso == "texto") {
+    } else if (caso == u"wavPasta"_s) {
+        QVERIFY(QDir().mkpath(env.scratch(u"pasta.wav"_s)));
+        w->txtwav->setText(env.scratch(u"pasta.wav"_s));
+    } else if (caso == u"texto"_s) {
         QVERIFY(escrever(wav, "isto não é som\n"));
-    } else if (caso == "flutuante64") {
+    } else if (caso == u"flutuante64"_s) {
         QByteArray bytes = ::wav(32, 1, 44100, 0.05, 3);
         bytes[12 + 12 + 8 + 14] = 64; // bits per sample in the "fmt " chunk
         QVERIFY(escrever(wav, bytes));
-    } else if (caso == "semDados") {
+    } else if (caso == u"semDados"_s) {
         QVERIFY(escrever(wav, wavCurto().left(12 + 12 + 8 + 16)));
-    } else if (caso == "mesmo") {
+    } else if (caso == u"mesmo"_s) {
         // Another spelling of the same file: the encoder would write over what it reads.
-        w->txtmp3->setText(env.scratch("../scratch/./minha música.wav"));
+        w->txtmp3->setText(env.scratch(u"../scratch/./minha música.wav"_s));
     }
 
     QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
@@ -309,7 +312,7 @@ void FerramentasTest::encoderChecksBeforeStarting() {
     QCOMPARE(env.messages.shown[0].text, texto);
     QVERIFY(runner.runs.isEmpty());
     QVERIFY(!kit::loadedForm<frmcarregando>());
-    if (caso == "mesmo")
+    if (caso == u"mesmo"_s)
         QCOMPARE(QFile(wav).size(), wavCurto().size());
     descarregar(w);
 }
@@ -319,23 +322,23 @@ void FerramentasTest::encoderDialogsFillAndEmptyTheBoxes() {
     auto* w = kit::showForm<frmmp3enc>();
     QVERIFY(w->txtwav->isReadOnly());
     QVERIFY(w->txtmp3->isReadOnly());
-    env.files.answers = {"/músicas/a b.wav", "", "/saída/c d.mp3", ""};
+    env.files.answers = {u"/músicas/a b.wav"_s, u""_s, u"/saída/c d.mp3"_s, u""_s};
     QTest::mouseClick(w->cmdlocalwav, Qt::LeftButton);
-    QCOMPARE(w->txtwav->text(), QString("/músicas/a b.wav"));
+    QCOMPARE(w->txtwav->text(), u"/músicas/a b.wav"_s);
     QTest::mouseClick(w->cmdlocalwav, Qt::LeftButton);
     QCOMPARE(w->txtwav->text(), QString());
     QTest::mouseClick(w->cmdlocalmp3, Qt::LeftButton);
-    QCOMPARE(w->txtmp3->text(), QString("/saída/c d.mp3"));
+    QCOMPARE(w->txtmp3->text(), u"/saída/c d.mp3"_s);
     QTest::mouseClick(w->cmdlocalmp3, Qt::LeftButton);
     QCOMPARE(w->txtmp3->text(), QString());
 
     QCOMPARE(env.files.calls.size(), 4);
-    QCOMPARE(env.files.calls[0].kind, QString("open"));
-    QCOMPARE(env.files.calls[0].title, QString("Selecione o arquivo WAV que deseja converter"));
-    QCOMPARE(env.files.calls[0].filter, QString("Arquivo de som WAV|*.wav"));
-    QCOMPARE(env.files.calls[2].kind, QString("save"));
-    QCOMPARE(env.files.calls[2].title, QString("Selecione o local para salvar o arquivo"));
-    QCOMPARE(env.files.calls[2].filter, QString("Arquivo de som MP3|*.mp3"));
+    QCOMPARE(env.files.calls[0].kind, u"open"_s);
+    QCOMPARE(env.files.calls[0].title, u"Selecione o arquivo WAV que deseja converter"_s);
+    QCOMPARE(env.files.calls[0].filter, u"Arquivo de som WAV|*.wav"_s);
+    QCOMPARE(env.files.calls[2].kind, u"save"_s);
+    QCOMPARE(env.files.calls[2].title, u"Selecione o local para salvar o arquivo"_s);
+    QCOMPARE(env.files.calls[2].filter, u"Arquivo de som MP3|*.mp3"_s);
     QVERIFY(env.messages.shown.isEmpty());
     descarregar(w);
 }
@@ -344,9 +347,9 @@ void FerramentasTest::encoderRunsWithArgumentListAndWaits() {
     TestEnvironment env;
     FakeProcessRunner runner;
     QVERIFY(colocarEncoder(env));
-    QVERIFY(QDir().mkpath(env.scratch("pasta com \"aspas\" e $HOME")));
-    const QString wav = env.scratch("pasta com \"aspas\" e $HOME/faixa 1; rm -rf.wav");
-    const QString mp3 = env.scratch("pasta com \"aspas\" e $HOME/faixa 1.mp3");
+    QVERIFY(QDir().mkpath(env.scratch(u"pasta com \"aspas\" e $HOME"_s)));
+    const QString wav = env.scratch(u"pasta com \"aspas\" e $HOME/faixa 1; rm -rf.wav"_s);
+    const QString mp3 = env.scratch(u"pasta com \"aspas\" e $HOME/faixa 1.mp3"_s);
     QVERIFY(escrever(wav, wavCurto()));
     auto* w = kit::showForm<frmmp3enc>();
     w->txtwav->setText(wav);
@@ -357,12 +360,12 @@ void FerramentasTest::encoderRunsWithArgumentListAndWaits() {
         // While the encoder runs: the progress window is up, without Cancel.
         auto* p = kit::loadedForm<frmcarregando>();
         QVERIFY(p && p->isVisible());
-        QCOMPARE(p->windowTitle(), QString("Convertendo WAV em MP3"));
-        QCOMPARE(p->Label1->text(), QString("Convertendo arquivo..."));
+        QCOMPARE(p->windowTitle(), u"Convertendo WAV em MP3"_s);
+        QCOMPARE(p->Label1->text(), u"Convertendo arquivo..."_s);
         QCOMPARE(p->lbltexto->text(),
-                 QString("Aguarde enquanto o software converte o arquivo WAV selecionado para MP3"
-                         "\r\nEste processo pode demorar dependendo do tamanho do arquivo e da "
-                         "configuração do seu sistema.\r\n\r\nPor favor aguarde ..."));
+                 u"Aguarde enquanto o software converte o arquivo WAV selecionado para MP3"
+                 "\r\nEste processo pode demorar dependendo do tamanho do arquivo e da "
+                 "configuração do seu sistema.\r\n\r\nPor favor aguarde ..."_s);
         QVERIFY(!p->cmdcancelar->isVisible());
         // A second click meanwhile starts nothing.
         w->converter();
@@ -372,13 +375,13 @@ void FerramentasTest::encoderRunsWithArgumentListAndWaits() {
     QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
     QVERIFY(progressoVisto);
     QCOMPARE(runner.runs.size(), 1);
-    QCOMPARE(runner.runs[0].program, env.programFolder() + "/encoder");
+    QCOMPARE(runner.runs[0].program, env.programFolder() + u"/encoder"_s);
     QCOMPARE(runner.runs[0].arguments, QStringList({wav, mp3}));
     QCOMPARE(runner.runs[0].pollMs, 500);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(int(env.messages.shown[0].icon), int(MsgIcon::Information));
-    QCOMPARE(env.messages.shown[0].title, QString("Convertido"));
-    QCOMPARE(env.messages.shown[0].text, "O arquivo foi criado com sucesso em " + mp3);
+    QCOMPARE(env.messages.shown[0].title, u"Convertido"_s);
+    QCOMPARE(env.messages.shown[0].text, u"O arquivo foi criado com sucesso em "_s + mp3);
     QVERIFY(!kit::loadedForm<frmcarregando>());
     // Ready for another conversion, with both paths.
     QCOMPARE(kit::loadedForm<frmmp3enc>(), w);
@@ -387,15 +390,15 @@ void FerramentasTest::encoderRunsWithArgumentListAndWaits() {
 
     // A relative name that starts with "-" cannot pass for an option of the encoder.
     const QString antes = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(env.scratch("")));
-    QVERIFY(escrever("-r.wav", wavCurto()));
-    w->txtwav->setText("-r.wav");
-    w->txtmp3->setText("-o.mp3");
+    QVERIFY(QDir::setCurrent(env.scratch(u""_s)));
+    QVERIFY(escrever(u"-r.wav"_s, wavCurto()));
+    w->txtwav->setText(u"-r.wav"_s);
+    w->txtmp3->setText(u"-o.mp3"_s);
     QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
     QDir::setCurrent(antes);
     QCOMPARE(runner.runs.size(), 2);
-    QCOMPARE(runner.runs[1].arguments, QStringList({"./-r.wav", "./-o.mp3"}));
-    QCOMPARE(env.messages.shown.last().text, QString("O arquivo foi criado com sucesso em -o.mp3"));
+    QCOMPARE(runner.runs[1].arguments, QStringList({u"./-r.wav"_s, u"./-o.mp3"_s}));
+    QCOMPARE(env.messages.shown.last().text, u"O arquivo foi criado com sucesso em -o.mp3"_s);
     descarregar(w);
 }
 
@@ -431,24 +434,24 @@ void FerramentasTest::encoderFailureIsNotSuccess() {
     TestEnvironment env;
     FakeProcessRunner runner;
     QVERIFY(colocarEncoder(env));
-    const QString wav = env.scratch("a.wav");
+    const QString wav = env.scratch(u"a.wav"_s);
     QVERIFY(escrever(wav, wavCurto()));
     runner.result.started = iniciou;
     runner.result.crashed = caiu;
     runner.result.exitCode = codigo;
-    runner.result.error = "Permissão negada";
+    runner.result.error = u"Permissão negada"_s;
     runner.onRun = [&](const QString&, const QStringList& args) {
         if (!saida.isNull())
             escrever(args[1], saida);
     };
     auto* w = kit::showForm<frmmp3enc>();
     w->txtwav->setText(wav);
-    w->txtmp3->setText(env.scratch("a.mp3"));
+    w->txtmp3->setText(env.scratch(u"a.mp3"_s));
     QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
     QCOMPARE(runner.runs.size(), 1);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(int(env.messages.shown[0].icon), int(MsgIcon::Critical));
-    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env.messages.shown[0].text, texto);
     QVERIFY(!kit::loadedForm<frmcarregando>());
     QVERIFY(kit::loadedForm<frmmp3enc>());
@@ -456,19 +459,19 @@ void FerramentasTest::encoderFailureIsNotSuccess() {
 }
 
 void FerramentasTest::encoderRealConversion() {
-    QVERIFY2(!QStandardPaths::findExecutable("lame").isEmpty(),
+    QVERIFY2(!QStandardPaths::findExecutable(u"lame"_s).isEmpty(),
              "the encoder needs lame (scripts/install-deps.sh installs it)");
     TestEnvironment env;
     QVERIFY(colocarEncoder(env));
-    const QString wav = env.scratch("tom de teste.wav");
-    const QString mp3 = env.scratch("tom de teste.mp3");
+    const QString wav = env.scratch(u"tom de teste.wav"_s);
+    const QString mp3 = env.scratch(u"tom de teste.mp3"_s);
     QVERIFY(escrever(wav, wavCurto()));
     auto* w = kit::showForm<frmmp3enc>();
     w->txtwav->setText(wav);
     w->txtmp3->setText(mp3);
     QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
     QCOMPARE(env.messages.shown.size(), 1);
-    QCOMPARE(env.messages.shown[0].title, QString("Convertido"));
+    QCOMPARE(env.messages.shown[0].title, u"Convertido"_s);
     QFile f(mp3);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray inicio = f.read(4);
@@ -480,22 +483,22 @@ void FerramentasTest::encoderRealConversion() {
 
     // An MP3 path the encoder cannot write is a failure, not a success.
     env.messages.clear();
-    w->txtmp3->setText(env.scratch("não existe/x.mp3"));
+    w->txtmp3->setText(env.scratch(u"não existe/x.mp3"_s));
     QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
     QCOMPARE(env.messages.shown.size(), 1);
-    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
-    QVERIFY(env.messages.shown[0].text.startsWith("Ocorreu o seguinte erro: o codificador "
-                                                  "terminou com o código de erro "));
+    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
+    QVERIFY(env.messages.shown[0].text.startsWith(u"Ocorreu o seguinte erro: o codificador "
+                                                  "terminou com o código de erro "_s));
 
     // An encoder that cannot be started says so.
     env.messages.clear();
-    QVERIFY(QFile::setPermissions(env.programFolder() + "/encoder",
+    QVERIFY(QFile::setPermissions(env.programFolder() + u"/encoder"_s,
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     w->txtmp3->setText(mp3);
     QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
     QCOMPARE(env.messages.shown.size(), 1);
     QVERIFY(env.messages.shown[0].text.startsWith(
-        "Ocorreu o seguinte erro: não foi possível iniciar o codificador ("));
+        u"Ocorreu o seguinte erro: não foi possível iniciar o codificador ("_s));
     QVERIFY(!kit::loadedForm<frmcarregando>());
     descarregar(w);
 }
@@ -521,20 +524,20 @@ void FerramentasTest::encoderOutputIs128kbps44kHzOfTheSameLength() {
     QFETCH(int, canais);
     QFETCH(int, taxa);
     QFETCH(int, formato);
-    QVERIFY2(!QStandardPaths::findExecutable("lame").isEmpty(),
+    QVERIFY2(!QStandardPaths::findExecutable(u"lame"_s).isEmpty(),
              "the encoder needs lame (scripts/install-deps.sh installs it)");
     TestEnvironment env;
     QVERIFY(colocarEncoder(env));
     const double segundos = 1.3;
-    const QString origem = env.scratch("som.wav");
-    const QString destino = env.scratch("som.mp3");
+    const QString origem = env.scratch(u"som.wav"_s);
+    const QString destino = env.scratch(u"som.mp3"_s);
     QVERIFY(escrever(origem, wav(bits, canais, taxa, segundos, quint16(formato))));
     auto* w = kit::showForm<frmmp3enc>();
     w->txtwav->setText(origem);
     w->txtmp3->setText(destino);
     QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
     QCOMPARE(env.messages.shown.size(), 1);
-    QCOMPARE(env.messages.shown[0].title, QString("Convertido"));
+    QCOMPARE(env.messages.shown[0].title, u"Convertido"_s);
     QFile f(destino);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const Mp3 mp3 = lerMp3(f.readAll());
@@ -566,7 +569,7 @@ void FerramentasTest::coverPrintsBackStretchedToItsRectangle() {
     QVERIFY(rec.documents[0].texts.isEmpty());
 
     // A tall narrow picture is stretched to the same rectangle.
-    const QString alta = env.scratch("alta.png");
+    const QString alta = env.scratch(u"alta.png"_s);
     QVERIFY(imagem(30, 300, Qt::blue).save(alta));
     env.files.answers = {alta};
     w->escolherImagem(w->imgverso);
@@ -585,16 +588,16 @@ void FerramentasTest::coverPrintsBackStretchedToItsRectangle() {
 void FerramentasTest::coverPictureChoice() {
     TestEnvironment env;
     auto* w = kit::showForm<frmcapa>();
-    const QString frente = env.scratch("frente.jpg");
+    const QString frente = env.scratch(u"frente.jpg"_s);
     QVERIFY(imagem(60, 40, Qt::red).save(frente));
-    const QString falsa = env.scratch("falsa.bmp");
+    const QString falsa = env.scratch(u"falsa.bmp"_s);
     QVERIFY(escrever(falsa, "não sou uma imagem"));
-    const QString verso = env.scratch("verso.gif");
-    QVERIFY(imagem(20, 10, Qt::green).save(env.scratch("verso.png")));
-    QVERIFY(QFile::rename(env.scratch("verso.png"), verso)); // read by content, not by name
+    const QString verso = env.scratch(u"verso.gif"_s);
+    QVERIFY(imagem(20, 10, Qt::green).save(env.scratch(u"verso.png"_s)));
+    QVERIFY(QFile::rename(env.scratch(u"verso.png"_s), verso)); // read by content, not by name
 
     // A click on the front image chooses it; the back keeps its placeholder.
-    env.files.answers = {frente, "", falsa, env.scratch("sumiu.jpg"), verso};
+    env.files.answers = {frente, u""_s, falsa, env.scratch(u"sumiu.jpg"_s), verso};
     w->show();
     QTest::mouseClick(w->imgfrente, Qt::LeftButton);
     QCOMPARE(w->imgfrente->imagem().size(), QSize(60, 40));
@@ -611,10 +614,10 @@ void FerramentasTest::coverPictureChoice() {
 
     QCOMPARE(env.files.calls.size(), 5);
     for (const auto& c : env.files.calls) {
-        QCOMPARE(c.kind, QString("open"));
-        QCOMPARE(c.title, QString("Abrir Imagem"));
-        QCOMPARE(c.filter, QString("Arquivos de imagem (*.bmp;*.jpg;*.gif;*.tif)|*.bmp;*.jpg;"
-                                   "*.gif;*.tif"));
+        QCOMPARE(c.kind, u"open"_s);
+        QCOMPARE(c.title, u"Abrir Imagem"_s);
+        QCOMPARE(c.filter, u"Arquivos de imagem (*.bmp;*.jpg;*.gif;*.tif)|*.bmp;*.jpg;"
+                           "*.gif;*.tif"_s);
     }
     QVERIFY(env.messages.shown.isEmpty());
     descarregar(w);
@@ -631,14 +634,14 @@ void FerramentasTest::coverPrintFailures() {
     QFETCH(QString, falha);
     TestEnvironment env;
     PrintRecorder rec;
-    rec.noPrinter = falha == "semImpressora";
-    rec.refuseBegin = falha == "recusa";
-    rec.failAfterDraws = falha == "desenho" ? 0 : -1;
+    rec.noPrinter = falha == u"semImpressora"_s;
+    rec.refuseBegin = falha == u"recusa"_s;
+    rec.failAfterDraws = falha == u"desenho"_s ? 0 : -1;
     auto* w = kit::showForm<frmcapa>();
     QTest::mouseClick(w->cmdcverso, Qt::LeftButton);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(int(env.messages.shown[0].icon), int(MsgIcon::Critical));
-    QCOMPARE(env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env.messages.shown[0].text, kErroImpressora);
     for (const auto& d : rec.documents)
         QVERIFY(!d.ended);
@@ -656,25 +659,26 @@ void FerramentasTest::coverPrintFailures() {
 
 void FerramentasTest::viewerListsAndStepsThroughPictures() {
     TestEnvironment env;
-    const QString fotos = env.scratch("fotos");
-    QVERIFY(QDir().mkpath(fotos + "/subpasta"));
-    QVERIFY(imagem(10, 11, Qt::red).save(fotos + "/a.png"));
-    QVERIFY(imagem(12, 13, Qt::green).save(fotos + "/B.JPG", "JPG"));
-    QVERIFY(imagem(14, 15, Qt::blue).save(fotos + "/c.bmp"));
-    QVERIFY(imagem(16, 17, Qt::gray).save(fotos + "/d.PNG", "PNG"));
-    QVERIFY(escrever(fotos + "/e quebrada.png", "isto não é uma imagem"));
-    QVERIFY(imagem(18, 19, Qt::gray).save(fotos + "/f.ico", "ICO"));
-    QVERIFY(escrever(fotos + "/notas.txt", "x"));
-    QVERIFY(imagem(5, 5, Qt::gray).save(fotos + "/foto.jpeg", "JPG"));
-    QVERIFY(imagem(5, 5, Qt::gray).save(fotos + "/.oculta.png"));
-    QVERIFY(imagem(5, 5, Qt::gray).save(fotos + "/subpasta/dentro.png"));
+    const QString fotos = env.scratch(u"fotos"_s);
+    QVERIFY(QDir().mkpath(fotos + u"/subpasta"_s));
+    QVERIFY(imagem(10, 11, Qt::red).save(fotos + u"/a.png"_s));
+    QVERIFY(imagem(12, 13, Qt::green).save(fotos + u"/B.JPG"_s, "JPG"));
+    QVERIFY(imagem(14, 15, Qt::blue).save(fotos + u"/c.bmp"_s));
+    QVERIFY(imagem(16, 17, Qt::gray).save(fotos + u"/d.PNG"_s, "PNG"));
+    QVERIFY(escrever(fotos + u"/e quebrada.png"_s, "isto não é uma imagem"));
+    QVERIFY(imagem(18, 19, Qt::gray).save(fotos + u"/f.ico"_s, "ICO"));
+    QVERIFY(escrever(fotos + u"/notas.txt"_s, "x"));
+    QVERIFY(imagem(5, 5, Qt::gray).save(fotos + u"/foto.jpeg"_s, "JPG"));
+    QVERIFY(imagem(5, 5, Qt::gray).save(fotos + u"/.oculta.png"_s));
+    QVERIFY(imagem(5, 5, Qt::gray).save(fotos + u"/subpasta/dentro.png"_s));
 
     auto* w = kit::showForm<frmimagem>();
     QVERIFY(w->pasta->setCaminho(fotos));
     QStringList nomes;
     for (int i = 0; i < w->arquivos->count(); ++i)
         nomes << w->arquivos->item(i)->text();
-    QCOMPARE(nomes, QStringList({"a.png", "B.JPG", "c.bmp", "d.PNG", "e quebrada.png", "f.ico"}));
+    QCOMPARE(nomes, QStringList({u"a.png"_s, u"B.JPG"_s, u"c.bmp"_s, u"d.PNG"_s,
+                                 u"e quebrada.png"_s, u"f.ico"_s}));
     QCOMPARE(w->arquivos->currentRow(), -1);
 
     auto tamanho = [w] { return w->imgvisualizador->imagem().size(); };
@@ -718,8 +722,8 @@ void FerramentasTest::viewerListsAndStepsThroughPictures() {
     QCOMPARE(tamanho(), QSize(10, 11));
 
     // An empty folder: an empty list, the buttons do nothing, the picture stays.
-    QVERIFY(QDir().mkpath(env.scratch("vazia")));
-    QVERIFY(w->pasta->setCaminho(env.scratch("vazia")));
+    QVERIFY(QDir().mkpath(env.scratch(u"vazia"_s)));
+    QVERIFY(w->pasta->setCaminho(env.scratch(u"vazia"_s)));
     QCOMPARE(w->arquivos->count(), 0);
     QTest::mouseClick(w->cmdvproximo, Qt::LeftButton);
     QTest::mouseClick(w->cmdvanterior, Qt::LeftButton);
@@ -731,28 +735,28 @@ void FerramentasTest::viewerListsAndStepsThroughPictures() {
 
 void FerramentasTest::viewerFoldersAndDrives() {
     TestEnvironment env;
-    const QString fotos = env.scratch("fotos");
-    QVERIFY(QDir().mkpath(fotos + "/Viagem"));
-    QVERIFY(QDir().mkpath(fotos + "/aniversário"));
-    QVERIFY(QDir().mkpath(fotos + "/.oculta"));
-    QVERIFY(imagem(5, 6, Qt::red).save(fotos + "/Viagem/praia.png"));
+    const QString fotos = env.scratch(u"fotos"_s);
+    QVERIFY(QDir().mkpath(fotos + u"/Viagem"_s));
+    QVERIFY(QDir().mkpath(fotos + u"/aniversário"_s));
+    QVERIFY(QDir().mkpath(fotos + u"/.oculta"_s));
+    QVERIFY(imagem(5, 6, Qt::red).save(fotos + u"/Viagem/praia.png"_s));
 
     FakeVolumes unidades;
-    unidades.add("/", "/", true);
-    unidades.add("Z: sem disco", env.scratch("sem disco"));
-    unidades.add("Y: VIAGEM", fotos + "/Viagem");
+    unidades.add(u"/"_s, u"/"_s, true);
+    unidades.add(u"Z: sem disco"_s, env.scratch(u"sem disco"_s));
+    unidades.add(u"Y: VIAGEM"_s, fotos + u"/Viagem"_s);
 
     auto* w = kit::showForm<frmimagem>();
     QCOMPARE(w->driver->count(), 4);
-    QCOMPARE(w->driver->itemText(1), QString("Z: sem disco"));
+    QCOMPARE(w->driver->itemText(1), u"Z: sem disco"_s);
     QVERIFY(w->pasta->setCaminho(fotos));
     // The folders from the root down to this one, then its own folders.
     const int n = w->pasta->count();
     QVERIFY(n >= 3);
-    QCOMPARE(w->pasta->item(0)->data(Qt::UserRole).toString(), QString("/"));
+    QCOMPARE(w->pasta->item(0)->data(Qt::UserRole).toString(), u"/"_s);
     QCOMPARE(w->pasta->item(n - 3)->data(Qt::UserRole).toString(), fotos);
-    QCOMPARE(w->pasta->item(n - 2)->text().trimmed(), QString("aniversário"));
-    QCOMPARE(w->pasta->item(n - 1)->text().trimmed(), QString("Viagem"));
+    QCOMPARE(w->pasta->item(n - 2)->text().trimmed(), u"aniversário"_s);
+    QCOMPARE(w->pasta->item(n - 1)->text().trimmed(), u"Viagem"_s);
     QCOMPARE(w->pasta->currentRow(), n - 3);
 
     // A double click on a folder opens it and lists its pictures.
@@ -760,22 +764,22 @@ void FerramentasTest::viewerFoldersAndDrives() {
     const QRect viagem = w->pasta->visualItemRect(w->pasta->item(n - 1));
     QTest::mousePress(w->pasta->viewport(), Qt::LeftButton, {}, viagem.center());
     QTest::mouseDClick(w->pasta->viewport(), Qt::LeftButton, {}, viagem.center());
-    QCOMPARE(w->pasta->caminho(), fotos + "/Viagem");
+    QCOMPARE(w->pasta->caminho(), fotos + u"/Viagem"_s);
     QCOMPARE(w->arquivos->count(), 1);
-    QCOMPARE(w->arquivos->item(0)->text(), QString("praia.png"));
+    QCOMPARE(w->arquivos->item(0)->text(), u"praia.png"_s);
 
     // A folder that cannot be listed changes nothing.
-    QVERIFY(!w->pasta->setCaminho(env.scratch("não existe")));
-    QCOMPARE(w->pasta->caminho(), fotos + "/Viagem");
+    QVERIFY(!w->pasta->setCaminho(env.scratch(u"não existe"_s)));
+    QCOMPARE(w->pasta->caminho(), fotos + u"/Viagem"_s);
 
     // The drive list ends with the choice of any folder.
     const int outra = w->driver->count() - 1;
-    QCOMPARE(w->driver->itemText(outra), QString("Outra pasta…"));
-    env.files.answers = {fotos, ""};
+    QCOMPARE(w->driver->itemText(outra), u"Outra pasta…"_s);
+    env.files.answers = {fotos, u""_s};
     w->driver->setCurrentIndex(outra);
     emit w->driver->activated(outra);
     QCOMPARE(w->pasta->caminho(), fotos);
-    QCOMPARE(env.files.calls.last().kind, QString("folder"));
+    QCOMPARE(env.files.calls.last().kind, u"folder"_s);
     QCOMPARE(w->driver->currentIndex(), 0); // the volume that holds the folder
     w->driver->setCurrentIndex(outra);
     emit w->driver->activated(outra); // cancelled
@@ -789,7 +793,7 @@ void FerramentasTest::viewerFoldersAndDrives() {
     // A readable drive moves there.
     w->driver->setCurrentIndex(2);
     emit w->driver->activated(2);
-    QCOMPARE(w->pasta->caminho(), fotos + "/Viagem");
+    QCOMPARE(w->pasta->caminho(), fotos + u"/Viagem"_s);
     QCOMPARE(w->arquivos->count(), 1);
     QVERIFY(env.messages.shown.isEmpty());
     descarregar(w);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A field of the tag: the text's bytes, filled up to its length with `pad`.
@@ -101,8 +103,8 @@ void IdtagTest::readsTheLastBlock_data() {
     n.ano = "82";
     QTest::newRow("NUL padding stays")
         << QByteArray(200, 'a') << n.bloco() << comNul("Xote", 30) << comNul("Luiz", 30)
-        << QString("Baião") + QString(25, QChar(0)) << comNul("82", 4)
-        << comNul("gravado ao vivo", 30) << "Rock";
+        << u"Baião"_s + QString(25, QChar(0)) << comNul("82", 4) << comNul("gravado ao vivo", 30)
+        << "Rock";
 
     // A track number kept in the comment's last two bytes is part of the comment.
     Tag f = t;
@@ -111,7 +113,7 @@ void IdtagTest::readsTheLastBlock_data() {
         << QByteArray() << f.bloco() << "Asa Branca"
         << "Luiz"
         << "Baião"
-        << "1947" << QString("faixa") + QString(23, ' ') + QChar(0) + QChar(7) << "Rock";
+        << "1947" << u"faixa"_s + QString(23, u' ') + QChar(0) + QChar(7) << u"Rock"_s;
 
     // Exactly one block: the file is the tag.
     QTest::newRow("128 bytes") << QByteArray() << t.bloco() << "Asa Branca"
@@ -168,18 +170,18 @@ void IdtagTest::readsTheLastBlock() {
     QFETCH(QString, genero);
 
     // Fields left by an earlier file must all be replaced.
-    const QString anterior = dir.filePath("anterior.mp3");
+    const QString anterior = dir.filePath(u"anterior.mp3"_s);
     Tag velho;
     velho.titulo = velho.artista = velho.album = velho.comentario = "velho";
     velho.ano = "1900";
     velho.genero = 8;
     QVERIFY(escrever(anterior, velho.bloco()));
 
-    const QString caminho = dir.filePath("faixa.mp3");
+    const QString caminho = dir.filePath(u"faixa.mp3"_s);
     QVERIFY(escrever(caminho, antes + bloco));
     idtag tag;
     QVERIFY(tag.setFilename(anterior));
-    QCOMPARE(tag.Genre(), QString("Jazz"));
+    QCOMPARE(tag.Genre(), u"Jazz"_s);
     QVERIFY(tag.setFilename(caminho));
     QCOMPARE(tag.Filename(), caminho);
     QCOMPARE(tag.Title(), titulo);
@@ -209,11 +211,11 @@ void IdtagTest::genreNumbers() {
     Tag t;
     t.titulo = "x";
     t.genero = numero;
-    const QString caminho = dir.filePath("genero.MP3");
+    const QString caminho = dir.filePath(u"genero.MP3"_s);
     QVERIFY(escrever(caminho, QByteArray(700, '\x11') + t.bloco()));
     idtag tag;
     tag.setFilename(caminho);
-    QCOMPARE(tag.Title(), QString("x"));
+    QCOMPARE(tag.Title(), u"x"_s);
     QCOMPARE(tag.Genre(), genero);
 }
 
@@ -225,9 +227,9 @@ void IdtagTest::pathsThatAreNotRead() {
 
     // Not an MP3 name, or no file: only the name changes, on a new object everything else is
     // empty.
-    const QString wav = dir.filePath("som.wav");
+    const QString wav = dir.filePath(u"som.wav"_s);
     QVERIFY(escrever(wav, bytes));
-    for (const QString& caminho : {wav, dir.filePath("sumiu.mp3"), QString()}) {
+    for (const QString& caminho : {wav, dir.filePath(u"sumiu.mp3"_s), QString()}) {
         idtag novo;
         novo.setFilename(caminho);
         QCOMPARE(novo.Filename(), caminho);
@@ -235,33 +237,33 @@ void IdtagTest::pathsThatAreNotRead() {
         QCOMPARE(novo.Genre(), QString());
     }
     // A folder whose name holds ".mp3" is no file.
-    QVERIFY(QDir(dir.path()).mkpath("pasta.mp3"));
+    QVERIFY(QDir(dir.path()).mkpath(u"pasta.mp3"_s));
     idtag pastaTag;
-    pastaTag.setFilename(dir.filePath("pasta.mp3"));
+    pastaTag.setFilename(dir.filePath(u"pasta.mp3"_s));
     QCOMPARE(pastaTag.Title(), QString());
 
     // After a good read the fields stay as they were.
-    const QString mp2 = dir.filePath("antiga.mp2");
+    const QString mp2 = dir.filePath(u"antiga.mp2"_s);
     QVERIFY(escrever(mp2, bytes));
     idtag tag;
     tag.setFilename(mp2);
-    QCOMPARE(tag.Title(), QString("Carinhoso"));
+    QCOMPARE(tag.Title(), u"Carinhoso"_s);
     tag.setFilename(wav);
     QCOMPARE(tag.Filename(), wav);
-    QCOMPARE(tag.Title(), QString("Carinhoso"));
-    QCOMPARE(tag.Genre(), QString("Pop"));
+    QCOMPARE(tag.Title(), u"Carinhoso"_s);
+    QCOMPARE(tag.Genre(), u"Pop"_s);
 
     // ".mp3" anywhere in the path will do, hidden files included.
-    QVERIFY(QDir(dir.path()).mkpath("discos.mp3"));
-    const QString dentro = dir.filePath("discos.mp3/.oculto.wav");
+    QVERIFY(QDir(dir.path()).mkpath(u"discos.mp3"_s));
+    const QString dentro = dir.filePath(u"discos.mp3/.oculto.wav"_s);
     QVERIFY(escrever(dentro, bytes));
     idtag aceita;
     aceita.setFilename(dentro);
-    QCOMPARE(aceita.Title(), QString("Carinhoso"));
-    const QString mp1 = dir.filePath("x.Mp1");
+    QCOMPARE(aceita.Title(), u"Carinhoso"_s);
+    const QString mp1 = dir.filePath(u"x.Mp1"_s);
     QVERIFY(escrever(mp1, bytes));
     aceita.setFilename(mp1);
-    QCOMPARE(aceita.Genre(), QString("Pop"));
+    QCOMPARE(aceita.Genre(), u"Pop"_s);
 }
 
 void IdtagTest::unreadableFileEmptiesTheFields() {
@@ -271,9 +273,9 @@ void IdtagTest::unreadableFileEmptiesTheFields() {
     t.titulo = t.artista = t.album = t.comentario = "boa";
     t.ano = "2001";
     t.genero = 1;
-    const QString boa = dir.filePath("boa.mp3");
+    const QString boa = dir.filePath(u"boa.mp3"_s);
     QVERIFY(escrever(boa, t.bloco()));
-    const QString fechada = dir.filePath("fechada.mp3");
+    const QString fechada = dir.filePath(u"fechada.mp3"_s);
     QVERIFY(escrever(fechada, QByteArray(500, 'x') + t.bloco()));
     QVERIFY(QFile::setPermissions(fechada, QFileDevice::WriteOwner));
 

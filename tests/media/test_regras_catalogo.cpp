@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using media::FormaIcone;
 
 class RegrasCatalogoTest : public QObject {
@@ -81,9 +83,9 @@ void RegrasCatalogoTest::iconRule() {
 
 void RegrasCatalogoTest::everyIconHasAPicture() {
     kit::RecordList lista;
-    lista.setColumns({{"Nome", 1500}});
+    lista.setColumns({{u"Nome"_s, 1500}});
     lista.setIconSource(&media::iconeArquivo);
-    lista.addRow("a");
+    lista.addRow(u"a"_s);
     for (int n = 1; n <= media::kIcones; ++n) {
         const QIcon i = media::iconeArquivo(n);
         QVERIFY(!i.isNull());
@@ -141,7 +143,7 @@ void RegrasCatalogoTest::sizeText() {
     // The same text as the stored form of money, for the megabytes rounded to cents.
     const qint64 mega = 1048576;
     const qint64 centavos = (bytes * 100 + mega / 2) / mega;
-    QCOMPARE(media::tamanhoTexto(bytes), money::formatPlain(centavos * 100) + " MB");
+    QCOMPARE(media::tamanhoTexto(bytes), money::formatPlain(centavos * 100) + u" MB"_s);
 }
 
 void RegrasCatalogoTest::pseudoMounts_data() {
@@ -182,23 +184,23 @@ void RegrasCatalogoTest::pseudoMounts() {
 }
 
 void RegrasCatalogoTest::systemRoot() {
-    QVERIFY(platform::isSystemRoot("/"));
-    QVERIFY(platform::isSystemRoot("//"));
-    QVERIFY(platform::isSystemRoot("/tmp/.."));
+    QVERIFY(platform::isSystemRoot(u"/"_s));
+    QVERIFY(platform::isSystemRoot(u"//"_s));
+    QVERIFY(platform::isSystemRoot(u"/tmp/.."_s));
     QVERIFY(!platform::isSystemRoot(QDir::tempPath()));
-    QVERIFY(!platform::isSystemRoot(""));
+    QVERIFY(!platform::isSystemRoot(u""_s));
     // The real provider never offers a pseudo file system, and marks "/" as the system.
     for (const platform::Volume& v : platform::volumes().volumes()) {
-        QVERIFY(!v.rootPath.startsWith("/proc") && !v.rootPath.startsWith("/sys"));
-        QCOMPARE(v.system, v.rootPath == "/");
+        QVERIFY(!v.rootPath.startsWith(u"/proc"_s) && !v.rootPath.startsWith(u"/sys"_s));
+        QCOMPARE(v.system, v.rootPath == u"/"_s);
     }
 }
 
 void RegrasCatalogoTest::pathJoin() {
-    QCOMPARE(media::varredura::caminho("/media/disco", "a.txt"), QString("/media/disco/a.txt"));
-    QCOMPARE(media::varredura::caminho("/", "a.txt"), QString("/a.txt"));
-    QVERIFY(!media::varredura::legivel(""));
-    QVERIFY(!media::varredura::legivel("/nao/existe/mesmo"));
+    QCOMPARE(media::varredura::caminho(u"/media/disco"_s, u"a.txt"_s), u"/media/disco/a.txt"_s);
+    QCOMPARE(media::varredura::caminho(u"/"_s, u"a.txt"_s), u"/a.txt"_s);
+    QVERIFY(!media::varredura::legivel(u""_s));
+    QVERIFY(!media::varredura::legivel(u"/nao/existe/mesmo"_s));
     QVERIFY(media::varredura::legivel(QDir::tempPath()));
 }
 

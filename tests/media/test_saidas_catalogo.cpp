@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgIcon;
 
@@ -31,57 +33,57 @@ QStringList lerLinhas(const QString& caminho) {
 }
 
 QStringList cabecaHtml() {
-    return {"<html>",
-            "<head>",
-            "<meta http-equiv='Content-Language' content='pt-br'>",
-            "<meta http-equiv='Content-Type' content='text/html; charset=windows-1252'>",
-            "<title>Lista de Arquivos do cd/dvd</title>",
-            "<style fprolloverstyle>A:hover {color: red; font-weight: bold}",
-            "</style>",
-            "<body topmargin='0' leftmargin='0' rightmargin='0' bottommargin='0' "
-            "marginwidth='0' marginheight='0'>",
-            "<table border='1' width='100%' height='50'>",
-            "<tr>",
-            "<td bgcolor='#99CCFF'>",
-            "<p align='center'>",
-            "<font face='Courier' style='font-size: 20pt; font-style: italic'><b>",
-            "Lista de Arquivos do CD/DVD</b></font></td>",
-            "</tr>",
-            "</table>",
-            "<table border='1' width='100%'>",
-            "<tr>"};
+    return {u"<html>"_s,
+            u"<head>"_s,
+            u"<meta http-equiv='Content-Language' content='pt-br'>"_s,
+            u"<meta http-equiv='Content-Type' content='text/html; charset=windows-1252'>"_s,
+            u"<title>Lista de Arquivos do cd/dvd</title>"_s,
+            u"<style fprolloverstyle>A:hover {color: red; font-weight: bold}"_s,
+            u"</style>"_s,
+            u"<body topmargin='0' leftmargin='0' rightmargin='0' bottommargin='0' "
+            "marginwidth='0' marginheight='0'>"_s,
+            u"<table border='1' width='100%' height='50'>"_s,
+            u"<tr>"_s,
+            u"<td bgcolor='#99CCFF'>"_s,
+            u"<p align='center'>"_s,
+            u"<font face='Courier' style='font-size: 20pt; font-style: italic'><b>"_s,
+            u"Lista de Arquivos do CD/DVD</b></font></td>"_s,
+            u"</tr>"_s,
+            u"</table>"_s,
+            u"<table border='1' width='100%'>"_s,
+            u"<tr>"_s};
 }
 
 QStringList celulasCabecalho(const QStringList& legendas) {
     QStringList out;
     for (const QString& l : legendas)
-        out << "<td bgcolor='#008080'><font color='#FFFFFF'><b>" + l + "</b></font></td>";
-    out << "</tr>";
+        out << u"<td bgcolor='#008080'><font color='#FFFFFF'><b>"_s + l + u"</b></font></td>"_s;
+    out << u"</tr>"_s;
     return out;
 }
 
 QStringList pe() {
     const QString site = output::siteFornecedor();
-    return {"</table>",
-            "</table>",
-            "<table border='1' width='100%' height='50'>",
-            "<tr>",
-            "<td bgcolor='#99CCFF'>",
-            "<p align='center'>",
-            "<font face='Courier' style='font-size: 14pt'>Gerado com o Velmaro<br>",
-            output::kDireitosAutor + "<br>",
-            "<a href='" + site + "'>" + site + "</a> </font></td>",
-            "</tr>",
-            "</table>",
-            "</body>",
-            "</html>"};
+    return {u"</table>"_s,
+            u"</table>"_s,
+            u"<table border='1' width='100%' height='50'>"_s,
+            u"<tr>"_s,
+            u"<td bgcolor='#99CCFF'>"_s,
+            u"<p align='center'>"_s,
+            u"<font face='Courier' style='font-size: 14pt'>Gerado com o Velmaro<br>"_s,
+            output::kDireitosAutor + u"<br>"_s,
+            u"<a href='"_s + site + u"'>"_s + site + u"</a> </font></td>"_s,
+            u"</tr>"_s,
+            u"</table>"_s,
+            u"</body>"_s,
+            u"</html>"_s};
 }
 
 QStringList peTexto() {
-    return {QString(135, '-'),
-            "Gerado em segunda-feira, 14 de dezembro de 2026 às 09:05:07",
-            "",
-            "Velmaro",
+    return {QString(135, u'-'),
+            u"Gerado em segunda-feira, 14 de dezembro de 2026 às 09:05:07"_s,
+            u""_s,
+            u"Velmaro"_s,
             output::kDireitosAutor,
             output::siteFornecedor()};
 }
@@ -145,14 +147,14 @@ void SaidasCatalogoTest::cleanup() {
 }
 
 void SaidasCatalogoTest::listarDisco() {
-    f->semear("Fotos & <cia>", {"a<b>.jpg", "ção.txt"}, "Misto", "praia & sol");
+    f->semear(u"Fotos & <cia>"_s, {u"a<b>.jpg"_s, u"ção.txt"_s}, u"Misto"_s, u"praia & sol"_s);
     f->w->cmdlistam->click();
-    QVERIFY(f->clicarTitulo("Fotos & <cia>"));
+    QVERIFY(f->clicarTitulo(u"Fotos & <cia>"_s));
     QCOMPARE(f->w->lstcdsarquivos->rowCount(), 2);
 }
 
 void SaidasCatalogoTest::varrer() {
-    f->criar({{"um.txt", 1048576}, {"p/dois.mp3", 0}, {"p/q/tres.zip", 0}});
+    f->criar({{u"um.txt"_s, 1048576}, {u"p/dois.mp3"_s, 0}, {u"p/q/tres.zip"_s, 0}});
     QVERIFY(f->escolherDisco());
     f->w->cmdincluirm->click();
     f->w->cmdverificar->click();
@@ -168,27 +170,27 @@ QString SaidasCatalogoTest::salvar(const QString& nome) {
 void SaidasCatalogoTest::discHtml() {
     listarDisco();
     f->w->lstcdsarquivos->setCurrentRow(0);
-    const QString arquivo = salvar("disco.html");
+    const QString arquivo = salvar(u"disco.html"_s);
     f->w->cmdcsalvarhtml->click();
     QCOMPARE(f->env.files.calls.size(), 1);
-    QCOMPARE(f->env.files.calls[0].kind, QString("save"));
-    QCOMPARE(f->env.files.calls[0].title, QString("Define o local para salvar o arquivo"));
-    QCOMPARE(f->env.files.calls[0].filter, QString("Arquivos HTML(*.html)|*.html"));
+    QCOMPARE(f->env.files.calls[0].kind, u"save"_s);
+    QCOMPARE(f->env.files.calls[0].title, u"Define o local para salvar o arquivo"_s);
+    QCOMPARE(f->env.files.calls[0].filter, u"Arquivos HTML(*.html)|*.html"_s);
     QCOMPARE(f->textos(), QStringList{kSalva});
-    QCOMPARE(f->env.messages.shown[0].title, QString("Info"));
+    QCOMPARE(f->env.messages.shown[0].title, u"Info"_s);
     QCOMPARE(f->env.messages.shown[0].icon, MsgIcon::Information);
 
     // The cells are escaped: a file name is data, never markup.
     const QStringList esperado =
         cabecaHtml() +
-        celulasCabecalho({"Nome do arquivo", "Titulo do cd", "Comentários", "Tipo de dados",
-                          "Local do arquivo"}) +
-        QStringList{"<tr><td>a&lt;b&gt;.jpg</td><td>Fotos &amp; &lt;cia&gt;</td><td>praia &amp; "
-                    "sol</td><td>Misto</td><td>/media/disco/a&lt;b&gt;.jpg</td>",
-                    "</tr>",
-                    "<tr><td>ção.txt</td><td>Fotos &amp; &lt;cia&gt;</td><td>praia &amp; "
-                    "sol</td><td>Misto</td><td>/media/disco/ção.txt</td>",
-                    "</tr>"} +
+        celulasCabecalho({u"Nome do arquivo"_s, u"Titulo do cd"_s, u"Comentários"_s,
+                          u"Tipo de dados"_s, u"Local do arquivo"_s}) +
+        QStringList{u"<tr><td>a&lt;b&gt;.jpg</td><td>Fotos &amp; &lt;cia&gt;</td><td>praia &amp; "
+                    "sol</td><td>Misto</td><td>/media/disco/a&lt;b&gt;.jpg</td>"_s,
+                    u"</tr>"_s,
+                    u"<tr><td>ção.txt</td><td>Fotos &amp; &lt;cia&gt;</td><td>praia &amp; "
+                    "sol</td><td>Misto</td><td>/media/disco/ção.txt</td>"_s,
+                    u"</tr>"_s} +
         pe();
     QCOMPARE(lerLinhas(arquivo), esperado);
     QCOMPARE(f->w->lstcdsarquivos->currentRow(), 1); // the last row written stays selected
@@ -196,18 +198,18 @@ void SaidasCatalogoTest::discHtml() {
 
 void SaidasCatalogoTest::discText() {
     listarDisco();
-    const QString arquivo = salvar("disco.txt");
+    const QString arquivo = salvar(u"disco.txt"_s);
     f->w->cmdcsalvartxt->click();
-    QCOMPARE(f->env.files.calls[0].filter, QString("Arquivos de texto|*.txt"));
+    QCOMPARE(f->env.files.calls[0].filter, u"Arquivos de texto|*.txt"_s);
     QCOMPARE(f->textos(), QStringList{kSalva});
-    QStringList esperado = {"LISTA DE ARQUIVOS DO CD/DVD", "Relatório gerado em TXT",
-                            QString(135, '-')};
+    QStringList esperado = {u"LISTA DE ARQUIVOS DO CD/DVD"_s, u"Relatório gerado em TXT"_s,
+                            QString(135, u'-')};
     for (const char* nome : {"a<b>.jpg", "ção.txt"}) {
         const QString n = QString::fromUtf8(nome);
-        esperado << " Nome do arquivo: " + n + "  -  Título do cd: Fotos & <cia>"
-                 << " Comentários: praia & sol - Tipo de dados: Misto"
-                 << " Tipo de mídia: Arquivo " + n.right(3).toUpper() + " - Tamanho: 0,01 MB"
-                 << " Local do arquivo: /media/disco/" + n << "  ";
+        esperado << u" Nome do arquivo: "_s + n + u"  -  Título do cd: Fotos & <cia>"_s
+                 << u" Comentários: praia & sol - Tipo de dados: Misto"_s
+                 << u" Tipo de mídia: Arquivo "_s + n.right(3).toUpper() + u" - Tamanho: 0,01 MB"_s
+                 << u" Local do arquivo: /media/disco/"_s + n << u"  "_s;
     }
     esperado += peTexto();
     QCOMPARE(lerLinhas(arquivo), esperado);
@@ -215,29 +217,30 @@ void SaidasCatalogoTest::discText() {
 
 void SaidasCatalogoTest::scanHtmlAndText() {
     varrer();
-    const QString html = salvar("varredura.html");
+    const QString html = salvar(u"varredura.html"_s);
     f->w->cmdihtml->click();
-    const QString txt = salvar("varredura.txt");
+    const QString txt = salvar(u"varredura.txt"_s);
     f->w->cmditxt->click();
     QCOMPARE(f->textos(), QStringList({kSalva, kSalva}));
 
     kit::RecordList* l = f->w->lstarquivoinc;
     QStringList linhasHtml, linhasTxt;
     for (int i = 0; i < 3; ++i) {
-        linhasHtml << "<tr><td>" + l->cell(i, 0) + "</td><td>" + l->cell(i, 1) + "</td><td>" +
-                          l->cell(i, 2) + "</td><td>" + l->cell(i, 3) + "</td>"
-                   << "</tr>";
-        linhasTxt << " Nome do arquivo: " + l->cell(i, 0) + "  -  Tamanho: " + l->cell(i, 1)
-                  << " Tipo de arquivo: " + l->cell(i, 2) << " Local do arquivo: " + l->cell(i, 3)
-                  << "  ";
+        linhasHtml << u"<tr><td>"_s + l->cell(i, 0) + u"</td><td>"_s + l->cell(i, 1) +
+                          u"</td><td>"_s + l->cell(i, 2) + u"</td><td>"_s + l->cell(i, 3) +
+                          u"</td>"_s
+                   << u"</tr>"_s;
+        linhasTxt << u" Nome do arquivo: "_s + l->cell(i, 0) + u"  -  Tamanho: "_s + l->cell(i, 1)
+                  << u" Tipo de arquivo: "_s + l->cell(i, 2)
+                  << u" Local do arquivo: "_s + l->cell(i, 3) << u"  "_s;
     }
-    QCOMPARE(l->cell(0, 1), QString("1,00 MB"));
+    QCOMPARE(l->cell(0, 1), u"1,00 MB"_s);
     QCOMPARE(lerLinhas(html), cabecaHtml() +
-                                  celulasCabecalho({"Nome do arquivo", "Tamanho", "Tipo de arquivo",
-                                                    "Local do arquivo"}) +
+                                  celulasCabecalho({u"Nome do arquivo"_s, u"Tamanho"_s,
+                                                    u"Tipo de arquivo"_s, u"Local do arquivo"_s}) +
                                   linhasHtml + pe());
-    QCOMPARE(lerLinhas(txt), QStringList({"LISTA DE ARQUIVOS DO CD/DVD", "Relatório gerado em TXT",
-                                          QString(135, '-')}) +
+    QCOMPARE(lerLinhas(txt), QStringList({u"LISTA DE ARQUIVOS DO CD/DVD"_s,
+                                          u"Relatório gerado em TXT"_s, QString(135, u'-')}) +
                                  linhasTxt + peTexto());
 }
 
@@ -251,13 +254,13 @@ void SaidasCatalogoTest::emptyListsAndCancel() {
     QCOMPARE(f->textos(), QStringList(5, kVazia));
     QCOMPARE(f->env.messages.shown[0].icon, MsgIcon::Exclamation);
     QVERIFY(f->env.files.calls.isEmpty());
-    const QString arquivo = salvar("vazia.html");
+    const QString arquivo = salvar(u"vazia.html"_s);
     f->w->cmdcsalvarhtml->click();
     QCOMPARE(f->textos().last(), kSalva);
     QCOMPARE(lerLinhas(arquivo),
              cabecaHtml() +
-                 celulasCabecalho({"Nome do arquivo", "Titulo do cd", "Comentários",
-                                   "Tipo de dados", "Local do arquivo"}) +
+                 celulasCabecalho({u"Nome do arquivo"_s, u"Titulo do cd"_s, u"Comentários"_s,
+                                   u"Tipo de dados"_s, u"Local do arquivo"_s}) +
                  pe());
 
     // A cancelled dialog writes nothing and says nothing.
@@ -270,12 +273,12 @@ void SaidasCatalogoTest::emptyListsAndCancel() {
 
 void SaidasCatalogoTest::saveFailureIsNoSuccess() {
     listarDisco();
-    f->env.files.answers.push_back(f->env.scratch("nao-existe/disco.txt"));
+    f->env.files.answers.push_back(f->env.scratch(u"nao-existe/disco.txt"_s));
     f->w->cmdcsalvartxt->click();
     QCOMPARE(f->env.messages.shown.size(), 1);
-    QCOMPARE(f->env.messages.shown[0].title, QString("Erro"));
+    QCOMPARE(f->env.messages.shown[0].title, u"Erro"_s);
     QCOMPARE(f->env.messages.shown[0].icon, MsgIcon::Critical);
-    QVERIFY(f->textos()[0].startsWith("Ocorreu o seguinte erro: "));
+    QVERIFY(f->textos()[0].startsWith(u"Ocorreu o seguinte erro: "_s));
 }
 
 void SaidasCatalogoTest::discPrintout() {
@@ -288,34 +291,34 @@ void SaidasCatalogoTest::discPrintout() {
     QVERIFY(rec.documents[0].ended);
     QCOMPARE(numeroPagina, 1.0);
     QCOMPARE(tituloRelatorio, kTitulo);
-    QCOMPARE(platform::printer().font().name, QString("Arial"));
+    QCOMPARE(platform::printer().font().name, u"Arial"_s);
     QCOMPARE(f->w->lstcdsarquivos->currentRow(), 1);
 
     const auto linhas = rec.lines();
     const QStringList t = pecas(rec.documents[0]);
     QVERIFY(t.contains(kTitulo));
-    QVERIFY(t.contains("TÍTULO DO CD/DVD")); // the disc header's captions
-    const int primeira = linhaQueComeca(linhas, "a<b>.jpg");
+    QVERIFY(t.contains(u"TÍTULO DO CD/DVD"_s)); // the disc header's captions
+    const int primeira = linhaQueComeca(linhas, u"a<b>.jpg"_s);
     QVERIFY(primeira > 0);
     auto& p = platform::printer();
     p.setFontSize(11);
     const PrintedLine& l1 = linhas[primeira];
-    QCOMPARE(pedacos(l1), QStringList({"a<b>.jpg", "Fotos & <cia>"}));
+    QCOMPARE(pedacos(l1), QStringList({u"a<b>.jpg"_s, u"Fotos & <cia>"_s}));
     QCOMPARE(l1.pieces[1].pos.x(), p.columnX(92));
     QCOMPARE(l1.pieces[0].font.size, 11.0);
     const PrintedLine& l2 = linhas[primeira + 1];
-    QCOMPARE(pedacos(l2), QStringList({"Tipo de dados: Misto", "Tipo de mídia: Arquivo JPG",
-                                       "Tamanho: 0,01 MB"}));
+    QCOMPARE(pedacos(l2), QStringList({u"Tipo de dados: Misto"_s, u"Tipo de mídia: Arquivo JPG"_s,
+                                       u"Tamanho: 0,01 MB"_s}));
     QCOMPARE(l2.pieces[1].pos.x(), p.columnX(50));
     QCOMPARE(l2.pieces[2].pos.x(), p.columnX(92));
     // An empty line after each row: the next row starts two lines below.
-    QCOMPARE(pedacos(linhas[primeira + 2]).first(), QString("ção.txt"));
+    QCOMPARE(pedacos(linhas[primeira + 2]).first(), u"ção.txt"_s);
     QCOMPARE(linhas[primeira + 2].y - l2.y, 2 * p.textHeight());
     // The statistics block: the count label as the disc list wrote it; then the footer.
-    const int est = int(t.indexOf("Estatísticas"));
-    QVERIFY(est > t.indexOf("a<b>.jpg"));
-    QCOMPARE(t.mid(est, 4), QStringList({"Estatísticas", QString(132, '_'),
-                                         "Este cd/dvd possuí 2 arquivos.", QString(132, '_')}));
+    const int est = int(t.indexOf(u"Estatísticas"_s));
+    QVERIFY(est > t.indexOf(u"a<b>.jpg"_s));
+    QCOMPARE(t.mid(est, 4), QStringList({u"Estatísticas"_s, QString(132, u'_'),
+                                         u"Este cd/dvd possuí 2 arquivos."_s, QString(132, u'_')}));
     QVERIFY(t.contains(output::siteFornecedor()));
 }
 
@@ -336,22 +339,22 @@ void SaidasCatalogoTest::scanPrintoutAndPageBreak() {
     // Each page of rows carries the book header; every file is printed once, at columns 0, 90
     // and 108, and no row starts at or beyond the page limit.
     const QStringList t = pecas(d);
-    QCOMPARE(t.count("NOME DO LIVRO"), int(numeroPagina));
+    QCOMPARE(t.count(u"NOME DO LIVRO"_s), int(numeroPagina));
     QVERIFY(d.pages >= numeroPagina);
     auto& p = platform::printer();
     p.setFontSize(11);
     int vistos = 0;
     for (const PrintedLine& l : rec.lines()) {
-        if (l.pieces.isEmpty() || !l.pieces[0].text.endsWith(".txt"))
+        if (l.pieces.isEmpty() || !l.pieces[0].text.endsWith(u".txt"_s))
             continue;
         ++vistos;
-        QCOMPARE(pedacos(l).mid(1), QStringList({"Arquivo TXT", "0,00 MB"}));
+        QCOMPARE(pedacos(l).mid(1), QStringList({u"Arquivo TXT"_s, u"0,00 MB"_s}));
         QCOMPARE(l.pieces[1].pos.x(), p.columnX(90));
         QCOMPARE(l.pieces[2].pos.x(), p.columnX(108));
         QVERIFY(l.y < 5000 - 1000);
     }
     QCOMPARE(vistos, 40);
-    QVERIFY(t.contains("Você tem 40 arquivos neste cd-rom/dvd-rom"));
+    QVERIFY(t.contains(u"Você tem 40 arquivos neste cd-rom/dvd-rom"_s));
 }
 
 void SaidasCatalogoTest::printoutChecksAndFailures() {
@@ -360,7 +363,7 @@ void SaidasCatalogoTest::printoutChecksAndFailures() {
     // The files still show, but no title is chosen after the titles reload.
     f->w->cmdlistam->click();
     f->w->cmdcimprimir->click();
-    QCOMPARE(f->textos(), QStringList{"Selecione um cd-rom/dvd-rom!"});
+    QCOMPARE(f->textos(), QStringList{u"Selecione um cd-rom/dvd-rom!"_s});
     QVERIFY(rec.documents.isEmpty());
 
     // A failure mid-way: the document is dropped and the message names the printer.
@@ -368,9 +371,9 @@ void SaidasCatalogoTest::printoutChecksAndFailures() {
     rec.failAfterDraws = 5;
     f->w->cmdcimprimir->click();
     QCOMPARE(f->textos().last(),
-             QString("Ocorreu um erro ao tentar imprimir verifique se a impressora está ligada e "
-                     "conectada ao seu computador!"));
-    QCOMPARE(f->env.messages.shown.last().title, QString("Erro"));
+             u"Ocorreu um erro ao tentar imprimir verifique se a impressora está ligada e "
+             "conectada ao seu computador!"_s);
+    QCOMPARE(f->env.messages.shown.last().title, u"Erro"_s);
     QVERIFY(rec.documents.last().aborted);
     QVERIFY(!platform::printer().documentOpen());
 
@@ -379,8 +382,8 @@ void SaidasCatalogoTest::printoutChecksAndFailures() {
     varrer();
     f->w->cmdiimprimir->click();
     QCOMPARE(f->textos().last(),
-             QString("Ocorreu um erro ao tentar imprimir verifique se a impressora está ligada e "
-                     "conectada ao seu computador"));
+             u"Ocorreu um erro ao tentar imprimir verifique se a impressora está ligada e "
+             "conectada ao seu computador"_s);
     QVERIFY(!f->w->ocupado());
 }
 

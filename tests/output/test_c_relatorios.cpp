@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::AnsiWriter;
 
@@ -141,39 +143,48 @@ void CRelatoriosTest::textTable_data() {
 
     const QString quarenta = QString(40, QLatin1Char('x'));
     const QString trintaECinco = QString(35, QLatin1Char('y'));
-    QTest::newRow("uma linha") << QStringList{"ID", "Nome"} << QList<QStringList>{{"1", "Ana "}}
-                               << true << "<default>" << 0
-                               << QStringList{"ID  Nome  ", "**  ****  ", "1   Ana   "};
+    QTest::newRow("uma linha") << QStringList{u"ID"_s, u"Nome"_s}
+                               << QList<QStringList>{{u"1"_s, u"Ana "_s}} << true << "<default>"
+                               << 0
+                               << QStringList{u"ID  Nome  "_s, u"**  ****  "_s, u"1   Ana   "_s};
     QTest::newRow("primeira coluna limitada a 35")
-        << QStringList{"A", "B"} << QList<QStringList>{{quarenta, "b"}, {"curto", "bb"}} << true
-        << "<default>" << 0
-        << QStringList{"A" + QString(34, ' ') + "  B   ", QString(35, '*') + "  **  ",
-                       QString(35, 'x') + "  b   ", "curto" + QString(30, ' ') + "  bb  "};
-    QTest::newRow("exatamente 35") << QStringList{"A"} << QList<QStringList>{{trintaECinco}}
-                                   << false << "<default>" << 0 << QStringList{trintaECinco + "  "};
-    QTest::newRow("coluna vazia") << QStringList{"A", "", "C"} << QList<QStringList>{{"a", "", "c"}}
-                                  << true << "<default>" << 0
-                                  << QStringList{"A    C  ", "*  *  *  ", "a    c  "};
-    QTest::newRow("letra vazia") << QStringList{"AB"} << QList<QStringList>{{"a"}} << true << ""
-                                 << 0 << QStringList{"AB  ", "    ", "a   "};
+        << QStringList{u"A"_s, u"B"_s}
+        << QList<QStringList>{{quarenta, u"b"_s}, {u"curto"_s, u"bb"_s}} << true << "<default>" << 0
+        << QStringList{u"A"_s + QString(34, u' ') + u"  B   "_s, QString(35, u'*') + u"  **  "_s,
+                       QString(35, u'x') + u"  b   "_s,
+                       u"curto"_s + QString(30, u' ') + u"  bb  "_s};
+    QTest::newRow("exatamente 35")
+        << QStringList{u"A"_s} << QList<QStringList>{{trintaECinco}} << false << "<default>" << 0
+        << QStringList{trintaECinco + u"  "_s};
+    QTest::newRow("coluna vazia") << QStringList{u"A"_s, u""_s, u"C"_s}
+                                  << QList<QStringList>{{u"a"_s, u""_s, u"c"_s}} << true
+                                  << "<default>" << 0
+                                  << QStringList{u"A    C  "_s, u"*  *  *  "_s, u"a    c  "_s};
+    QTest::newRow("letra vazia") << QStringList{u"AB"_s} << QList<QStringList>{{u"a"_s}} << true
+                                 << u""_s << 0 << QStringList{u"AB  "_s, u"    "_s, u"a   "_s};
     QTest::newRow("letra de dois caracteres")
-        << QStringList{"AB"} << QList<QStringList>{{"a"}} << true << "=-" << 0
-        << QStringList{"AB  ", "==  ", "a   "};
+        << QStringList{u"AB"_s} << QList<QStringList>{{u"a"_s}} << true << u"=-"_s << 0
+        << QStringList{u"AB  "_s, u"==  "_s, u"a   "_s};
     QTest::newRow("sem cabecalho")
-        << QStringList{"Título", "X"} << QList<QStringList>{{"um", "dois"}, {"três", ""}} << false
-        << "<default>" << 0 << QStringList{"um      dois  ", "três" + QString(10, ' ')};
+        << QStringList{u"Título"_s, u"X"_s}
+        << QList<QStringList>{{u"um"_s, u"dois"_s}, {u"três"_s, u""_s}} << false << u"<default>"_s
+        << 0 << QStringList{u"um      dois  "_s, u"três"_s + QString(10, u' ')};
     QTest::newRow("limite das outras colunas")
-        << QStringList{"ID", "Nome"} << QList<QStringList>{{"1", "abcdef"}, {"2", "ab"}} << true
-        << "<default>" << 3 << QStringList{"ID  Nom  ", "**  ***  ", "1   abc  ", "2   ab   "};
+        << QStringList{u"ID"_s, u"Nome"_s}
+        << QList<QStringList>{{u"1"_s, u"abcdef"_s}, {u"2"_s, u"ab"_s}} << true << u"<default>"_s
+        << 3 << QStringList{u"ID  Nom  "_s, u"**  ***  "_s, u"1   abc  "_s, u"2   ab   "_s};
     // A character beyond the 16-bit range is one "?" in the file and one column wide.
-    QTest::newRow("emoji") << QStringList{"A", "B"}
-                           << QList<QStringList>{{"a\U0001F600b", "x"}, {"abcd", "y"}} << true
-                           << "<default>" << 0
-                           << QStringList{"A     B  ", "****  *  ", "a?b   x  ", "abcd  y  "};
-    QTest::newRow("emoji cut") << QStringList{"I", "N"}
-                               << QList<QStringList>{{"1", "ab\U0001F600cd"}, {"2", "z"}} << true
-                               << "<default>" << 3
-                               << QStringList{"I  N    ", "*  ***  ", "1  ab?  ", "2  z    "};
+    QTest::newRow("emoji") << QStringList{u"A"_s, u"B"_s}
+                           << QList<QStringList>{{u"a\U0001F600b"_s, u"x"_s}, {u"abcd"_s, u"y"_s}}
+                           << true << "<default>" << 0
+                           << QStringList{u"A     B  "_s, u"****  *  "_s, u"a?b   x  "_s,
+                                          u"abcd  y  "_s};
+    QTest::newRow("emoji cut") << QStringList{u"I"_s, u"N"_s}
+                               << QList<QStringList>{{u"1"_s, u"ab\U0001F600cd"_s},
+                                                     {u"2"_s, u"z"_s}}
+                               << true << "<default>" << 3
+                               << QStringList{u"I  N    "_s, u"*  ***  "_s, u"1  ab?  "_s,
+                                              u"2  z    "_s};
 }
 
 void CRelatoriosTest::textTable() {
@@ -198,7 +209,7 @@ void CRelatoriosTest::textTable() {
 }
 
 void CRelatoriosTest::textTableMovesTheBar() {
-    auto l = lista({"A"}, {{"1"}, {"2"}, {"3"}});
+    auto l = lista({u"A"_s}, {{u"1"_s}, {u"2"_s}, {u"3"_s}});
     QProgressBar barra;
     barra.setRange(0, 100);
     barra.setValue(50);
@@ -215,7 +226,7 @@ void CRelatoriosTest::textTableMovesTheBar() {
 }
 
 void CRelatoriosTest::emptyListWritesNothing() {
-    auto l = lista({"A", "B"}, {});
+    auto l = lista({u"A"_s, u"B"_s}, {});
     QProgressBar barra;
     barra.setRange(0, 100);
     barra.setValue(42);
@@ -234,7 +245,7 @@ void CRelatoriosTest::emptyListWritesNothing() {
 }
 
 void CRelatoriosTest::nonBarObjectDropsTheBar() {
-    auto l = lista({"A"}, {{"1"}});
+    auto l = lista({u"A"_s}, {{u"1"_s}});
     QProgressBar barra;
     barra.setRange(0, 100);
     barra.setValue(42);
@@ -245,12 +256,12 @@ void CRelatoriosTest::nonBarObjectDropsTheBar() {
     r.Progresbar(&rotulo);
     QVERIFY(!r.temBarra());
     bool ok = false;
-    QCOMPARE(linhasTxt(r, l.get(), true, &ok), (QStringList{"A  ", "*  ", "1  "}));
+    QCOMPARE(linhasTxt(r, l.get(), true, &ok), (QStringList{u"A  "_s, u"*  "_s, u"1  "_s}));
     QCOMPARE(barra.value(), 42);
 }
 
 void CRelatoriosTest::htmlTable() {
-    auto l = lista({"ID", "Nome <b>"}, {{"1", "Tom & \"Jerry\" "}, {"2", ""}});
+    auto l = lista({u"ID"_s, u"Nome <b>"_s}, {{u"1"_s, u"Tom & \"Jerry\" "_s}, {u"2"_s, u""_s}});
     QProgressBar barra;
     barra.setRange(0, 100);
     c_relatorios r;

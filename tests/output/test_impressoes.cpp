@@ -34,16 +34,16 @@ void preencher(kit::RecordList* l, const QList<QStringList>& linhas) {
 QStringList livro(int n) {
     const QString s = QString::number(n);
     return {s,
-            "01/02/2026 ",
-            "isbn" + s + " ",
-            "Livro " + s + " ",
-            "Autor " + s + " ",
-            "Editora " + s + " ",
-            "Gênero " + s + " ",
-            "pt ",
-            "20" + s + " ",
-            "100 ",
-            "obs "};
+            QStringLiteral("01/02/2026 "),
+            QStringLiteral("isbn") + s + QStringLiteral(" "),
+            QStringLiteral("Livro ") + s + QStringLiteral(" "),
+            QStringLiteral("Autor ") + s + QStringLiteral(" "),
+            QStringLiteral("Editora ") + s + QStringLiteral(" "),
+            QStringLiteral("Gênero ") + s + QStringLiteral(" "),
+            QStringLiteral("pt "),
+            QStringLiteral("20") + s + QStringLiteral(" "),
+            QStringLiteral("100 "),
+            QStringLiteral("obs ")};
 }
 
 // A disc row of lstcds: código, data, título, artista, tipo, conteúdo, gênero, direção,
@@ -51,19 +51,19 @@ QStringList livro(int n) {
 QStringList disco(int n) {
     const QString s = QString::number(n);
     return {s,
-            "01/02/2026 ",
-            "Disco " + s + " ",
-            "Artista " + s + " ",
-            "DVD ",
-            "FILME ",
-            "Drama ",
-            "Diretor " + s + " ",
-            "14 ",
-            "pt ",
-            "1999 ",
-            "90 ",
-            "Dist " + s + " ",
-            "obs "};
+            QStringLiteral("01/02/2026 "),
+            QStringLiteral("Disco ") + s + QStringLiteral(" "),
+            QStringLiteral("Artista ") + s + QStringLiteral(" "),
+            QStringLiteral("DVD "),
+            QStringLiteral("FILME "),
+            QStringLiteral("Drama "),
+            QStringLiteral("Diretor ") + s + QStringLiteral(" "),
+            QStringLiteral("14 "),
+            QStringLiteral("pt "),
+            QStringLiteral("1999 "),
+            QStringLiteral("90 "),
+            QStringLiteral("Dist ") + s + QStringLiteral(" "),
+            QStringLiteral("obs ")};
 }
 
 QStringList pedacos(const PrintedLine& l) {
@@ -110,7 +110,8 @@ private:
 
 void ImpressoesTest::init() {
     env = std::make_unique<TestEnvironment>();
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
+    env->settings.set(QStringLiteral("Quintavor"), QStringLiteral("configurações"),
+                      QStringLiteral("TelaInicio"), QStringLiteral("Ferramentas"));
     w = nullptr;
 }
 
@@ -224,7 +225,8 @@ void ImpressoesTest::pageHeader() {
     QCOMPARE(t[2].pos, QPointF(0, abaixoTitulo));
     QVERIFY(!t[2].font.bold);
     // Captions on the next line at columns 0, 48, 96, 118; then the dash rule.
-    const QStringList legendas = {"NOME DO LIVRO", "AUTOR", "GÊNERO", "ANO"};
+    const QStringList legendas = {QStringLiteral("NOME DO LIVRO"), QStringLiteral("AUTOR"),
+                                  QStringLiteral("GÊNERO"), QStringLiteral("ANO")};
     const int colunas[] = {0, 48, 96, 118};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(t[3 + i].text, legendas[i]);
@@ -290,13 +292,25 @@ void ImpressoesTest::narrowPageLeavesRulesEmpty() {
 
 void ImpressoesTest::contactsListing() {
     w = kit::form<frmprincipal>();
-    QStringList c1 = {
-        "1",        "Ana Souza ", "Pessoa Física ", "Amigos ",    "",          "01/02/1990 ",
-        "Brasil ",  "SP ",        "São Paulo ",     "",           "Rua A, 1 ", "01000-000 ",
-        "11 5555 ", "11 9999 ",   "ana@x.com ",     "ana.com.br "};
+    QStringList c1 = {QStringLiteral("1"),
+                      QStringLiteral("Ana Souza "),
+                      QStringLiteral("Pessoa Física "),
+                      QStringLiteral("Amigos "),
+                      QStringLiteral(""),
+                      QStringLiteral("01/02/1990 "),
+                      QStringLiteral("Brasil "),
+                      QStringLiteral("SP "),
+                      QStringLiteral("São Paulo "),
+                      QStringLiteral(""),
+                      QStringLiteral("Rua A, 1 "),
+                      QStringLiteral("01000-000 "),
+                      QStringLiteral("11 5555 "),
+                      QStringLiteral("11 9999 "),
+                      QStringLiteral("ana@x.com "),
+                      QStringLiteral("ana.com.br ")};
     QStringList c2 = c1;
-    c2[0] = "2";
-    c2[1] = "Bruno ";
+    c2[0] = QStringLiteral("2");
+    c2[1] = QStringLiteral("Bruno ");
     preencher(w->lstcontato, {c1, c2});
     w->lblcontato->setText(QStringLiteral("Filtrando dados por Nome: A"));
     PrintRecorder rec;
@@ -316,8 +330,8 @@ void ImpressoesTest::contactsListing() {
     QCOMPARE(bloco.last(), QStringLiteral("E-mail: ana@x.com"));
     QCOMPARE(t[18], QStringLiteral("ID: 2"));
     QVERIFY(!t.join(QLatin1Char('\n')).contains(QStringLiteral("Site")));
-    QCOMPARE(t.mid(33), (QStringList{t[2], kGerado, "Quintavo", output::kDireitosAutor,
-                                     configuracoes::kSiteFornecedor}));
+    QCOMPARE(t.mid(33), (QStringList{t[2], kGerado, QStringLiteral("Quintavo"),
+                                     output::kDireitosAutor, configuracoes::kSiteFornecedor}));
     // An empty line between the title and the status, and after each block.
     const auto linhas = rec.lines();
     const double h = platform::printer().textHeight();
@@ -342,16 +356,21 @@ void ImpressoesTest::emptyNotesListing() {
     const auto linhas = rec.lines();
     QCOMPARE(linhas[2].y - linhas[1].y, platform::printer().textHeight());
 
-    preencher(w->lstanotacoes, {{"1", "Primeira "}, {"2", "Segunda "}});
+    preencher(w->lstanotacoes, {{QStringLiteral("1"), QStringLiteral("Primeira ")},
+                                {QStringLiteral("2"), QStringLiteral("Segunda ")}});
     imprimirAnotacoes();
-    QCOMPARE(rec.texts().mid(2, 5), (QStringList{"ID: 1", "Título da anotação: Primeira", "ID: 2",
-                                                 "Título da anotação: Segunda", rec.texts()[1]}));
+    QCOMPARE(rec.texts().mid(2, 5),
+             (QStringList{QStringLiteral("ID: 1"), QStringLiteral("Título da anotação: Primeira"),
+                          QStringLiteral("ID: 2"), QStringLiteral("Título da anotação: Segunda"),
+                          rec.texts()[1]}));
 }
 
 void ImpressoesTest::incomeListingStatistics() {
     w = kit::form<frmprincipal>();
-    preencher(w->lstlucrodesp, {{"10/12/2026", "DESPESA ", "Luz ", "Cia ", "R$ 1.234,50",
-                                 "20/12/2026", "Pendente "}});
+    preencher(w->lstlucrodesp,
+              {{QStringLiteral("10/12/2026"), QStringLiteral("DESPESA "), QStringLiteral("Luz "),
+                QStringLiteral("Cia "), QStringLiteral("R$ 1.234,50"), QStringLiteral("20/12/2026"),
+                QStringLiteral("Pendente ")}});
     w->lblestatuslc->setText(
         QStringLiteral("Total de despesa: R$ 1.234,50\nTotal de receita: R$ 0,00"));
     PrintRecorder rec;
@@ -359,11 +378,14 @@ void ImpressoesTest::incomeListingStatistics() {
     const QStringList t = rec.texts();
     QCOMPARE(t[0], QStringLiteral("LUCROS E DESPESAS"));
     QCOMPARE(t.mid(2, 7),
-             (QStringList{"Data cad.: 10/12/2026", "Tipo de conta: DESPESA",
-                          "Descrição da despesa/receita: Luz", "Cliente/Fornecedor: Cia",
-                          "Valor: R$ 1.234,50", "Vencimento: 20/12/2026", "Estatus: Pendente"}));
-    QCOMPARE(t.mid(10, 4), (QStringList{"Estatísticas", "Total de despesa: R$ 1.234,50",
-                                        "Total de receita: R$ 0,00", kGerado}));
+             (QStringList{
+                 QStringLiteral("Data cad.: 10/12/2026"), QStringLiteral("Tipo de conta: DESPESA"),
+                 QStringLiteral("Descrição da despesa/receita: Luz"),
+                 QStringLiteral("Cliente/Fornecedor: Cia"), QStringLiteral("Valor: R$ 1.234,50"),
+                 QStringLiteral("Vencimento: 20/12/2026"), QStringLiteral("Estatus: Pendente")}));
+    QCOMPARE(t.mid(10, 4), (QStringList{QStringLiteral("Estatísticas"),
+                                        QStringLiteral("Total de despesa: R$ 1.234,50"),
+                                        QStringLiteral("Total de receita: R$ 0,00"), kGerado}));
 }
 
 void ImpressoesTest::listingFailure_data() {
@@ -377,8 +399,11 @@ void ImpressoesTest::listingFailure() {
     QFETCH(bool, semImpressora);
     QFETCH(int, falhaApos);
     w = kit::form<frmprincipal>();
-    preencher(w->lstcompromisso, {{"14/12/2026", "10h ", "Reunião ", "Sala ", "0 dias"},
-                                  {"15/12/2026", "11h ", "Almoço ", "Centro ", "1 dias"}});
+    preencher(w->lstcompromisso,
+              {{QStringLiteral("14/12/2026"), QStringLiteral("10h "), QStringLiteral("Reunião "),
+                QStringLiteral("Sala "), QStringLiteral("0 dias")},
+               {QStringLiteral("15/12/2026"), QStringLiteral("11h "), QStringLiteral("Almoço "),
+                QStringLiteral("Centro "), QStringLiteral("1 dias")}});
     PrintRecorder rec;
     rec.noPrinter = semImpressora;
     rec.failAfterDraws = falhaApos;
@@ -424,17 +449,20 @@ void ImpressoesTest::booksPaged() {
     QCOMPARE(linhas[0].pieces[0].font.name, QStringLiteral("Arial"));
     auto& p = platform::printer();
     p.setFontSize(11);
-    QCOMPARE(pedacos(linhas[4]), (QStringList{"Livro 1", "Autor 1", "Gênero 1", "201"}));
+    QCOMPARE(pedacos(linhas[4]), (QStringList{QStringLiteral("Livro 1"), QStringLiteral("Autor 1"),
+                                              QStringLiteral("Gênero 1"), QStringLiteral("201")}));
     const int colunas[] = {0, 44, 88, 108};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(linhas[4].pieces[i].pos.x(), p.columnX(colunas[i]));
         QCOMPARE(linhas[4].pieces[i].font.size, 11.0);
         QVERIFY(!linhas[4].pieces[i].font.bold);
     }
-    QCOMPARE(pedacos(linhas[5]), (QStringList{"ISBN: isbn1", "Editora: Editora 1"}));
+    QCOMPARE(pedacos(linhas[5]),
+             (QStringList{QStringLiteral("ISBN: isbn1"), QStringLiteral("Editora: Editora 1")}));
     QCOMPARE(linhas[5].pieces[1].pos.x(), p.columnX(44));
     QCOMPARE(linhas[6].text(), QStringLiteral(" "));
-    QCOMPARE(pedacos(linhas[7]), (QStringList{"Livro 2", "Autor 2", "Gênero 2", "202"}));
+    QCOMPARE(pedacos(linhas[7]), (QStringList{QStringLiteral("Livro 2"), QStringLiteral("Autor 2"),
+                                              QStringLiteral("Gênero 2"), QStringLiteral("202")}));
     QCOMPARE(linhas[10].text(), kGerado);
     QCOMPARE(linhas[11].text(), output::kDireitos);
     QCOMPARE(linhas[12].text(), configuracoes::kSiteFornecedor);
@@ -454,16 +482,21 @@ void ImpressoesTest::cdsPagedAndLongCell() {
     QCOMPARE(tituloRelatorio, QStringLiteral("RELATÓRIO DE CD/DVD/VHS"));
     const auto linhas = rec.lines();
     QCOMPARE(linhas[2].pieces.first().text, QStringLiteral("TÍTULO DO CD/DVD"));
-    QCOMPARE(pedacos(linhas[4]), (QStringList{"Disco 1", "Artista 1", "Drama", "DVD"}));
-    QCOMPARE(pedacos(linhas[5]), (QStringList{"Dist\\grav: Dist 1", "Direção: Diretor 1"}));
+    QCOMPARE(pedacos(linhas[4]),
+             (QStringList{QStringLiteral("Disco 1"), QStringLiteral("Artista 1"),
+                          QStringLiteral("Drama"), QStringLiteral("DVD")}));
+    QCOMPARE(pedacos(linhas[5]), (QStringList{QStringLiteral("Dist\\grav: Dist 1"),
+                                              QStringLiteral("Direção: Diretor 1")}));
     auto& p = platform::printer();
     p.setFontSize(11);
     QCOMPARE(linhas[5].pieces[1].pos.x(), p.columnX(88));
     // A title past column 44 pushes the artist to the next line at its column.
     QCOMPARE(linhas[7].text(), QString(120, QLatin1Char('W')));
-    QCOMPARE(pedacos(linhas[8]), (QStringList{"Artista 2", "Drama", "DVD"}));
+    QCOMPARE(pedacos(linhas[8]), (QStringList{QStringLiteral("Artista 2"), QStringLiteral("Drama"),
+                                              QStringLiteral("DVD")}));
     QCOMPARE(linhas[8].pieces[0].pos.x(), p.columnX(44));
-    QCOMPARE(pedacos(linhas[9]), (QStringList{"Dist\\grav: Dist 2", "Direção: Diretor 2"}));
+    QCOMPARE(pedacos(linhas[9]), (QStringList{QStringLiteral("Dist\\grav: Dist 2"),
+                                              QStringLiteral("Direção: Diretor 2")}));
 }
 
 void ImpressoesTest::pagesBreakBeforeTheLimit() {
@@ -545,7 +578,8 @@ void ImpressoesTest::pdfEndToEnd() {
         QSKIP("pdftotext is not installed");
     w = kit::form<frmprincipal>();
     preencher(w->lstlivros, {livro(1), livro(2)});
-    preencher(w->lstcontato, {{"7", "Carla Dias ", "Pessoa Física "}});
+    preencher(w->lstcontato, {{QStringLiteral("7"), QStringLiteral("Carla Dias "),
+                               QStringLiteral("Pessoa Física ")}});
     w->lblcontato->setText(QStringLiteral("Exibindo todos os contatos"));
     const QString pdf = env->scratch(QStringLiteral("saida.pdf"));
     qputenv("PANDORIM_PDF", pdf.toUtf8());
@@ -578,7 +612,7 @@ void ImpressoesTest::pdfEndToEnd() {
 
 void ImpressoesTest::pdfUnwritable() {
     w = kit::form<frmprincipal>();
-    preencher(w->lstanotacoes, {{"1", "Nota "}});
+    preencher(w->lstanotacoes, {{QStringLiteral("1"), QStringLiteral("Nota ")}});
     qputenv("PANDORIM_PDF", env->scratch(QStringLiteral("naoexiste/saida.pdf")).toUtf8());
     imprimirAnotacoes();
     QCOMPARE(env->messages.shown.size(), 1);

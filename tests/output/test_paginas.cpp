@@ -90,7 +90,8 @@ private:
 
 void PaginasTest::init() {
     env = std::make_unique<TestEnvironment>();
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
+    env->settings.set(QStringLiteral("Quintavor"), QStringLiteral("configurações"),
+                      QStringLiteral("TelaInicio"), QStringLiteral("Ferramentas"));
     w = kit::form<frmprincipal>();
 }
 
@@ -102,8 +103,9 @@ void PaginasTest::cleanup() {
 }
 
 void PaginasTest::appointmentsHtmlPage() {
-    preencher(w->lstcompromisso, {{"14/12/2026", "10h ", "Reunião <urgente> ",
-                                   QString::fromUtf8("Sala ✓ "), "0 dias"}});
+    preencher(w->lstcompromisso, {{QStringLiteral("14/12/2026"), QStringLiteral("10h "),
+                                   QStringLiteral("Reunião <urgente> "),
+                                   QString::fromUtf8("Sala ✓ "), QStringLiteral("0 dias")}});
     w->lblcompromissos->setText(QStringLiteral("Filtrando dados entre as datas de 01/12 & 31/12"));
     w->barracompromissos->hide();
     QList<bool> visivelAoEscrever;
@@ -117,40 +119,41 @@ void PaginasTest::appointmentsHtmlPage() {
     QCOMPARE(env->files.calls[0].title, QStringLiteral("Salvar relatório em html"));
     QCOMPARE(env->files.calls[0].filter, QStringLiteral("Arquivos HTML(*.html)|*.html"));
     const QByteArray esperado =
-        arquivo({"<html>",
-                 "<head>",
-                 "<title>LISTA DE COMPROMISSO</title>",
-                 "<p><font face='Arial'>",
-                 "<center><b>LISTA DE COMPROMISSO</b>",
-                 "<hr>",
-                 "Filtrando dados entre as datas de 01/12 &amp; 31/12",
-                 "<br>",
-                 "</center></font></p>",
-                 "<table border='2' align='center'>",
-                 "",
-                 "<tr>",
-                 "<TH nowrap bgcolor='#FFFFCC'>Data</th>",
-                 "<TH nowrap bgcolor='#FFFFCC'>Hora</th>",
-                 "<TH nowrap bgcolor='#FFFFCC'>Título do compromisso</th>",
-                 "<TH nowrap bgcolor='#FFFFCC'>Local do compromisso</th>",
-                 "<TH nowrap bgcolor='#FFFFCC'>Estatus</th>",
-                 "</tr>",
-                 "<tr>",
-                 "<td nowrap>14/12/2026&nbsp;</td>",
-                 "<td nowrap>10h &nbsp;</td>",
-                 "<td nowrap>Reunião &lt;urgente&gt; &nbsp;</td>",
-                 "<td nowrap>Sala &#10003; &nbsp;</td>",
-                 "<td nowrap>0 dias&nbsp;</td>",
-                 "</tr>",
-                 "</table>",
-                 "<p><font face='Arial'><center>",
-                 kGerado + "<br>",
-                 "<br>",
-                 "<b>Quintavo</b><br>",
-                 "<br>",
-                 output::kDireitos + "<br>",
-                 "<p><a href='https://quintavo.example'>https://quintavo.example</a></p><br>",
-                 "</center></font></p>"});
+        arquivo({QStringLiteral("<html>"),
+                 QStringLiteral("<head>"),
+                 QStringLiteral("<title>LISTA DE COMPROMISSO</title>"),
+                 QStringLiteral("<p><font face='Arial'>"),
+                 QStringLiteral("<center><b>LISTA DE COMPROMISSO</b>"),
+                 QStringLiteral("<hr>"),
+                 QStringLiteral("Filtrando dados entre as datas de 01/12 &amp; 31/12"),
+                 QStringLiteral("<br>"),
+                 QStringLiteral("</center></font></p>"),
+                 QStringLiteral("<table border='2' align='center'>"),
+                 QStringLiteral(""),
+                 QStringLiteral("<tr>"),
+                 QStringLiteral("<TH nowrap bgcolor='#FFFFCC'>Data</th>"),
+                 QStringLiteral("<TH nowrap bgcolor='#FFFFCC'>Hora</th>"),
+                 QStringLiteral("<TH nowrap bgcolor='#FFFFCC'>Título do compromisso</th>"),
+                 QStringLiteral("<TH nowrap bgcolor='#FFFFCC'>Local do compromisso</th>"),
+                 QStringLiteral("<TH nowrap bgcolor='#FFFFCC'>Estatus</th>"),
+                 QStringLiteral("</tr>"),
+                 QStringLiteral("<tr>"),
+                 QStringLiteral("<td nowrap>14/12/2026&nbsp;</td>"),
+                 QStringLiteral("<td nowrap>10h &nbsp;</td>"),
+                 QStringLiteral("<td nowrap>Reunião &lt;urgente&gt; &nbsp;</td>"),
+                 QStringLiteral("<td nowrap>Sala &#10003; &nbsp;</td>"),
+                 QStringLiteral("<td nowrap>0 dias&nbsp;</td>"),
+                 QStringLiteral("</tr>"),
+                 QStringLiteral("</table>"),
+                 QStringLiteral("<p><font face='Arial'><center>"),
+                 kGerado + QStringLiteral("<br>"),
+                 QStringLiteral("<br>"),
+                 QStringLiteral("<b>Quintavo</b><br>"),
+                 QStringLiteral("<br>"),
+                 output::kDireitos + QStringLiteral("<br>"),
+                 QStringLiteral(
+                     "<p><a href='https://quintavo.example'>https://quintavo.example</a></p><br>"),
+                 QStringLiteral("</center></font></p>")});
     QCOMPARE(ler(caminho), esperado);
     QCOMPARE(visivelAoEscrever, (QList<bool>{true, true}));
     QVERIFY(w->barracompromissos->isHidden());
@@ -166,46 +169,62 @@ void PaginasTest::appointmentsHtmlPage() {
 }
 
 void PaginasTest::notesTextPage() {
-    preencher(w->lstanotacoes, {{"1", "Compras "}, {"2", QString::fromUtf8("Zoë ✓ ")}});
+    preencher(w->lstanotacoes, {{QStringLiteral("1"), QStringLiteral("Compras ")},
+                                {QStringLiteral("2"), QString::fromUtf8("Zoë ✓ ")}});
     const QString caminho = salvar(QStringLiteral("notas.txt"), exportarAnotacoesTXT);
     QCOMPARE(env->files.calls[0].title, QStringLiteral("Salvar relatório em txt"));
     QCOMPARE(env->files.calls[0].filter, QStringLiteral("Arquivos de Texto(*.txt)|*.txt"));
     const QByteArray esperado = arquivo(
-        {"Relatórios de Anotações", "", "ID  Título da anotação  ", "**  ******************  ",
-         "1   Compras" + QString(13, ' '), "2   Zoë ?" + QString(15, ' '), "", kGerado, "",
-         "Quintavo", "", output::kDireitos, "https://quintavo.example"});
+        {QStringLiteral("Relatórios de Anotações"), QStringLiteral(""),
+         QStringLiteral("ID  Título da anotação  "), QStringLiteral("**  ******************  "),
+         QStringLiteral("1   Compras") + QString(13, u' '),
+         QStringLiteral("2   Zoë ?") + QString(15, u' '), QStringLiteral(""), kGerado,
+         QStringLiteral(""), QStringLiteral("Quintavo"), QStringLiteral(""), output::kDireitos,
+         QStringLiteral("https://quintavo.example")});
     QCOMPARE(ler(caminho), esperado);
 }
 
 void PaginasTest::incomeHtmlAndTextPages() {
-    preencher(w->lstlucrodesp, {{"10/12/2026", "DESPESA ", "Luz ", "Cia ", "R$ 1.234,50",
-                                 "20/12/2026", "Pendente "}});
+    preencher(w->lstlucrodesp,
+              {{QStringLiteral("10/12/2026"), QStringLiteral("DESPESA "), QStringLiteral("Luz "),
+                QStringLiteral("Cia "), QStringLiteral("R$ 1.234,50"), QStringLiteral("20/12/2026"),
+                QStringLiteral("Pendente ")}});
     w->lblestatuslc->setText(
         QStringLiteral("Total de despesa: R$ 1.234,50\nTotal de receita: R$ 0,00"));
 
     const QStringList html = linhasDe(ler(salvar(QStringLiteral("c.html"), exportarContasHTML)));
-    QCOMPARE(html.mid(0, 6),
-             (QStringList{"<html>", "<head>", "<title>Relatórios de Lucros e Despesas</title>",
-                          "<center><b>RELATÓRIOS DE LUCROS E DESPESAS</b><br></center>", "<br>",
-                          "<table border='2' align='center'>"}));
+    QCOMPARE(
+        html.mid(0, 6),
+        (QStringList{QStringLiteral("<html>"), QStringLiteral("<head>"),
+                     QStringLiteral("<title>Relatórios de Lucros e Despesas</title>"),
+                     QStringLiteral("<center><b>RELATÓRIOS DE LUCROS E DESPESAS</b><br></center>"),
+                     QStringLiteral("<br>"), QStringLiteral("<table border='2' align='center'>")}));
     const qsizetype fim = html.indexOf(QStringLiteral("</table>"));
     QVERIFY(fim > 0);
-    QCOMPARE(html.mid(fim + 1),
-             (QStringList{"<BR><p><font face='Arial'><center>",
-                          "<b>ESTATÍSTICAS</b><br><br>Total de despesa: R$ 1.234,50",
-                          "Total de receita: R$ 0,00", "<br><br>" + kGerado + "<br>", "<br>",
-                          "Quintavo<br>", "<br>", output::kDireitos + "<br>",
-                          "<p><a href='https://quintavo.example'>https://quintavo.example</a></p>"
-                          "<br>",
-                          "</center></font></p>"}));
+    QCOMPARE(
+        html.mid(fim + 1),
+        (QStringList{
+            QStringLiteral("<BR><p><font face='Arial'><center>"),
+            QStringLiteral("<b>ESTATÍSTICAS</b><br><br>Total de despesa: R$ 1.234,50"),
+            QStringLiteral("Total de receita: R$ 0,00"),
+            QStringLiteral("<br><br>") + kGerado + QStringLiteral("<br>"), QStringLiteral("<br>"),
+            QStringLiteral("Quintavo<br>"), QStringLiteral("<br>"),
+            output::kDireitos + QStringLiteral("<br>"),
+            QStringLiteral("<p><a href='https://quintavo.example'>https://quintavo.example</a></p>"
+                           "<br>"),
+            QStringLiteral("</center></font></p>")}));
 
     const QStringList txt = linhasDe(ler(salvar(QStringLiteral("c.txt"), exportarContasTXT)));
-    QCOMPARE(txt.mid(0, 2), (QStringList{"Relatórios de Lucros e Despesas", ""}));
+    QCOMPARE(txt.mid(0, 2),
+             (QStringList{QStringLiteral("Relatórios de Lucros e Despesas"), QStringLiteral("")}));
     QVERIFY(txt[2].startsWith(QStringLiteral("Data cad.   Tipo de conta  ")));
     QVERIFY(txt[4].startsWith(QStringLiteral("10/12/2026  DESPESA        Luz ")));
-    QCOMPARE(txt.mid(5), (QStringList{"", "Estatísticas", "Total de despesa: R$ 1.234,50",
-                                      "Total de receita: R$ 0,00", "", kGerado, "", "Quintavo", "",
-                                      output::kDireitos, "https://quintavo.example"}));
+    QCOMPARE(txt.mid(5),
+             (QStringList{QStringLiteral(""), QStringLiteral("Estatísticas"),
+                          QStringLiteral("Total de despesa: R$ 1.234,50"),
+                          QStringLiteral("Total de receita: R$ 0,00"), QStringLiteral(""), kGerado,
+                          QStringLiteral(""), QStringLiteral("Quintavo"), QStringLiteral(""),
+                          output::kDireitos, QStringLiteral("https://quintavo.example")}));
 }
 
 void PaginasTest::pageHeadsAndFeet_data() {
@@ -213,47 +232,60 @@ void PaginasTest::pageHeadsAndFeet_data() {
     QTest::addColumn<QString>("tituloDialogo");
     QTest::addColumn<QStringList>("inicio");
     QTest::addColumn<QString>("produto"); // the line after "<br>" following "Gerado" (HTML)
-    QTest::newRow("contatos html") << "exportarContatosHTML"
-                                   << "Salvar lista de contatos em html"
-                                   << QStringList{"<html>",
-                                                  "<head>",
-                                                  "<title>AGENDA DE CONTATOS</title>",
-                                                  "<p><font face='Arial'>",
-                                                  "<center><b>AGENDA DE CONTATOS</b>",
-                                                  "<hr>",
-                                                  "Exibindo <todos>"}
-                                   << "<b>Quintavo</b><br>";
+    QTest::newRow("contatos html")
+        << QStringLiteral("exportarContatosHTML")
+        << QStringLiteral("Salvar lista de contatos em html")
+        << QStringList{QStringLiteral("<html>"),
+                       QStringLiteral("<head>"),
+                       QStringLiteral("<title>AGENDA DE CONTATOS</title>"),
+                       QStringLiteral("<p><font face='Arial'>"),
+                       QStringLiteral("<center><b>AGENDA DE CONTATOS</b>"),
+                       QStringLiteral("<hr>"),
+                       QStringLiteral("Exibindo <todos>")}
+        << "<b>Quintavo</b><br>";
     QTest::newRow("contatos txt") << "exportarContatosTXT"
                                   << "Salvar lista de contatos em txt"
-                                  << QStringList{"AGENDA DE CONTATO", "", "Exibindo <todos>", ""}
+                                  << QStringList{QStringLiteral("AGENDA DE CONTATO"),
+                                                 QStringLiteral(""),
+                                                 QStringLiteral("Exibindo <todos>"),
+                                                 QStringLiteral("")}
                                   << "";
     QTest::newRow("compromissos txt")
         << "exportarCompromissosTXT"
         << "Salvar relatório em txt"
-        << QStringList{"LISTA DE COMPROMISSO", "", "Exibindo todos os compromissos", ""} << "";
+        << QStringList{QStringLiteral("LISTA DE COMPROMISSO"), QStringLiteral(""),
+                       QStringLiteral("Exibindo todos os compromissos"), QStringLiteral("")}
+        << QStringLiteral("");
     QTest::newRow("livros html")
-        << "exportarLivrosHTML"
-        << "Salvar relatório em html"
-        << QStringList{"<html>", "<head>", "<title>Relatórios de livros em HTML</title>",
-                       "<center><b>RELATÓRIOS DE LIVROS EM HTML</b><br></center>", "<br>"}
+        << QStringLiteral("exportarLivrosHTML") << QStringLiteral("Salvar relatório em html")
+        << QStringList{QStringLiteral("<html>"), QStringLiteral("<head>"),
+                       QStringLiteral("<title>Relatórios de livros em HTML</title>"),
+                       QStringLiteral("<center><b>RELATÓRIOS DE LIVROS EM HTML</b><br></center>"),
+                       QStringLiteral("<br>")}
         << "Velmaro<br>";
-    QTest::newRow("livros txt") << "exportarLivrosTXT"
-                                << "Salvar relatório em txt" << QStringList{"LISTA DE LIVROS", ""}
+    QTest::newRow("livros txt") << "exportarLivrosTXT" << QStringLiteral("Salvar relatório em txt")
+                                << QStringList{QStringLiteral("LISTA DE LIVROS"),
+                                               QStringLiteral("")}
                                 << "";
     QTest::newRow("cds html")
-        << "exportarCdsHTML"
-        << "Salvar relatório em html"
-        << QStringList{"<html>", "<head>", "<title>Relatórios de CD/DVD/VHS em HTML</title>",
-                       "<center><b>RELATÓRIOS DE CD/DVD/VHS EM HTML</b><br></center>", "<br>"}
+        << QStringLiteral("exportarCdsHTML") << QStringLiteral("Salvar relatório em html")
+        << QStringList{QStringLiteral("<html>"), QStringLiteral("<head>"),
+                       QStringLiteral("<title>Relatórios de CD/DVD/VHS em HTML</title>"),
+                       QStringLiteral(
+                           "<center><b>RELATÓRIOS DE CD/DVD/VHS EM HTML</b><br></center>"),
+                       QStringLiteral("<br>")}
         << "Quintavo<br>";
     QTest::newRow("cds txt") << "exportarCdsTXT"
                              << "Salvar relatório em txt"
-                             << QStringList{"Relatórios de CD/DVD/VHS em HTML", ""} << "";
+                             << QStringList{QStringLiteral("Relatórios de CD/DVD/VHS em HTML"),
+                                            QStringLiteral("")}
+                             << QStringLiteral("");
     QTest::newRow("anotacoes html")
-        << "exportarAnotacoesHTML"
-        << "Salvar relatório em html"
-        << QStringList{"<html>", "<head>", "<title>Relatórios de Anotações</title>",
-                       "<center><b>RELATÓRIOS DE ANOTAÇÕES</b><br></center>", "<br>"}
+        << QStringLiteral("exportarAnotacoesHTML") << QStringLiteral("Salvar relatório em html")
+        << QStringList{QStringLiteral("<html>"), QStringLiteral("<head>"),
+                       QStringLiteral("<title>Relatórios de Anotações</title>"),
+                       QStringLiteral("<center><b>RELATÓRIOS DE ANOTAÇÕES</b><br></center>"),
+                       QStringLiteral("<br>")}
         << "Quintavo<br>";
 }
 
@@ -264,11 +296,13 @@ void PaginasTest::pageHeadsAndFeet() {
     QFETCH(QString, produto);
     w->lblcontato->setText(QStringLiteral("Exibindo <todos>"));
     w->lblcompromissos->setText(QStringLiteral("Exibindo todos os compromissos"));
-    preencher(w->lstcontato, {{"1", "Ana "}});
-    preencher(w->lstcompromisso, {{"14/12/2026", "10h "}});
-    preencher(w->lstlivros, {{"1", "01/01/2026", "isbn ", "Livro "}});
-    preencher(w->lstcds, {{"1", "01/01/2026", "Disco "}});
-    preencher(w->lstanotacoes, {{"1", "Nota "}});
+    preencher(w->lstcontato, {{QStringLiteral("1"), QStringLiteral("Ana ")}});
+    preencher(w->lstcompromisso, {{QStringLiteral("14/12/2026"), QStringLiteral("10h ")}});
+    preencher(w->lstlivros, {{QStringLiteral("1"), QStringLiteral("01/01/2026"),
+                              QStringLiteral("isbn "), QStringLiteral("Livro ")}});
+    preencher(w->lstcds,
+              {{QStringLiteral("1"), QStringLiteral("01/01/2026"), QStringLiteral("Disco ")}});
+    preencher(w->lstanotacoes, {{QStringLiteral("1"), QStringLiteral("Nota ")}});
 
     const QString caminho = env->scratch(QStringLiteral("saida"));
     env->files.answers.push_back(caminho);
@@ -288,13 +322,16 @@ void PaginasTest::pageHeadsAndFeet() {
         QCOMPARE(linhas.mid(gerado + 2, 1), QStringList{produto});
         QCOMPARE(linhas.last(), QStringLiteral("</center></font></p>"));
     } else {
-        QCOMPARE(linhas.mid(gerado), (QStringList{kGerado, "", "Quintavo", "", output::kDireitos,
-                                                  "https://quintavo.example"}));
+        QCOMPARE(linhas.mid(gerado),
+                 (QStringList{kGerado, QStringLiteral(""), QStringLiteral("Quintavo"),
+                              QStringLiteral(""), output::kDireitos,
+                              QStringLiteral("https://quintavo.example")}));
     }
 }
 
 void PaginasTest::cancelWritesNothing() {
-    preencher(w->lstlivros, {{"1", "01/01/2026", "isbn ", "Livro "}});
+    preencher(w->lstlivros, {{QStringLiteral("1"), QStringLiteral("01/01/2026"),
+                              QStringLiteral("isbn "), QStringLiteral("Livro ")}});
     w->barralivros->hide();
     env->files.answers.push_back(QString());
     exportarLivrosHTML();
@@ -307,10 +344,12 @@ void PaginasTest::cancelWritesNothing() {
 void PaginasTest::emptyListGivesAFullPage() {
     w->lstcds->clearRows();
     const QStringList html = linhasDe(ler(salvar(QStringLiteral("vazio.html"), exportarCdsHTML)));
-    QCOMPARE(html.mid(4, 2), (QStringList{"<br>", "<BR><p><font face='Arial'><center>"}));
+    QCOMPARE(html.mid(4, 2), (QStringList{QStringLiteral("<br>"),
+                                          QStringLiteral("<BR><p><font face='Arial'><center>")}));
     QCOMPARE(html.size(), 13);
     const QStringList txt = linhasDe(ler(salvar(QStringLiteral("vazio.txt"), exportarCdsTXT)));
-    QCOMPARE(txt.mid(0, 4), (QStringList{"Relatórios de CD/DVD/VHS em HTML", "", "", kGerado}));
+    QCOMPARE(txt.mid(0, 4), (QStringList{QStringLiteral("Relatórios de CD/DVD/VHS em HTML"),
+                                         QStringLiteral(""), QStringLiteral(""), kGerado}));
     QCOMPARE(env->messages.count(QStringLiteral("Visualizar")), 2);
 }
 
@@ -321,7 +360,7 @@ void PaginasTest::replacesTheFileAndOpensOnYes() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(5000, 'x'));
     }
-    preencher(w->lstanotacoes, {{"1", "Nota "}});
+    preencher(w->lstanotacoes, {{QStringLiteral("1"), QStringLiteral("Nota ")}});
     env->files.answers.push_back(caminho);
     env->messages.answers.push_back(platform::MsgAnswer::Yes);
     exportarAnotacoesTXT();
@@ -339,7 +378,7 @@ void PaginasTest::failedSaveReportsAndDoesNotAsk() {
         QFile f(pasta);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    preencher(w->lstcontato, {{"1", "Ana "}});
+    preencher(w->lstcontato, {{QStringLiteral("1"), QStringLiteral("Ana ")}});
     env->files.answers.push_back(pasta + QStringLiteral("/lista.html"));
     env->messages.answers.push_back(platform::MsgAnswer::Yes);
     exportarContatosHTML();

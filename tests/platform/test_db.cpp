@@ -12,6 +12,8 @@
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 namespace {
@@ -90,28 +92,28 @@ void DbTest::openFailures() {
     TestEnvironment env;
     QString path;
     QString key = kKey;
-    if (kind == "missing") {
-        path = env.scratch("nada/dados.mdb");
-        QDir().mkpath(env.scratch("nada"));
-    } else if (kind == "folder") {
-        path = env.scratch("pasta");
+    if (kind == u"missing"_s) {
+        path = env.scratch(u"nada/dados.mdb"_s);
+        QDir().mkpath(env.scratch(u"nada"_s));
+    } else if (kind == u"folder"_s) {
+        path = env.scratch(u"pasta"_s);
         QDir().mkpath(path);
-    } else if (kind == "pipe") {
-        path = env.scratch("fila");
+    } else if (kind == u"pipe"_s) {
+        path = env.scratch(u"fila"_s);
         QCOMPARE(::mkfifo(path.toUtf8().constData(), 0600), 0); // must not block the open
-    } else if (kind == "wrongkey") {
+    } else if (kind == u"wrongkey"_s) {
         path = env.dataFile();
-        key = "tbkrm8hz2qv7!&*+7";
-    } else if (kind == "text" || kind == "zero") {
-        path = env.scratch("texto.mdb");
+        key = u"tbkrm8hz2qv7!&*+7"_s;
+    } else if (kind == u"text"_s || kind == u"zero"_s) {
+        path = env.scratch(u"texto.mdb"_s);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        if (kind == "text")
+        if (kind == u"text"_s)
             f.write("isto nao e um banco de dados, so um texto qualquer\n");
-    } else if (kind == "plain") {
-        path = env.scratch("plain.db");
+    } else if (kind == u"plain"_s) {
+        path = env.scratch(u"plain.db"_s);
         QVERIFY(makeFile(path, QByteArray(), "CREATE TABLE t(a)"));
-    } else if (kind == "nokey") {
+    } else if (kind == u"nokey"_s) {
         path = env.dataFile();
         key.clear();
     }
@@ -127,7 +129,7 @@ void DbTest::openFailures() {
     QVERIFY(!c->open(path, key));
     QVERIFY(!c->isOpen());
     QVERIFY(!c->lastError().isEmpty());
-    if (kind == "missing")
+    if (kind == u"missing"_s)
         QVERIFY(!QFile::exists(path)); // never created
     if (!before.isEmpty()) {
         QFile f(path);
@@ -135,68 +137,72 @@ void DbTest::openFailures() {
         QCOMPARE(f.readAll(), before); // left as it was
     }
     // A failed connection answers cleanly.
-    QVERIFY(!c->execute("SELECT 1"));
-    QVERIFY(c->lastError().contains("fechada"));
+    QVERIFY(!c->execute(u"SELECT 1"_s));
+    QVERIFY(c->lastError().contains(u"fechada"_s));
     db::Recordset rs;
-    QVERIFY(!rs.open(c, "SELECT 1"));
+    QVERIFY(!rs.open(c, u"SELECT 1"_s));
     QVERIFY(rs.eof());
-    QVERIFY(!rs.value("x").isValid());
+    QVERIFY(!rs.value(u"x"_s).isValid());
 }
 
 void DbTest::shippedSchema() {
     TestEnvironment env;
     auto c = openShipped(env);
     QVERIFY(c->isOpen());
-    QCOMPARE(c->scalar("PRAGMA journal_mode").toString(), QString("delete"));
+    QCOMPARE(c->scalar(u"PRAGMA journal_mode"_s).toString(), u"delete"_s);
     QCOMPARE(c->cipherPageSize(), 4096);
     QCOMPARE(c->schemaVersion(), db::kSchemaVersion);
 
     const QMap<QString, QStringList> tables = {
-        {"agenda",
-         {"código", "nome", "tipo", "cpf", "nascimento", "grupo", "pais", "estado", "cidade",
-          "bairro", "endereco", "tel", "tel2", "cel", "email", "site", "local", "adicionais"}},
-        {"compromisso", {"código", "Data", "hora", "titulo", "local", "descricao"}},
-        {"anotacoes", {"código", "titulo", "anotacoes"}},
-        {"senhas", {"código", "descricao", "senha", "adicionais"}},
-        {"livros",
-         {"código", "Data", "isbn", "titulo", "autor", "editora", "genero", "idioma", "ano",
-          "paginas", "comentarios"}},
-        {"cadcd",
-         {"código", "Data", "titulo", "artista", "tipo", "conteudo", "genero", "direcao",
-          "classificacao", "idioma", "ano", "duracao", "dist", "comentario"}},
-        {"lucrodesp",
-         {"código", "Data", "tipo", "descricao", "cliforn", "valor", "estatus", "Vencimento",
-          "informacoes"}},
-        {"arquivos",
-         {"nomearq", "titulocd", "LocalArq", "tamanho", "criacao", "tipomidia", "tipodados",
-          "comentarios"}},
+        {u"agenda"_s,
+         {u"código"_s, u"nome"_s, u"tipo"_s, u"cpf"_s, u"nascimento"_s, u"grupo"_s, u"pais"_s,
+          u"estado"_s, u"cidade"_s, u"bairro"_s, u"endereco"_s, u"tel"_s, u"tel2"_s, u"cel"_s,
+          u"email"_s, u"site"_s, u"local"_s, u"adicionais"_s}},
+        {u"compromisso"_s,
+         {u"código"_s, u"Data"_s, u"hora"_s, u"titulo"_s, u"local"_s, u"descricao"_s}},
+        {u"anotacoes"_s, {u"código"_s, u"titulo"_s, u"anotacoes"_s}},
+        {u"senhas"_s, {u"código"_s, u"descricao"_s, u"senha"_s, u"adicionais"_s}},
+        {u"livros"_s,
+         {u"código"_s, u"Data"_s, u"isbn"_s, u"titulo"_s, u"autor"_s, u"editora"_s, u"genero"_s,
+          u"idioma"_s, u"ano"_s, u"paginas"_s, u"comentarios"_s}},
+        {u"cadcd"_s,
+         {u"código"_s, u"Data"_s, u"titulo"_s, u"artista"_s, u"tipo"_s, u"conteudo"_s, u"genero"_s,
+          u"direcao"_s, u"classificacao"_s, u"idioma"_s, u"ano"_s, u"duracao"_s, u"dist"_s,
+          u"comentario"_s}},
+        {u"lucrodesp"_s,
+         {u"código"_s, u"Data"_s, u"tipo"_s, u"descricao"_s, u"cliforn"_s, u"valor"_s, u"estatus"_s,
+          u"Vencimento"_s, u"informacoes"_s}},
+        {u"arquivos"_s,
+         {u"nomearq"_s, u"titulocd"_s, u"LocalArq"_s, u"tamanho"_s, u"criacao"_s, u"tipomidia"_s,
+          u"tipodados"_s, u"comentarios"_s}},
     };
     for (auto it = tables.begin(); it != tables.end(); ++it) {
         db::Recordset rs;
         // (The table names are this test's own constants.)
-        QVERIFY2(rs.open(c, "PRAGMA table_info(" + it.key() + ")"), qPrintable(rs.lastError()));
+        QVERIFY2(rs.open(c, u"PRAGMA table_info("_s + it.key() + u")"_s),
+                 qPrintable(rs.lastError()));
         QStringList names;
         for (; !rs.eof(); rs.moveNext()) {
-            names << rs.text("name");
-            const bool key = rs.value("pk").toInt() == 1;
-            QCOMPARE(key, rs.text("name") == "código");
-            QCOMPARE(rs.text("type"), QString(key ? "INTEGER" : "TEXT"));
+            names << rs.text(u"name"_s);
+            const bool key = rs.value(u"pk"_s).toInt() == 1;
+            QCOMPARE(key, rs.text(u"name"_s) == u"código"_s);
+            QCOMPARE(rs.text(u"type"_s), QString(key ? u"INTEGER"_s : u"TEXT"_s));
         }
         QCOMPARE(names, it.value());
         const bool autoinc =
-            c->scalar("SELECT sql LIKE '%AUTOINCREMENT%' FROM sqlite_master WHERE name = ?",
+            c->scalar(u"SELECT sql LIKE '%AUTOINCREMENT%' FROM sqlite_master WHERE name = ?"_s,
                       {it.key()})
                 .toInt();
-        QCOMPARE(autoinc, it.value().contains("código"));
+        QCOMPARE(autoinc, it.value().contains(u"código"_s));
     }
     db::Recordset index;
-    QVERIFY(index.open(c, "PRAGMA index_info(arquivos_titulocd)"));
+    QVERIFY(index.open(c, u"PRAGMA index_info(arquivos_titulocd)"_s));
     QCOMPARE(index.recordCount(), 1);
-    QCOMPARE(index.text("name"), QString("titulocd"));
-    QCOMPARE(
-        c->scalar("SELECT tbl_name FROM sqlite_master WHERE name = 'arquivos_titulocd'").toString(),
-        QString("arquivos"));
-    QCOMPARE(c->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(),
+    QCOMPARE(index.text(u"name"_s), u"titulocd"_s);
+    QCOMPARE(c->scalar(u"SELECT tbl_name FROM sqlite_master WHERE name = 'arquivos_titulocd'"_s)
+                 .toString(),
+             u"arquivos"_s);
+    QCOMPARE(c->scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table'"_s).toInt(),
              9); // the eight and sqlite_sequence
 }
 
@@ -232,7 +238,7 @@ void DbTest::derivedKeyIsSqlcipherKey() {
     const QByteArray raw = db::rawKeyFor(salt, kKey);
     QCOMPARE(raw.size(), 2 + 64 + 1);
     QVERIFY(opens(raw));
-    QVERIFY(!opens(db::rawKeyFor(salt, "tbkrm8hz2qv7!&*+7")));
+    QVERIFY(!opens(db::rawKeyFor(salt, u"tbkrm8hz2qv7!&*+7"_s)));
     QVERIFY(opens(kKey.toUtf8()));            // the key text itself, as the sqlcipher shell uses it
     QCOMPARE(db::rawKeyFor(salt, kKey), raw); // cached
 
@@ -366,8 +372,8 @@ void DbTest::like() {
     auto c = openShipped(env);
     bool ok = false;
     const QVariant r = escape.isEmpty()
-                           ? c->scalar("SELECT like(?, ?)", {pattern, text}, &ok)
-                           : c->scalar("SELECT ? LIKE ? ESCAPE ?", {text, pattern, escape}, &ok);
+                           ? c->scalar(u"SELECT like(?, ?)"_s, {pattern, text}, &ok)
+                           : c->scalar(u"SELECT ? LIKE ? ESCAPE ?"_s, {text, pattern, escape}, &ok);
     QVERIFY2(ok, qPrintable(c->lastError()));
     QCOMPARE(r.toInt(), match ? 1 : 0);
 }
@@ -375,63 +381,67 @@ void DbTest::like() {
 void DbTest::likeIsTheOperatorAndSeesKeysAsText() {
     TestEnvironment env;
     auto c = openShipped(env);
-    for (const char* nome : {"Ana Maria", "ANALIA", "Mariana", "Ñandú"})
-        QVERIFY(c->execute("INSERT INTO agenda (nome) VALUES (?)", {QString(nome)}));
-    QCOMPARE(column(*c, "SELECT nome FROM agenda WHERE nome LIKE ? ORDER BY código", {"ana%"}),
-             (QStringList{"Ana Maria", "ANALIA"}));
-    QCOMPARE(column(*c, "SELECT nome FROM agenda WHERE nome LIKE ?", {"ñ%"}), QStringList{"Ñandú"});
+    for (const QString& nome : {u"Ana Maria"_s, u"ANALIA"_s, u"Mariana"_s, u"Ñandú"_s})
+        QVERIFY(c->execute(u"INSERT INTO agenda (nome) VALUES (?)"_s, {nome}));
+    QCOMPARE(
+        column(*c, u"SELECT nome FROM agenda WHERE nome LIKE ? ORDER BY código"_s, {u"ana%"_s}),
+        (QStringList{u"Ana Maria"_s, u"ANALIA"_s}));
+    QCOMPARE(column(*c, u"SELECT nome FROM agenda WHERE nome LIKE ?"_s, {u"ñ%"_s}),
+             QStringList{u"Ñandú"_s});
     // The key of a row found by its código given as text, as the openers and removers do.
-    QCOMPARE(column(*c, "SELECT nome FROM agenda WHERE código LIKE ?", {"3"}),
-             QStringList{"Mariana"});
+    QCOMPARE(column(*c, u"SELECT nome FROM agenda WHERE código LIKE ?"_s, {u"3"_s}),
+             QStringList{u"Mariana"_s});
     // Exact matching of a typed key whatever it holds.
-    for (const char* titulo : {"50% off", "50x off", "a_b", "aXb", "c:\\x", "C:\\X"})
-        QVERIFY(c->execute("INSERT INTO senhas (descricao) VALUES (?)", {QString(titulo)}));
-    const QString sql = "SELECT descricao FROM senhas WHERE descricao LIKE ? ESCAPE '\\' "
-                        "ORDER BY rowid";
-    QCOMPARE(column(*c, sql, {db::likeLiteral("50% OFF")}), QStringList{"50% off"});
-    QCOMPARE(column(*c, sql, {db::likeLiteral("A_B")}), QStringList{"a_b"});
-    QCOMPARE(column(*c, sql, {db::likeLiteral("c:\\x")}), (QStringList{"c:\\x", "C:\\X"}));
-    QCOMPARE(column(*c, "SELECT descricao FROM senhas WHERE descricao LIKE ? ESCAPE '!'",
-                    {db::likeLiteral("a_b", '!')}),
-             QStringList{"a_b"});
+    for (const QString& titulo :
+         {u"50% off"_s, u"50x off"_s, u"a_b"_s, u"aXb"_s, u"c:\\x"_s, u"C:\\X"_s})
+        QVERIFY(c->execute(u"INSERT INTO senhas (descricao) VALUES (?)"_s, {titulo}));
+    const QString sql = u"SELECT descricao FROM senhas WHERE descricao LIKE ? ESCAPE '\\' "
+                        "ORDER BY rowid"_s;
+    QCOMPARE(column(*c, sql, {db::likeLiteral(u"50% OFF"_s)}), QStringList{u"50% off"_s});
+    QCOMPARE(column(*c, sql, {db::likeLiteral(u"A_B"_s)}), QStringList{u"a_b"_s});
+    QCOMPARE(column(*c, sql, {db::likeLiteral(u"c:\\x"_s)}), (QStringList{u"c:\\x"_s, u"C:\\X"_s}));
+    QCOMPARE(column(*c, u"SELECT descricao FROM senhas WHERE descricao LIKE ? ESCAPE '!'"_s,
+                    {db::likeLiteral(u"a_b"_s, u'!')}),
+             QStringList{u"a_b"_s});
     // NULL in, NULL out; a two-character escape is an error.
     bool ok = false;
-    QVERIFY(!c->scalar("SELECT like(NULL, 'a')", {}, &ok).isValid());
+    QVERIFY(!c->scalar(u"SELECT like(NULL, 'a')"_s, {}, &ok).isValid());
     QVERIFY(ok);
-    QVERIFY(!c->scalar("SELECT 'a' LIKE 'a' ESCAPE 'xy'", {}, &ok).isValid());
+    QVERIFY(!c->scalar(u"SELECT 'a' LIKE 'a' ESCAPE 'xy'"_s, {}, &ok).isValid());
     QVERIFY(!ok);
-    QVERIFY(c->lastError().contains("ESCAPE"));
+    QVERIFY(c->lastError().contains(u"ESCAPE"_s));
 }
 
 void DbTest::ptbrOrder() {
     TestEnvironment env;
     auto c = openShipped(env);
-    for (const char* nome : {"zé", "Bruno", "Álvaro", "ana", "Éder", "bruna"})
-        QVERIFY(c->execute("INSERT INTO agenda (nome) VALUES (?)", {QString(nome)}));
-    QCOMPARE(column(*c, "SELECT nome FROM agenda ORDER BY nome COLLATE PTBR"),
-             (QStringList{"Álvaro", "ana", "bruna", "Bruno", "Éder", "zé"}));
+    for (const QString& nome : {u"zé"_s, u"Bruno"_s, u"Álvaro"_s, u"ana"_s, u"Éder"_s, u"bruna"_s})
+        QVERIFY(c->execute(u"INSERT INTO agenda (nome) VALUES (?)"_s, {nome}));
+    QCOMPARE(column(*c, u"SELECT nome FROM agenda ORDER BY nome COLLATE PTBR"_s),
+             (QStringList{u"Álvaro"_s, u"ana"_s, u"bruna"_s, u"Bruno"_s, u"Éder"_s, u"zé"_s}));
     // Without it, byte order puts capitals and accented letters apart.
-    QCOMPARE(column(*c, "SELECT nome FROM agenda ORDER BY nome").first(), QString("Bruno"));
-    QCOMPARE(c->scalar("SELECT 'BRUNO' = 'bruno' COLLATE PTBR").toInt(), 1);
-    QCOMPARE(c->scalar("SELECT 'Bruno' = 'Brunó' COLLATE PTBR").toInt(), 0);
+    QCOMPARE(column(*c, u"SELECT nome FROM agenda ORDER BY nome"_s).first(), u"Bruno"_s);
+    QCOMPARE(c->scalar(u"SELECT 'BRUNO' = 'bruno' COLLATE PTBR"_s).toInt(), 1);
+    QCOMPARE(c->scalar(u"SELECT 'Bruno' = 'Brunó' COLLATE PTBR"_s).toInt(), 0);
 
     // Every pair compares as the Brazilian collator compares it (plain ASCII texts take a
     // shortcut inside; mixed ones must agree with it too).
     QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const QStringList texts = {"Ana",    "ana",    "Ana Maria", "Anabela", "ANA2",  "Ana 2",
-                               "Álvaro", "alvaro", "Alvaro",    "Bruno",   "bruno", "Brunó",
-                               "zé",     "Ze",     "10",        "9",       "1 a",   "x-y",
-                               "x y",    "xy",     "O'Brien",   "Obrien",  "çá",    "ca",
-                               "d",      "",       "Ângela",    "Angela",  "a\tb",  "ab"};
+    const QStringList texts = {u"Ana"_s,     u"ana"_s,    u"Ana Maria"_s, u"Anabela"_s, u"ANA2"_s,
+                               u"Ana 2"_s,   u"Álvaro"_s, u"alvaro"_s,    u"Alvaro"_s,  u"Bruno"_s,
+                               u"bruno"_s,   u"Brunó"_s,  u"zé"_s,        u"Ze"_s,      u"10"_s,
+                               u"9"_s,       u"1 a"_s,    u"x-y"_s,       u"x y"_s,     u"xy"_s,
+                               u"O'Brien"_s, u"Obrien"_s, u"çá"_s,        u"ca"_s,      u"d"_s,
+                               u""_s,        u"Ângela"_s, u"Angela"_s,    u"a\tb"_s,    u"ab"_s};
     for (const QString& a : texts) {
         for (const QString& b : texts) {
             const int expected = qBound(-1, collator.compare(a, b), 1);
-            const int got = c->scalar("SELECT CASE WHEN ? = ? COLLATE PTBR THEN 0 "
-                                      "WHEN ? < ? COLLATE PTBR THEN -1 ELSE 1 END",
+            const int got = c->scalar(u"SELECT CASE WHEN ? = ? COLLATE PTBR THEN 0 "
+                                      "WHEN ? < ? COLLATE PTBR THEN -1 ELSE 1 END"_s,
                                       {a, b, a, b})
                                 .toInt();
-            QVERIFY2(got == expected, qPrintable(a + " x " + b));
+            QVERIFY2(got == expected, qPrintable(a + u" x "_s + b));
         }
     }
 }
@@ -439,40 +449,42 @@ void DbTest::ptbrOrder() {
 void DbTest::readingRows() {
     TestEnvironment env;
     auto c = openShipped(env);
-    QVERIFY(c->execute("INSERT INTO agenda (nome, email) VALUES (?, ?)", {"Zélia", QVariant()}));
-    QVERIFY(c->execute("INSERT INTO agenda (nome, email) VALUES (?, ?)", {"Ana", "a@b.br"}));
+    QVERIFY(
+        c->execute(u"INSERT INTO agenda (nome, email) VALUES (?, ?)"_s, {u"Zélia"_s, QVariant()}));
+    QVERIFY(
+        c->execute(u"INSERT INTO agenda (nome, email) VALUES (?, ?)"_s, {u"Ana"_s, u"a@b.br"_s}));
 
     db::Recordset rs;
-    QVERIFY(
-        rs.open(c, "SELECT * FROM agenda WHERE nome LIKE ? ORDER BY nome COLLATE PTBR", {"%a"}));
+    QVERIFY(rs.open(c, u"SELECT * FROM agenda WHERE nome LIKE ? ORDER BY nome COLLATE PTBR"_s,
+                    {u"%a"_s}));
     QCOMPARE(rs.recordCount(), 2);
     QVERIFY(!rs.eof());
-    QCOMPARE(rs.value("CÓDIGO").toLongLong(), 2LL); // any case, accents included
-    QCOMPARE(rs.text("Nome"), QString("Ana"));
-    QVERIFY(!rs.isNull("email"));
+    QCOMPARE(rs.value(u"CÓDIGO"_s).toLongLong(), 2LL); // any case, accents included
+    QCOMPARE(rs.text(u"Nome"_s), u"Ana"_s);
+    QVERIFY(!rs.isNull(u"email"_s));
     QVERIFY(rs.moveNext());
-    QCOMPARE(rs.text("NOME"), QString("Zélia"));
-    QVERIFY(rs.isNull("email"));
-    QCOMPARE(rs.text("email"), QString());
-    QVERIFY(rs.isNull("cpf"));
+    QCOMPARE(rs.text(u"NOME"_s), u"Zélia"_s);
+    QVERIFY(rs.isNull(u"email"_s));
+    QCOMPARE(rs.text(u"email"_s), QString());
+    QVERIFY(rs.isNull(u"cpf"_s));
     QVERIFY(rs.moveNext());
     QVERIFY(rs.eof());
     QVERIFY(!rs.moveNext());
-    QVERIFY(!rs.value("nome").isValid());
+    QVERIFY(!rs.value(u"nome"_s).isValid());
     QVERIFY(!rs.lastError().isEmpty());
     QVERIFY(rs.moveFirst());
-    QCOMPARE(rs.text("nome"), QString("Ana"));
-    QVERIFY(!rs.value("naoexiste").isValid());
-    QVERIFY(rs.lastError().contains("naoexiste"));
-    QVERIFY(!rs.hasField("naoexiste"));
-    QVERIFY(rs.hasField("Código"));
+    QCOMPARE(rs.text(u"nome"_s), u"Ana"_s);
+    QVERIFY(!rs.value(u"naoexiste"_s).isValid());
+    QVERIFY(rs.lastError().contains(u"naoexiste"_s));
+    QVERIFY(!rs.hasField(u"naoexiste"_s));
+    QVERIFY(rs.hasField(u"Código"_s));
 
     // An empty result, and a bad query failing the open with SQLite's text.
-    QVERIFY(rs.open(c, "SELECT * FROM senhas"));
+    QVERIFY(rs.open(c, u"SELECT * FROM senhas"_s));
     QVERIFY(rs.eof());
     QCOMPARE(rs.recordCount(), 0);
-    QVERIFY(!rs.open(c, "SELECT * FROM naoexiste"));
-    QVERIFY(rs.lastError().contains("naoexiste"));
+    QVERIFY(!rs.open(c, u"SELECT * FROM naoexiste"_s));
+    QVERIFY(rs.lastError().contains(u"naoexiste"_s));
     QVERIFY(!rs.isOpen());
 }
 
@@ -480,87 +492,90 @@ void DbTest::addNewIsOneInsert() {
     TestEnvironment env;
     auto c = openShipped(env);
     db::Recordset rs;
-    QVERIFY(rs.openTable(c, "agenda"));
+    QVERIFY(rs.openTable(c, u"agenda"_s));
     QVERIFY(rs.addNew());
-    QVERIFY(rs.setValue("NOME", "José"));
-    QVERIFY(rs.setValue("nascimento", QDate(1980, 2, 29)));
-    QVERIFY(rs.setValue("tel", 5));
-    QCOMPARE(rs.text("nome"), QString("José")); // the buffer reads as assigned
+    QVERIFY(rs.setValue(u"NOME"_s, u"José"_s));
+    QVERIFY(rs.setValue(u"nascimento"_s, QDate(1980, 2, 29)));
+    QVERIFY(rs.setValue(u"tel"_s, 5));
+    QCOMPARE(rs.text(u"nome"_s), u"José"_s); // the buffer reads as assigned
     QVERIFY2(rs.update(), qPrintable(rs.lastError()));
     QCOMPARE(c->changes(), 1);
     // The new row is current, numbered by the database, and reads as it was stored.
-    QCOMPARE(rs.value("código").toLongLong(), 1LL);
-    QCOMPARE(rs.value("nascimento"), QVariant(QString("1980/02/29")));
-    QCOMPARE(rs.value("tel"), QVariant(QString("5")));
-    QVERIFY(rs.isNull("email"));
+    QCOMPARE(rs.value(u"código"_s).toLongLong(), 1LL);
+    QCOMPARE(rs.value(u"nascimento"_s), QVariant(u"1980/02/29"_s));
+    QCOMPARE(rs.value(u"tel"_s), QVariant(u"5"_s));
+    QVERIFY(rs.isNull(u"email"_s));
 
     QVERIFY(rs.addNew());
-    QVERIFY(rs.setValue("nome", "Maria"));
+    QVERIFY(rs.setValue(u"nome"_s, u"Maria"_s));
     QVERIFY(rs.update());
-    QCOMPARE(rs.value("código").toLongLong(), 2LL);
+    QCOMPARE(rs.value(u"código"_s).toLongLong(), 2LL);
     QCOMPARE(rs.recordCount(), 2);
     QVERIFY(rs.moveFirst());
-    QCOMPARE(rs.text("nome"), QString("José"));
-    QCOMPARE(rs.text("nascimento"), QString("1980/02/29"));
+    QCOMPARE(rs.text(u"nome"_s), u"José"_s);
+    QCOMPARE(rs.text(u"nascimento"_s), u"1980/02/29"_s);
 
     // Numbers are never reused.
-    QVERIFY(c->execute("DELETE FROM agenda WHERE código = 2"));
+    QVERIFY(c->execute(u"DELETE FROM agenda WHERE código = 2"_s));
     QVERIFY(rs.addNew());
-    QVERIFY(rs.setValue("nome", "Pedro"));
+    QVERIFY(rs.setValue(u"nome"_s, u"Pedro"_s));
     QVERIFY(rs.update());
-    QCOMPARE(rs.value("código").toLongLong(), 3LL);
-    QCOMPARE(c->scalar("SELECT nome FROM agenda WHERE código = 3").toString(), QString("Pedro"));
+    QCOMPARE(rs.value(u"código"_s).toLongLong(), 3LL);
+    QCOMPARE(c->scalar(u"SELECT nome FROM agenda WHERE código = 3"_s).toString(), u"Pedro"_s);
 
     // A table without a key gets rowids, and moving on from a pending row writes it.
     db::Recordset notes;
-    QVERIFY(notes.openTable(c, "anotacoes"));
+    QVERIFY(notes.openTable(c, u"anotacoes"_s));
     QVERIFY(notes.addNew());
-    QVERIFY(notes.setValue("titulo", "a"));
+    QVERIFY(notes.setValue(u"titulo"_s, u"a"_s));
     QVERIFY(notes.addNew());
-    QVERIFY(notes.setValue("titulo", "b"));
+    QVERIFY(notes.setValue(u"titulo"_s, u"b"_s));
     QVERIFY(notes.moveFirst());
     QCOMPARE(notes.recordCount(), 2);
-    QCOMPARE(notes.text("titulo"), QString("a"));
+    QCOMPARE(notes.text(u"titulo"_s), u"a"_s);
     QVERIFY(notes.rowId() > 0);
 }
 
 void DbTest::editChangesOnlyTheCurrentRow() {
     TestEnvironment env;
     auto c = openShipped(env);
-    for (const char* hora : {"10:00 ", "11:00 "})
-        QVERIFY(c->execute("INSERT INTO compromisso (Data, hora, titulo) VALUES (?, ?, ?)",
-                           {"2026/12/14", QString(hora), "Reunião"}));
+    for (const QString& hora : {u"10:00 "_s, u"11:00 "_s})
+        QVERIFY(c->execute(u"INSERT INTO compromisso (Data, hora, titulo) VALUES (?, ?, ?)"_s,
+                           {u"2026/12/14"_s, hora, u"Reunião"_s}));
     db::Recordset rs;
-    QVERIFY(rs.open(c, "select * from compromisso where titulo like ?", {"REUNIÃO"},
+    QVERIFY(rs.open(c, u"select * from compromisso where titulo like ?"_s, {u"REUNIÃO"_s},
                     db::Access::Updatable));
     QCOMPARE(rs.recordCount(), 2);
-    QVERIFY(rs.setValue("hora", "09:30 "));
-    QVERIFY(rs.setValue("local", "Sala d'água "));
+    QVERIFY(rs.setValue(u"hora"_s, u"09:30 "_s));
+    QVERIFY(rs.setValue(u"local"_s, u"Sala d'água "_s));
     QVERIFY2(rs.update(), qPrintable(rs.lastError()));
     QCOMPARE(c->changes(), 1);
-    QCOMPARE(rs.text("hora"), QString("09:30 "));
-    QCOMPARE(column(*c, "SELECT hora || '|' || ifnull(local, '-') FROM compromisso ORDER BY rowid"),
-             (QStringList{"09:30 |Sala d'água ", "11:00 |-"}));
+    QCOMPARE(rs.text(u"hora"_s), u"09:30 "_s);
+    QCOMPARE(
+        column(*c, u"SELECT hora || '|' || ifnull(local, '-') FROM compromisso ORDER BY rowid"_s),
+        (QStringList{u"09:30 |Sala d'água "_s, u"11:00 |-"_s}));
 
     // Edit by código on a keyed table.
-    QVERIFY(c->execute("INSERT INTO cadcd (titulo) VALUES ('x'), ('y')"));
-    QVERIFY(rs.open(c, "select * from cadcd where(código like ?)", {"2"}, db::Access::Updatable));
-    QVERIFY(rs.setValue("titulo", "Y2"));
+    QVERIFY(c->execute(u"INSERT INTO cadcd (titulo) VALUES ('x'), ('y')"_s));
+    QVERIFY(
+        rs.open(c, u"select * from cadcd where(código like ?)"_s, {u"2"_s}, db::Access::Updatable));
+    QVERIFY(rs.setValue(u"titulo"_s, u"Y2"_s));
     QVERIFY(rs.update());
-    QCOMPARE(column(*c, "SELECT titulo FROM cadcd ORDER BY código"), (QStringList{"x", "Y2"}));
+    QCOMPARE(column(*c, u"SELECT titulo FROM cadcd ORDER BY código"_s),
+             (QStringList{u"x"_s, u"Y2"_s}));
 
     // A row removed meanwhile is a failure, not a silent success.
-    QVERIFY(c->execute("DELETE FROM cadcd WHERE código = 2"));
-    QVERIFY(rs.setValue("titulo", "Z"));
+    QVERIFY(c->execute(u"DELETE FROM cadcd WHERE código = 2"_s));
+    QVERIFY(rs.setValue(u"titulo"_s, u"Z"_s));
     QVERIFY(!rs.update());
     QVERIFY(!rs.lastError().isEmpty());
 
     // What cannot be written.
-    QVERIFY(!rs.open(c, "SELECT DISTINCT titulo FROM cadcd", {}, db::Access::Updatable));
-    QVERIFY(rs.lastError().contains("DISTINCT"));
-    QVERIFY(
-        rs.open(c, "SELECT titulo, upper(titulo) AS grande FROM cadcd", {}, db::Access::Updatable));
-    QVERIFY(!rs.setValue("grande", "X"));
+    QVERIFY(!rs.open(c, u"SELECT DISTINCT titulo FROM cadcd"_s, {}, db::Access::Updatable));
+    QVERIFY(rs.lastError().contains(u"DISTINCT"_s));
+    QVERIFY(rs.open(c, u"SELECT titulo, upper(titulo) AS grande FROM cadcd"_s, {},
+                    db::Access::Updatable));
+    QVERIFY(!rs.setValue(u"grande"_s, u"X"_s));
     QVERIFY(!rs.update());
 }
 
@@ -568,55 +583,55 @@ void DbTest::failedAssignmentWritesNothing() {
     TestEnvironment env;
     auto c = openShipped(env);
     db::Recordset rs;
-    QVERIFY(rs.openTable(c, "senhas"));
+    QVERIFY(rs.openTable(c, u"senhas"_s));
     QVERIFY(rs.addNew());
-    QVERIFY(rs.setValue("descricao", "Banco"));
-    QVERIFY(!rs.setValue("senhaa", "123"));
-    QVERIFY(rs.setValue("senha", "123 "));
+    QVERIFY(rs.setValue(u"descricao"_s, u"Banco"_s));
+    QVERIFY(!rs.setValue(u"senhaa"_s, u"123"_s));
+    QVERIFY(rs.setValue(u"senha"_s, u"123 "_s));
     QVERIFY(!rs.update());
-    QVERIFY(rs.lastError().contains("senhaa"));
-    QCOMPARE(c->scalar("SELECT count(*) FROM senhas").toInt(), 0);
+    QVERIFY(rs.lastError().contains(u"senhaa"_s));
+    QCOMPARE(c->scalar(u"SELECT count(*) FROM senhas"_s).toInt(), 0);
 
     // Read-only recordsets refuse writes; reading stays fine.
-    QVERIFY(c->execute("INSERT INTO senhas (descricao) VALUES ('a')"));
-    QVERIFY(rs.open(c, "SELECT * FROM senhas"));
+    QVERIFY(c->execute(u"INSERT INTO senhas (descricao) VALUES ('a')"_s));
+    QVERIFY(rs.open(c, u"SELECT * FROM senhas"_s));
     QVERIFY(!rs.addNew());
-    QVERIFY(!rs.setValue("senha", "x"));
+    QVERIFY(!rs.setValue(u"senha"_s, u"x"_s));
     QVERIFY(!rs.update());
-    QVERIFY(rs.lastError().contains("somente leitura"));
-    QCOMPARE(rs.text("descricao"), QString("a"));
-    QVERIFY(rs.isNull("senha"));
+    QVERIFY(rs.lastError().contains(u"somente leitura"_s));
+    QCOMPARE(rs.text(u"descricao"_s), u"a"_s);
+    QVERIFY(rs.isNull(u"senha"_s));
 
     // Empty recordset: no current row to change.
-    QVERIFY(rs.open(c, "SELECT * FROM senhas WHERE descricao = 'z'", {}, db::Access::Updatable));
-    QVERIFY(!rs.setValue("senha", "x"));
+    QVERIFY(rs.open(c, u"SELECT * FROM senhas WHERE descricao = 'z'"_s, {}, db::Access::Updatable));
+    QVERIFY(!rs.setValue(u"senha"_s, u"x"_s));
     QVERIFY(!rs.update());
 }
 
 void DbTest::sharedOwnershipAndClosedConnection() {
     TestEnvironment env;
     auto c = openShipped(env);
-    QVERIFY(c->execute("INSERT INTO livros (titulo) VALUES ('Dom Casmurro')"));
+    QVERIFY(c->execute(u"INSERT INTO livros (titulo) VALUES ('Dom Casmurro')"_s));
     std::weak_ptr<db::Connection> weak = c;
     auto rs = std::make_shared<db::Recordset>();
-    QVERIFY(rs->openTable(c, "livros")); // rows not read yet
-    c = openShipped(env);                // the global is replaced
+    QVERIFY(rs->openTable(c, u"livros"_s)); // rows not read yet
+    c = openShipped(env);                   // the global is replaced
     QVERIFY(!weak.expired());
-    QCOMPARE(rs->text("titulo"), QString("Dom Casmurro"));
-    QVERIFY(rs->setValue("titulo", "Memórias"));
+    QCOMPARE(rs->text(u"titulo"_s), u"Dom Casmurro"_s);
+    QVERIFY(rs->setValue(u"titulo"_s, u"Memórias"_s));
     QVERIFY(rs->update());
-    QCOMPARE(c->scalar("SELECT titulo FROM livros").toString(), QString("Memórias"));
+    QCOMPARE(c->scalar(u"SELECT titulo FROM livros"_s).toString(), u"Memórias"_s);
     rs->close();
     QVERIFY(weak.expired()); // the last holder let go
 
     // A connection closed under a recordset: what was read stays readable, writes fail.
-    QVERIFY(rs->open(c, "SELECT * FROM livros", {}, db::Access::Updatable));
+    QVERIFY(rs->open(c, u"SELECT * FROM livros"_s, {}, db::Access::Updatable));
     c->close();
-    QCOMPARE(rs->text("titulo"), QString("Memórias"));
-    QVERIFY(rs->setValue("titulo", "x"));
+    QCOMPARE(rs->text(u"titulo"_s), u"Memórias"_s);
+    QVERIFY(rs->setValue(u"titulo"_s, u"x"_s));
     QVERIFY(!rs->update());
-    QVERIFY(rs->lastError().contains("fechada"));
-    QVERIFY(!rs->openTable(c, "livros"));
+    QVERIFY(rs->lastError().contains(u"fechada"_s));
+    QVERIFY(!rs->openTable(c, u"livros"_s));
     QVERIFY(!c->begin());
     QCOMPARE(c->changes(), 0);
 }
@@ -627,30 +642,30 @@ void DbTest::transactionsAndStatements() {
     {
         db::Transaction tx(*c);
         QVERIFY(tx.isActive());
-        QVERIFY(c->execute("INSERT INTO arquivos (titulocd) VALUES (?)", {"disco 1"}));
-        QVERIFY(c->execute("INSERT INTO arquivos (titulocd) VALUES (?)", {"disco 1"}));
-        QVERIFY(!c->execute("INSERT INTO arquivos (naoexiste) VALUES (?)", {"x"}));
+        QVERIFY(c->execute(u"INSERT INTO arquivos (titulocd) VALUES (?)"_s, {u"disco 1"_s}));
+        QVERIFY(c->execute(u"INSERT INTO arquivos (titulocd) VALUES (?)"_s, {u"disco 1"_s}));
+        QVERIFY(!c->execute(u"INSERT INTO arquivos (naoexiste) VALUES (?)"_s, {u"x"_s}));
     } // left without commit: rolled back
-    QCOMPARE(c->scalar("SELECT count(*) FROM arquivos").toInt(), 0);
+    QCOMPARE(c->scalar(u"SELECT count(*) FROM arquivos"_s).toInt(), 0);
     QVERIFY(!c->inTransaction());
     {
         db::Transaction tx(*c);
-        QVERIFY(c->execute("INSERT INTO arquivos (titulocd) VALUES (?)", {"disco 2"}));
+        QVERIFY(c->execute(u"INSERT INTO arquivos (titulocd) VALUES (?)"_s, {u"disco 2"_s}));
         QVERIFY(tx.commit());
     }
-    QCOMPARE(c->scalar("SELECT count(*) FROM arquivos").toInt(), 1);
+    QCOMPARE(c->scalar(u"SELECT count(*) FROM arquivos"_s).toInt(), 1);
     QCOMPARE(c->lastInsertRowId(), 1LL);
 
     // Text is data, never SQL; the count of values must fit; one statement per text.
-    const QString evil = "x'); DELETE FROM arquivos; --";
-    QVERIFY(c->execute("INSERT INTO arquivos (titulocd) VALUES (?)", {evil}));
-    QCOMPARE(c->scalar("SELECT count(*) FROM arquivos WHERE titulocd = ?", {evil}).toInt(), 1);
-    QVERIFY(!c->execute("DELETE FROM arquivos WHERE titulocd = ?"));
-    QVERIFY(!c->execute("DELETE FROM arquivos WHERE titulocd = ?", {"a", "b"}));
-    QVERIFY(!c->execute("SELECT 1; DELETE FROM arquivos"));
-    QVERIFY(c->execute("SELECT 1; -- só um comentário"));
-    QCOMPARE(c->scalar("SELECT count(*) FROM arquivos").toInt(), 2);
-    QVERIFY(c->execute("DELETE FROM arquivos WHERE titulocd LIKE ?", {"DISCO 2"}));
+    const QString evil = u"x'); DELETE FROM arquivos; --"_s;
+    QVERIFY(c->execute(u"INSERT INTO arquivos (titulocd) VALUES (?)"_s, {evil}));
+    QCOMPARE(c->scalar(u"SELECT count(*) FROM arquivos WHERE titulocd = ?"_s, {evil}).toInt(), 1);
+    QVERIFY(!c->execute(u"DELETE FROM arquivos WHERE titulocd = ?"_s));
+    QVERIFY(!c->execute(u"DELETE FROM arquivos WHERE titulocd = ?"_s, {u"a"_s, u"b"_s}));
+    QVERIFY(!c->execute(u"SELECT 1; DELETE FROM arquivos"_s));
+    QVERIFY(c->execute(u"SELECT 1; -- só um comentário"_s));
+    QCOMPARE(c->scalar(u"SELECT count(*) FROM arquivos"_s).toInt(), 2);
+    QVERIFY(c->execute(u"DELETE FROM arquivos WHERE titulocd LIKE ?"_s, {u"DISCO 2"_s}));
     QCOMPARE(c->changes(), 1);
 }
 

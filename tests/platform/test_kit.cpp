@@ -44,10 +44,12 @@ public:
 
 protected:
     void loadEvent() override {
-        journal << QStringLiteral("load ") + Name;
+        journal << QStringLiteral("load ") + QString::fromLatin1(Name);
         label->setText(label->text() + QStringLiteral(" loaded"));
     }
-    void unloadEvent() override { journal << QStringLiteral("unload ") + Name; }
+    void unloadEvent() override {
+        journal << QStringLiteral("unload ") + QString::fromLatin1(Name);
+    }
 };
 
 constexpr char kA[] = "A";
@@ -166,12 +168,12 @@ void KitTest::registryLoadsOnceAndReloadsAfterUnload() {
     QVERIFY(!first->isVisible()); // loaded, not shown
     QCOMPARE(kit::showForm<FormA>(), first);
     QVERIFY(first->isVisible());
-    QCOMPARE(journal, QStringList({"load A"}));
+    QCOMPARE(journal, QStringList({QStringLiteral("load A")}));
     first->label->setText(QStringLiteral("changed"));
 
     QPointer<FormA> guard(first);
     kit::unloadForm(first);
-    QCOMPARE(journal, QStringList({"load A", "unload A"}));
+    QCOMPARE(journal, QStringList({QStringLiteral("load A"), QStringLiteral("unload A")}));
     // Forgotten at once, destroyed when the event loop next runs.
     QVERIFY(!kit::loadedForm<FormA>());
     QVERIFY(kit::loadedForms().isEmpty());
@@ -180,7 +182,8 @@ void KitTest::registryLoadsOnceAndReloadsAfterUnload() {
     QVERIFY(guard.isNull());
 
     FormA* second = kit::form<FormA>();
-    QCOMPARE(journal, QStringList({"load A", "unload A", "load A"}));
+    QCOMPARE(journal, QStringList({QStringLiteral("load A"), QStringLiteral("unload A"),
+                                   QStringLiteral("load A")}));
     QCOMPARE(second->label->text(), QStringLiteral("design loaded")); // design and load afresh
 
     kit::unloadForm(nullptr); // ignored
@@ -192,7 +195,7 @@ void KitTest::loadStepsReachTheWindowBeingLoaded() {
     QVERIFY(w->builtReached);
     QVERIFY(w->loadReached);
     QCOMPARE(w->windowTitle(), QStringLiteral("filled while loading"));
-    QCOMPARE(journal, QStringList({"load self"}));
+    QCOMPARE(journal, QStringList({QStringLiteral("load self")}));
     QCOMPARE(kit::loadedForms(), QList<QWidget*>({w}));
 }
 
@@ -201,7 +204,7 @@ void KitTest::closeBoxUnloadsUnlessRefused() {
     QVERIFY(QTest::qWaitForWindowExposed(a));
     QPointer<FormA> guard(a);
     QVERIFY(a->windowHandle()->close()); // what the window system does for the close box
-    QCOMPARE(journal, QStringList({"load A", "unload A"}));
+    QCOMPARE(journal, QStringList({QStringLiteral("load A"), QStringLiteral("unload A")}));
     QVERIFY(!kit::loadedForm<FormA>());
     runDeferredDeletes();
     QVERIFY(guard.isNull());
@@ -217,7 +220,7 @@ void KitTest::closeBoxUnloadsUnlessRefused() {
     QCOMPARE(kit::loadedForm<RefusingForm>(), refusing);
     QCOMPARE(kit::loadedForm<IgnoringForm>(), ignoring);
     QVERIFY(refusing->isVisible() && ignoring->isVisible());
-    QCOMPARE(journal.count("refuse"), 1);
+    QCOMPARE(journal.count(QStringLiteral("refuse")), 1);
 }
 
 void KitTest::writingAfterTheUserClosedIsSafe() {
@@ -236,7 +239,8 @@ void KitTest::writingAfterTheUserClosedIsSafe() {
     FormB* again = kit::form<FormB>();
     again->label->setText(QStringLiteral("4"));
     QVERIFY(!again->isVisible());
-    QCOMPARE(journal, QStringList({"load B", "unload B", "load B"}));
+    QCOMPARE(journal, QStringList({QStringLiteral("load B"), QStringLiteral("unload B"),
+                                   QStringLiteral("load B")}));
 }
 
 void KitTest::unloadAllGoesBackwardsAndStopsAtARefusal_data() {
@@ -244,14 +248,20 @@ void KitTest::unloadAllGoesBackwardsAndStopsAtARefusal_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("stillLoaded");
     QTest::newRow("all unload") << false
-                                << QStringList({"load A", "load B", "load C", "unload main",
-                                                "unload C", "unload B", "unload A", "main done"})
+                                << QStringList(
+                                       {QStringLiteral("load A"), QStringLiteral("load B"),
+                                        QStringLiteral("load C"), QStringLiteral("unload main"),
+                                        QStringLiteral("unload C"), QStringLiteral("unload B"),
+                                        QStringLiteral("unload A"), QStringLiteral("main done")})
                                 << 0;
     // B is loaded after the refusing window; A before it stays loaded as well.
-    QTest::newRow("refusal stops") << true
-                                   << QStringList({"load A", "load B", "load C", "unload main",
-                                                   "unload C", "unload B", "refuse", "main done"})
-                                   << 2;
+    QTest::newRow("refusal stops")
+        << true
+        << QStringList({QStringLiteral("load A"), QStringLiteral("load B"),
+                        QStringLiteral("load C"), QStringLiteral("unload main"),
+                        QStringLiteral("unload C"), QStringLiteral("unload B"),
+                        QStringLiteral("refuse"), QStringLiteral("main done")})
+        << 2;
 }
 
 void KitTest::unloadAllGoesBackwardsAndStopsAtARefusal() {
@@ -279,7 +289,7 @@ void KitTest::unloadAllGoesBackwardsAndStopsAtARefusal() {
 
 void KitTest::backgroundFromTheProgramFolder() {
     TestEnvironment env;
-    const QString file = env.programFolder() + "/fundo.gif";
+    const QString file = env.programFolder() + QStringLiteral("/fundo.gif");
     const QImage picture = QImage(file).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!picture.isNull());
 
@@ -336,15 +346,16 @@ void KitTest::lineEditLimitsTypingOnly() {
     edit->setText(stored);
     QCOMPARE(edit->text(), stored); // a stored text is never cut
     edit->end(false);
-    QTest::keyClicks(edit, "abc");
+    QTest::keyClicks(edit, QStringLiteral("abc"));
     QCOMPARE(edit->text(), stored); // but typing cannot make it longer
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text().size(), 299);
     QTest::keyClick(edit, Qt::Key_A);
     QCOMPARE(edit->text(), stored.left(299)); // what was deleted cannot be typed back
     edit->setSelection(0, 2);
-    QTest::keyClicks(edit, "ab"); // typing over a selection takes its place; no more fits
-    QCOMPARE(edit->text(), "a" + stored.left(297));
+    QTest::keyClicks(edit,
+                     QStringLiteral("ab")); // typing over a selection takes its place; no more fits
+    QCOMPARE(edit->text(), QStringLiteral("a") + stored.left(297));
 
     // Typing a selection over stays within the longer of the limit and the present text.
     edit->selectAll();
@@ -353,10 +364,10 @@ void KitTest::lineEditLimitsTypingOnly() {
 
     // Pasting is cut to what fits.
     edit->clear();
-    QTest::keyClicks(edit, "12345");
+    QTest::keyClicks(edit, QStringLiteral("12345"));
     QGuiApplication::clipboard()->setText(QString(100, QLatin1Char('p')));
     QTest::keySequence(edit, QKeySequence::Paste);
-    QCOMPARE(edit->text(), "12345" + QString(45, QLatin1Char('p')));
+    QCOMPARE(edit->text(), QStringLiteral("12345") + QString(45, QLatin1Char('p')));
     QCOMPARE(edit->room(), 0);
 
     // So is the Paste of the context menu, and a drop.
@@ -398,8 +409,8 @@ void KitTest::lineEditLimitsTypingOnly() {
     edit->setTypingLimit(0);
     edit->setText(stored);
     edit->end(false);
-    QTest::keyClicks(edit, "abc");
-    QCOMPARE(edit->text(), stored + "abc");
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QCOMPARE(edit->text(), stored + QStringLiteral("abc"));
 }
 
 void KitTest::datePickerEmptyAndSet_data() {
@@ -470,14 +481,14 @@ void KitTest::datePickerUserEditing() {
 
     picker->setFocus();
     QVERIFY(picker->lineEdit()->hasFocus());
-    QTest::keyClicks(picker->lineEdit(), "5/3/2027");
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("5/3/2027"));
     QCOMPARE(picker->date(), QDate(2027, 3, 5));
     QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
     QCOMPARE(picker->lineEdit()->text(), QStringLiteral("05/03/2027"));
 
     // Letters cannot be typed; a date left half-typed goes back to the last whole one.
     picker->lineEdit()->selectAll();
-    QTest::keyClicks(picker->lineEdit(), "x1/1");
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("x1/1"));
     QCOMPARE(picker->lineEdit()->text(), QStringLiteral("1/1"));
     QCOMPARE(picker->date(), QDate(2027, 3, 5));
     other->setFocus();
@@ -531,34 +542,36 @@ void KitTest::screenReadersHearCaptionsAndValues() {
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
     // The typed field of a picker is read by its caption; one without a caption by "Data".
-    QCOMPARE(nome(comRotulo->lineEdit()), QString("Vencimento / pgto:"));
-    QCOMPARE(nome(semRotulo->lineEdit()), QString("Data"));
+    QCOMPARE(nome(comRotulo->lineEdit()), QStringLiteral("Vencimento / pgto:"));
+    QCOMPARE(nome(semRotulo->lineEdit()), QStringLiteral("Data"));
     // A label that shows a value is read by the value.
     QCOMPARE(nome(valor), valor->text());
     valor->setText(QStringLiteral("Nenhum"));
-    QCOMPARE(nome(valor), QString("Nenhum"));
+    QCOMPARE(nome(valor), QStringLiteral("Nenhum"));
 }
 
 void KitTest::recordListRowsKeysAndColumns() {
     kit::RecordList list;
-    list.setColumns({{"Data", 1500}, {"Hora", 1000}, {"Título", 3000}});
+    list.setColumns({{QStringLiteral("Data"), 1500},
+                     {QStringLiteral("Hora"), 1000},
+                     {QStringLiteral("Título"), 3000}});
     QCOMPARE(list.columnCount(), 3);
     QCOMPARE(list.headerText(2), QStringLiteral("Título"));
     QCOMPARE(list.columnWidth(0), 100);
     QCOMPARE(list.columnWidth(2), 200);
-    list.setColumnsMm({{"Código", 2540}, {"Nome", 1270}});
+    list.setColumnsMm({{QStringLiteral("Código"), 2540}, {QStringLiteral("Nome"), 1270}});
     QCOMPARE(list.columnCount(), 2);
     QCOMPARE(list.columnWidth(0), 96);
     QCOMPARE(list.columnWidth(1), 48);
 
-    QCOMPARE(list.addRow("7"), 0);
-    QCOMPARE(list.addRow("9"), 1);
-    list.setCell(1, 1, "Maria ");
+    QCOMPARE(list.addRow(QStringLiteral("7")), 0);
+    QCOMPARE(list.addRow(QStringLiteral("9")), 1);
+    list.setCell(1, 1, QStringLiteral("Maria "));
     list.setRowKey(1, 9);
     list.setRowBackground(1, QColor(255, 0, 0));
     QCOMPARE(list.rowCount(), 2);
-    QCOMPARE(list.cell(1, 0), "9");
-    QCOMPARE(list.cell(1, 1), "Maria "); // as set, blank included
+    QCOMPARE(list.cell(1, 0), QStringLiteral("9"));
+    QCOMPARE(list.cell(1, 1), QStringLiteral("Maria ")); // as set, blank included
     QCOMPARE(list.cell(0, 1), QString());
     QCOMPARE(list.rowKey(1), QVariant(9));
     QVERIFY(!list.rowKey(0).isValid());
@@ -568,7 +581,7 @@ void KitTest::recordListRowsKeysAndColumns() {
     QVERIFY(!list.rowBackground(1).isValid());
 
     // Out of range: nothing happens and nothing is read.
-    list.setCell(5, 0, "x");
+    list.setCell(5, 0, QStringLiteral("x"));
     list.setRowKey(-1, 1);
     QCOMPARE(list.cell(5, 0), QString());
     QCOMPARE(list.cell(-1, 0), QString());
@@ -585,9 +598,11 @@ void KitTest::recordListRowsKeysAndColumns() {
 
 void KitTest::recordListCurrentRowAndSorting() {
     kit::RecordList list;
-    list.setColumns({{"Descrição", 1500}, {"Senha", 1500}});
+    list.setColumns({{QStringLiteral("Descrição"), 1500}, {QStringLiteral("Senha"), 1500}});
     QCOMPARE(list.currentRow(), -1);
-    const QStringList names = {"banco", "Água", "casa", "abelha", "Banco"};
+    const QStringList names = {QStringLiteral("banco"), QStringLiteral("Água"),
+                               QStringLiteral("casa"), QStringLiteral("abelha"),
+                               QStringLiteral("Banco")};
     for (int i = 0; i < names.size(); ++i) {
         list.addRow(names[i]);
         list.setCell(i, 1, QString::number(i));
@@ -604,16 +619,18 @@ void KitTest::recordListCurrentRowAndSorting() {
     for (int i = 0; i < list.rowCount(); ++i)
         sorted << list.cell(i, 0);
     // Without regard to case or accents; equal texts keep their order.
-    QCOMPARE(sorted, QStringList({"abelha", "Água", "banco", "Banco", "casa"}));
+    QCOMPARE(sorted,
+             QStringList({QStringLiteral("abelha"), QStringLiteral("Água"), QStringLiteral("banco"),
+                          QStringLiteral("Banco"), QStringLiteral("casa")}));
     QCOMPARE(list.rowKey(1), QVariant(10)); // keys and cells travel with their rows
-    QCOMPARE(list.cell(1, 1), "1");
+    QCOMPARE(list.cell(1, 1), QStringLiteral("1"));
     QCOMPARE(list.currentKey(), QVariant(20)); // "casa" is still the current row
     QCOMPARE(list.currentRow(), 4);
 
     list.sortRows(1, Qt::DescendingOrder,
                   [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-    QCOMPARE(list.cell(0, 1), "4");
-    QCOMPARE(list.cell(4, 1), "0");
+    QCOMPARE(list.cell(0, 1), QStringLiteral("4"));
+    QCOMPARE(list.cell(4, 1), QStringLiteral("0"));
     list.setSortArrow(1, Qt::DescendingOrder);
     QVERIFY(list.header()->isSortIndicatorShown());
     QCOMPARE(list.header()->sortIndicatorSection(), 1);
@@ -625,10 +642,10 @@ void KitTest::recordListCurrentRowAndSorting() {
 
 void KitTest::recordListMouse() {
     kit::RecordList list;
-    list.setColumns({{"A", 1500}, {"B", 1500}});
+    list.setColumns({{QStringLiteral("A"), 1500}, {QStringLiteral("B"), 1500}});
     list.resize(300, 300);
-    list.addRow("um");
-    list.addRow("dois");
+    list.addRow(QStringLiteral("um"));
+    list.addRow(QStringLiteral("dois"));
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QSignalSpy doubles(&list, &kit::RecordList::rowDoubleClicked);
@@ -660,7 +677,7 @@ void KitTest::recordListMouse() {
                       QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     QCOMPARE(headers.count(), 1);
     QCOMPARE(headers[0][0].toInt(), 1);
-    QCOMPARE(list.cell(0, 0), "um"); // a header click does not sort
+    QCOMPARE(list.cell(0, 0), QStringLiteral("um")); // a header click does not sort
 }
 
 void KitTest::focusHighlightAndEnter() {
@@ -670,7 +687,7 @@ void KitTest::focusHighlightAndEnter() {
     auto* editableCombo = new QComboBox;
     editableCombo->setEditable(true);
     auto* listCombo = new QComboBox;
-    listCombo->addItems({"um", "dois"});
+    listCombo->addItems({QStringLiteral("um"), QStringLiteral("dois")});
     auto* picker = new kit::DatePicker;
     auto* memo = new QPlainTextEdit;
     auto* last = new QLineEdit;
@@ -687,11 +704,9 @@ void KitTest::focusHighlightAndEnter() {
     for (int i = 0; i + 1 < inputs.size(); ++i) {
         QWidget* w = inputs[i];
         w->setFocus(Qt::TabFocusReason);
-        QVERIFY2(kit::inputBackground(w) == kit::kFocusColor,
-                 qPrintable(w->metaObject()->className()));
+        QVERIFY2(kit::inputBackground(w) == kit::kFocusColor, w->metaObject()->className());
         inputs[i + 1]->setFocus(Qt::TabFocusReason);
-        QVERIFY2(kit::inputBackground(w) == kit::kBlurColor,
-                 qPrintable(w->metaObject()->className()));
+        QVERIFY2(kit::inputBackground(w) == kit::kBlurColor, w->metaObject()->className());
         QCOMPARE(kit::inputBackground(inputs[i + 1]), kit::kFocusColor);
     }
     QCOMPARE(listCombo->palette().color(QPalette::Button), kit::kBlurColor);
@@ -700,7 +715,7 @@ void KitTest::focusHighlightAndEnter() {
     text->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(editableCombo->hasFocus());
-    QTest::keyClicks(editableCombo, "novo");
+    QTest::keyClicks(editableCombo, QStringLiteral("novo"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     QVERIFY(listCombo->hasFocus());
     QCOMPARE(editableCombo->count(), 0); // Enter added no item
@@ -711,9 +726,9 @@ void KitTest::focusHighlightAndEnter() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(memo->hasFocus());
     // In a multi-line box Enter starts a new line.
-    QTest::keyClicks(memo, "a");
+    QTest::keyClicks(memo, QStringLiteral("a"));
     QTest::keyClick(memo, Qt::Key_Return);
-    QTest::keyClicks(memo, "b");
+    QTest::keyClicks(memo, QStringLiteral("b"));
     QVERIFY(memo->hasFocus());
     QCOMPARE(memo->toPlainText(), QStringLiteral("a\nb"));
 }
@@ -736,7 +751,7 @@ void KitTest::optionButtonRunsOnlyOnChange() {
 
 void KitTest::backgroundPictureLoads() {
     TestEnvironment env;
-    QImage img(env.programFolder() + "/fundo.gif");
+    QImage img(env.programFolder() + QStringLiteral("/fundo.gif"));
     QVERIFY(!img.isNull());
     QCOMPARE(img.size(), QSize(640, 480));
 }

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using money::Amount;
 
 namespace {
@@ -149,12 +151,12 @@ void MoneyTest::format() {
 }
 
 void MoneyTest::reformatLeavesUnreadableText() {
-    QCOMPARE(money::reformat("1234,5"), QString("R$ 1.234,50"));
-    QCOMPARE(money::reformatPlain("R$ 1.234,5"), QString("1.234,50"));
-    QCOMPARE(money::reformat("R$ 00,00"), QString("R$ 0,00"));
-    QCOMPARE(money::reformat("12,3."), QString("12,3."));
-    QCOMPARE(money::reformatPlain(""), QString(""));
-    QCOMPARE(money::reformatPlain(" abc "), QString(" abc "));
+    QCOMPARE(money::reformat(u"1234,5"_s), u"R$ 1.234,50"_s);
+    QCOMPARE(money::reformatPlain(u"R$ 1.234,5"_s), u"1.234,50"_s);
+    QCOMPARE(money::reformat(u"R$ 00,00"_s), u"R$ 0,00"_s);
+    QCOMPARE(money::reformat(u"12,3."_s), u"12,3."_s);
+    QCOMPARE(money::reformatPlain(u""_s), u""_s);
+    QCOMPARE(money::reformatPlain(u" abc "_s), u" abc "_s);
 }
 
 void MoneyTest::independentOfLocale() {
@@ -163,12 +165,12 @@ void MoneyTest::independentOfLocale() {
                                   QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
         bool ok = false;
-        const Amount amount = money::parse("R$ 1.234,50", &ok);
+        const Amount amount = money::parse(u"R$ 1.234,50"_s, &ok);
         const QString shown = money::format(amount);
-        const Amount dotDecimal = money::parse("1,234.50", &ok);
+        const Amount dotDecimal = money::parse(u"1,234.50"_s, &ok);
         QLocale::setDefault(saved);
         QCOMPARE(amount, Amount(12345000));
-        QCOMPARE(shown, QString("R$ 1.234,50"));
+        QCOMPARE(shown, u"R$ 1.234,50"_s);
         QVERIFY2(!ok, qPrintable(locale.name()));
         QCOMPARE(dotDecimal, Amount(0));
     }
@@ -191,10 +193,10 @@ void MoneyTest::sumReportsOverflow() {
     money::Sum sum;
     // Ten times 0,10 is exactly 1,00: the amounts are not binary fractions.
     for (int i = 0; i < 10; ++i)
-        QVERIFY(sum.add(money::parse("0,10")));
+        QVERIFY(sum.add(money::parse(u"0,10"_s)));
     QCOMPARE(sum.value(), money::kScale);
-    QVERIFY(sum.add(money::parse("-1.234,56")));
-    QCOMPARE(money::format(sum.value()), QString("-R$ 1.233,56"));
+    QVERIFY(sum.add(money::parse(u"-1.234,56"_s)));
+    QCOMPARE(money::format(sum.value()), u"-R$ 1.233,56"_s);
 
     sum.clear();
     QVERIFY(sum.add(kMax - 5));

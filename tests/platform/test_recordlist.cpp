@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class RecordListTest : public QObject {
     Q_OBJECT
 private slots:
@@ -22,7 +24,7 @@ private slots:
 
 void RecordListTest::bulkFillFromUtf8() {
     kit::RecordList list;
-    list.setColumns({{"Nome", 1500}, {"Cidade", 1500}, {"Data", 1000}});
+    list.setColumns({{u"Nome"_s, 1500}, {u"Cidade"_s, 1500}, {u"Data"_s, 1000}});
     // Rows written are not rows of the list until shown.
     list.appendCell(QByteArrayView("José"));
     list.appendCell(QByteArrayView("São Paulo "));
@@ -46,25 +48,25 @@ void RecordListTest::bulkFillFromUtf8() {
     QCOMPARE(list.model()->index(1, 0).data().toString(), QString::fromUtf8("Łucja 😀"));
 
     // Cells of a row in the middle can be rewritten; the neighbours keep theirs.
-    list.addRow("Ana");
-    list.setCell(0, 1, "Rio");
-    list.setCell(2, 2, "01/01/2027");
-    QCOMPARE(list.cell(0, 1), QString("Rio"));
-    QCOMPARE(list.cell(0, 2), QString("14/12/2026"));
+    list.addRow(u"Ana"_s);
+    list.setCell(0, 1, u"Rio"_s);
+    list.setCell(2, 2, u"01/01/2027"_s);
+    QCOMPARE(list.cell(0, 1), u"Rio"_s);
+    QCOMPARE(list.cell(0, 2), u"14/12/2026"_s);
     QCOMPARE(list.cell(1, 1), QString());
-    QCOMPARE(list.cell(2, 2), QString("01/01/2027"));
+    QCOMPARE(list.cell(2, 2), u"01/01/2027"_s);
 
     // Sorting moves the rewritten cells with their rows.
     list.sortRows(0, Qt::AscendingOrder);
-    QCOMPARE(list.cell(0, 0), QString("Ana"));
-    QCOMPARE(list.cell(0, 2), QString("01/01/2027"));
-    QCOMPARE(list.cell(1, 1), QString("Rio"));
+    QCOMPARE(list.cell(0, 0), u"Ana"_s);
+    QCOMPARE(list.cell(0, 2), u"01/01/2027"_s);
+    QCOMPARE(list.cell(1, 1), u"Rio"_s);
     QCOMPARE(list.currentKey(), QVariant(qlonglong(7))); // the current row followed its row
 }
 
 void RecordListTest::hiddenColumnsAndRoles() {
     kit::RecordList list;
-    list.setColumnLayout({{"Código", 0, true}, {"Nome", 1500, false}});
+    list.setColumnLayout({{u"Código"_s, 0, true}, {u"Nome"_s, 1500, false}});
     QVERIFY(list.isColumnHidden(0));
     QVERIFY(!list.isColumnHidden(1));
     QCOMPARE(list.columnWidth(1), 100);
@@ -92,7 +94,7 @@ void RecordListTest::hiddenColumnsAndRoles() {
 void RecordListTest::largeFillKeepsEveryCell() {
     // Enough rows that every buffer grows many times.
     kit::RecordList list;
-    list.setColumns({{"N", 1000}, {"Texto", 1000}});
+    list.setColumns({{u"N"_s, 1000}, {u"Texto"_s, 1000}});
     constexpr int kLinhas = 200000;
     for (int i = 0; i < kLinhas; ++i) {
         const QByteArray n = QByteArray::number(i);
@@ -111,8 +113,10 @@ void RecordListTest::largeFillKeepsEveryCell() {
 
 void RecordListTest::screenReaderReadsCellsAndHeaders() {
     kit::RecordList list;
-    list.setColumnLayout({{"Código", 0, true}, {"Nome", 1500, false}, {"E-mail", 2000, false}});
-    list.addRows({{"1", "Ana ", "ana@exemplo.com.br "}, {"2", "Bia ", "bia@exemplo.com.br "}},
+    list.setColumnLayout(
+        {{u"Código"_s, 0, true}, {u"Nome"_s, 1500, false}, {u"E-mail"_s, 2000, false}});
+    list.addRows({{u"1"_s, u"Ana "_s, u"ana@exemplo.com.br "_s},
+                  {u"2"_s, u"Bia "_s, u"bia@exemplo.com.br "_s}},
                  {1, 2});
     list.resize(400, 200);
     list.show();
@@ -125,7 +129,7 @@ void RecordListTest::screenReaderReadsCellsAndHeaders() {
     QCOMPARE(t->rowCount(), 2);
     QAccessibleInterface* celula = t->cellAt(1, 2);
     QVERIFY(celula);
-    QCOMPARE(celula->text(QAccessible::Name), QString("bia@exemplo.com.br "));
+    QCOMPARE(celula->text(QAccessible::Name), u"bia@exemplo.com.br "_s);
     QAccessibleTableCellInterface* c = celula->tableCellInterface();
     QVERIFY(c);
     const QList<QAccessibleInterface*> cabecalhos = c->columnHeaderCells();
@@ -133,8 +137,8 @@ void RecordListTest::screenReaderReadsCellsAndHeaders() {
     const QString cabecalho = cabecalhos.first()->text(QAccessible::Name);
     for (QAccessibleInterface* i : cabecalhos) // made for the caller, who owns them
         QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(i));
-    QCOMPARE(cabecalho, QString("E-mail"));
-    QCOMPARE(t->columnDescription(1), QString("Nome"));
+    QCOMPARE(cabecalho, u"E-mail"_s);
+    QCOMPARE(t->columnDescription(1), u"Nome"_s);
 }
 
 PANDORIM_TEST_MAIN(RecordListTest)

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 namespace reg = platform::registry;
 
@@ -82,7 +84,7 @@ void RegistryTest::openKey_data() {
     QTest::newRow("other root") << quint32(reg::kClassesRoot) << kRun << false;
     QTest::newRow("users root") << quint32(reg::kUsers) << kRun << false;
     QTest::newRow("unknown root") << quint32(0) << kRun << false;
-    QTest::newRow("RunOnce") << quint32(reg::kLocalMachine) << kRun + "ONCE" << false;
+    QTest::newRow("RunOnce") << quint32(reg::kLocalMachine) << kRun + u"ONCE"_s << false;
     QTest::newRow("root itself") << quint32(reg::kCurrentUser) << "" << false;
     QTest::newRow("other key") << quint32(reg::kLocalMachine) << "SOFTWARE\\Quintavor" << false;
 }
@@ -98,33 +100,35 @@ void RegistryTest::openKey() {
     QCOMPARE(status == reg::kOk, opens);
     QCOMPARE(key != 0, opens);
     if (!opens)
-        QCOMPARE(reg::setTextValue(key, "Pandorim1", "/opt/p"), reg::kInvalidHandle);
+        QCOMPARE(reg::setTextValue(key, u"Pandorim1"_s, u"/opt/p"_s), reg::kInvalidHandle);
     QCOMPARE(reg::closeKey(key), opens ? reg::kOk : reg::kInvalidHandle);
-    QVERIFY(!QDir(env.configHome() + "/autostart").exists() || opens);
+    QVERIFY(!QDir(env.configHome() + u"/autostart"_s).exists() || opens);
 }
 
 // The entry lives in the user's autostart folder; switching off keeps it, hidden and without
 // a program; switching on again brings the program back and drops Hidden.
 void RegistryTest::entryOnOffOn() {
     TestEnvironment env;
-    const QString arquivo = env.configHome() + "/autostart/Pandorim1.desktop";
-    QCOMPARE(reg::autostartFile("Pandorim1"), arquivo);
+    const QString arquivo = env.configHome() + u"/autostart/Pandorim1.desktop"_s;
+    QCOMPARE(reg::autostartFile(u"Pandorim1"_s), arquivo);
     reg::Key key = 0;
     QCOMPARE(reg::openKey(reg::kLocalMachine, kRun, key), reg::kOk);
 
-    QCOMPARE(reg::setTextValue(key, "Pandorim1", "/home/ana/Meus Programas/pandorim"), reg::kOk);
-    const QString ligado = "[Desktop Entry]\nType=Application\nName=Pandorim1\n"
-                           "Exec=\"/home/ana/Meus Programas/pandorim\"\nTerminal=false\n";
+    QCOMPARE(reg::setTextValue(key, u"Pandorim1"_s, u"/home/ana/Meus Programas/pandorim"_s),
+             reg::kOk);
+    const QString ligado = u"[Desktop Entry]\nType=Application\nName=Pandorim1\n"
+                           "Exec=\"/home/ana/Meus Programas/pandorim\"\nTerminal=false\n"_s;
     QCOMPARE(conteudo(arquivo), ligado);
 
-    QCOMPARE(reg::setTextValue(key, "Pandorim1", ""), reg::kOk);
-    QCOMPARE(conteudo(arquivo), QString("[Desktop Entry]\nType=Application\nName=Pandorim1\n"
-                                        "Hidden=true\n"));
+    QCOMPARE(reg::setTextValue(key, u"Pandorim1"_s, u""_s), reg::kOk);
+    QCOMPARE(conteudo(arquivo), u"[Desktop Entry]\nType=Application\nName=Pandorim1\n"
+                                "Hidden=true\n"_s);
 
-    QCOMPARE(reg::setTextValue(key, "Pandorim1", "/home/ana/Meus Programas/pandorim"), reg::kOk);
+    QCOMPARE(reg::setTextValue(key, u"Pandorim1"_s, u"/home/ana/Meus Programas/pandorim"_s),
+             reg::kOk);
     QCOMPARE(conteudo(arquivo), ligado);
-    QCOMPARE(QDir(env.configHome() + "/autostart").entryList(QDir::Files),
-             QStringList{"Pandorim1.desktop"});
+    QCOMPARE(QDir(env.configHome() + u"/autostart"_s).entryList(QDir::Files),
+             QStringList{u"Pandorim1.desktop"_s});
 }
 
 void RegistryTest::refusedNamesAndValues_data() {
@@ -138,7 +142,7 @@ void RegistryTest::refusedNamesAndValues_data() {
                                    << "/opt/p";
     QTest::newRow("line feed in name") << "P\nExec=x"
                                        << "/opt/p";
-    QTest::newRow("control character in value") << "Pandorim1" << QString("/opt/p\x01q");
+    QTest::newRow("control character in value") << u"Pandorim1"_s << u"/opt/p\x01q"_s;
 }
 
 // A name that would leave the autostart folder or break the entry's lines writes nothing.
@@ -149,19 +153,19 @@ void RegistryTest::refusedNamesAndValues() {
     reg::Key key = 0;
     QCOMPARE(reg::openKey(reg::kCurrentUser, kRun, key), reg::kOk);
     QCOMPARE(reg::setTextValue(key, name, value), reg::kInvalidParameter);
-    QVERIFY(!QDir(env.configHome() + "/autostart").exists());
+    QVERIFY(!QDir(env.configHome() + u"/autostart"_s).exists());
     QCOMPARE(QDir(env.configHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
 }
 
 void RegistryTest::unwritableFolder() {
     TestEnvironment env;
-    QFile bloqueio(env.configHome() + "/autostart");
+    QFile bloqueio(env.configHome() + u"/autostart"_s);
     QVERIFY(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
     reg::Key key = 0;
     QCOMPARE(reg::openKey(reg::kLocalMachine, kRun, key), reg::kOk);
-    QCOMPARE(reg::setTextValue(key, "Pandorim1", "/opt/p"), reg::kWriteFault);
+    QCOMPARE(reg::setTextValue(key, u"Pandorim1"_s, u"/opt/p"_s), reg::kWriteFault);
 }
 
 void RegistryTest::desktopStartsProgram_data() {
@@ -180,8 +184,8 @@ void RegistryTest::desktopStartsProgram() {
     TestEnvironment env;
     const QString pasta = env.scratch(folder);
     QVERIFY(QDir().mkpath(pasta));
-    const QString programa = pasta + "/pandorim";
-    const QString marcador = env.scratch("marcador");
+    const QString programa = pasta + u"/pandorim"_s;
+    const QString marcador = env.scratch(u"marcador"_s);
     QFile script(programa);
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > '" + marcador.toUtf8() + "'\n");
@@ -190,12 +194,12 @@ void RegistryTest::desktopStartsProgram() {
 
     reg::Key key = 0;
     QCOMPARE(reg::openKey(reg::kLocalMachine, kRun, key), reg::kOk);
-    QCOMPARE(reg::setTextValue(key, "Pandorim1", programa), reg::kOk);
-    const QString arquivo = reg::autostartFile("Pandorim1");
+    QCOMPARE(reg::setTextValue(key, u"Pandorim1"_s, programa), reg::kOk);
+    const QString arquivo = reg::autostartFile(u"Pandorim1"_s);
 
     QProcess validar;
     validar.setProcessChannelMode(QProcess::MergedChannels);
-    validar.start("desktop-file-validate", {arquivo});
+    validar.start(u"desktop-file-validate"_s, {arquivo});
     QVERIFY2(validar.waitForFinished(20000),
              "desktop-file-validate ausente (scripts/install-deps.sh)");
     const QString avisos = QString::fromUtf8(validar.readAll());
@@ -205,12 +209,12 @@ void RegistryTest::desktopStartsProgram() {
 
     QProcess iniciar;
     iniciar.setProcessChannelMode(QProcess::MergedChannels);
-    iniciar.start("gio", {"launch", arquivo});
+    iniciar.start(u"gio"_s, {u"launch"_s, arquivo});
     QVERIFY2(iniciar.waitForFinished(20000), "gio ausente (scripts/install-deps.sh)");
     const QString saida = QString::fromUtf8(iniciar.readAll());
     QVERIFY2(iniciar.exitStatus() == QProcess::NormalExit && iniciar.exitCode() == 0,
              qPrintable(saida + conteudo(arquivo)));
-    QTRY_COMPARE_WITH_TIMEOUT(conteudo(marcador), programa + "|0", 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(conteudo(marcador), programa + u"|0"_s, 10000);
 }
 
 PANDORIM_CORE_TEST_MAIN(RegistryTest)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 class SettingsTest : public QObject {
@@ -18,42 +20,44 @@ private slots:
 void SettingsTest::sectionsAndKeysIgnoreCase() {
     TestEnvironment env;
     platform::IniSettingsStore store;
-    store.set("Quintavor", "configurações", "TelaInicio", "Senhas");
-    QCOMPARE(store.get("Quintavor", "Configurações", "telainicio"), QString("Senhas"));
-    QCOMPARE(store.get("Quintavor", "CONFIGURAÇÕES", "TELAINICIO"), QString("Senhas"));
-    store.set("Quintavor", "Configurações", "TELAINICIO", "Ferramentas");
-    QCOMPARE(store.get("Quintavor", "configurações", "TelaInicio"), QString("Ferramentas"));
+    store.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, u"Senhas"_s);
+    QCOMPARE(store.get(u"Quintavor"_s, u"Configurações"_s, u"telainicio"_s), u"Senhas"_s);
+    QCOMPARE(store.get(u"Quintavor"_s, u"CONFIGURAÇÕES"_s, u"TELAINICIO"_s), u"Senhas"_s);
+    store.set(u"Quintavor"_s, u"Configurações"_s, u"TELAINICIO"_s, u"Ferramentas"_s);
+    QCOMPARE(store.get(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s), u"Ferramentas"_s);
     // Another application is another store.
-    QCOMPARE(store.get("Tovaq", "configurações", "TelaInicio", "x"), QString("x"));
+    QCOMPARE(store.get(u"Tovaq"_s, u"configurações"_s, u"TelaInicio"_s, u"x"_s), u"x"_s);
 }
 
 void SettingsTest::slashIsPartOfTheSectionName() {
     TestEnvironment env;
     platform::IniSettingsStore store;
-    store.set("Quintavor", "configurações/iniciar", "Ativo", "sim");
-    store.set("Quintavor", "configurações", "Ativo", "nao");
-    QCOMPARE(store.get("Quintavor", "Configurações/Iniciar", "Ativo"), QString("sim"));
-    QCOMPARE(store.get("Quintavor", "configurações", "Ativo"), QString("nao"));
-    QCOMPARE(store.get("Quintavor", "iniciar", "Ativo", "none"), QString("none"));
+    store.set(u"Quintavor"_s, u"configurações/iniciar"_s, u"Ativo"_s, u"sim"_s);
+    store.set(u"Quintavor"_s, u"configurações"_s, u"Ativo"_s, u"nao"_s);
+    QCOMPARE(store.get(u"Quintavor"_s, u"Configurações/Iniciar"_s, u"Ativo"_s), u"sim"_s);
+    QCOMPARE(store.get(u"Quintavor"_s, u"configurações"_s, u"Ativo"_s), u"nao"_s);
+    QCOMPARE(store.get(u"Quintavor"_s, u"iniciar"_s, u"Ativo"_s, u"none"_s), u"none"_s);
 }
 
 void SettingsTest::missingKeyGivesDefault() {
     TestEnvironment env;
     platform::IniSettingsStore store;
-    QCOMPARE(store.get("Quintavor", "Configurações", "RedeLocal", "SemRede"), QString("SemRede"));
-    QCOMPARE(store.get("Quintavor", "Configurações", "RedeLocal"), QString());
-    store.set("Quintavor", "Configurações", "RedeLocal", "");
+    QCOMPARE(store.get(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"SemRede"_s),
+             u"SemRede"_s);
+    QCOMPARE(store.get(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s), QString());
+    store.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u""_s);
     // A stored empty text is a value, not an absent key.
-    QCOMPARE(store.get("Quintavor", "Configurações", "RedeLocal", "SemRede"), QString(""));
+    QCOMPARE(store.get(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"SemRede"_s), u""_s);
 }
 
 void SettingsTest::savedAtOnceAndValuesRoundTrip() {
     TestEnvironment env;
-    const QString odd = "a=b\\c\nlinha 2 [x] ;não";
-    platform::IniSettingsStore().set("Quintavor", "Configurações", "BLocal", odd);
-    QVERIFY(QFile::exists(env.configHome() + "/Quintavor/Quintavor.ini"));
+    const QString odd = u"a=b\\c\nlinha 2 [x] ;não"_s;
+    platform::IniSettingsStore().set(u"Quintavor"_s, u"Configurações"_s, u"BLocal"_s, odd);
+    QVERIFY(QFile::exists(env.configHome() + u"/Quintavor/Quintavor.ini"_s));
     // A second store reads what the first one wrote.
-    QCOMPARE(platform::IniSettingsStore().get("Quintavor", "configurações", "blocal"), odd);
+    QCOMPARE(platform::IniSettingsStore().get(u"Quintavor"_s, u"configurações"_s, u"blocal"_s),
+             odd);
 }
 
 PANDORIM_CORE_TEST_MAIN(SettingsTest)

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Puts another default locale in place for one test and restores the Brazilian one.
@@ -85,13 +87,13 @@ void ValuesTest::trimSpaces() {
 }
 
 void ValuesTest::storedAndReadText() {
-    QCOMPARE(values::readText(QVariant()), QString(""));
+    QCOMPARE(values::readText(QVariant()), u""_s);
     QVERIFY(!values::readText(QVariant()).isNull());
-    QCOMPARE(values::readText(QVariant(QString(" \tx\n "))), QString("\tx\n"));
-    QCOMPARE(values::readText(QVariant(42)), QString("42"));
+    QCOMPARE(values::readText(QVariant(u" \tx\n "_s)), u"\tx\n"_s);
+    QCOMPARE(values::readText(QVariant(42)), u"42"_s);
     // A list cell of a NULL column shows a single blank.
-    QCOMPARE(values::shownText(QVariant()), QString(" "));
-    QCOMPARE(values::shownText(QVariant(QString("  Rua A, 10   "))), QString("Rua A, 10 "));
+    QCOMPARE(values::shownText(QVariant()), u" "_s);
+    QCOMPARE(values::shownText(QVariant(u"  Rua A, 10   "_s)), u"Rua A, 10 "_s);
 }
 
 void ValuesTest::shownDate_data() {
@@ -179,18 +181,18 @@ void ValuesTest::storedDate() {
 }
 
 void ValuesTest::dateObjects() {
-    QCOMPARE(values::dateFromStored("2026/12/14"), QDate(2026, 12, 14));
-    QCOMPARE(values::dateFromShown(" 14/12/2026 "), QDate(2026, 12, 14));
-    QVERIFY(values::dateFromStored("2026/02/31").isNull());
-    QVERIFY(values::dateFromShown("31/02/2026").isNull());
-    QVERIFY(values::dateFromShown("").isNull());
-    QVERIFY(values::dateFromShown("14/12/2026 x").isNull());
-    QCOMPARE(values::storedFromDate(QDate(2026, 1, 5)), QString("2026/01/05"));
-    QCOMPARE(values::shownFromDate(QDate(2026, 1, 5)), QString("05/01/2026"));
-    QCOMPARE(values::shownFromDate(QDate(999, 1, 5)), QString("05/01/0999"));
-    QCOMPARE(values::dateFromShown("05/01/0999"), QDate(999, 1, 5));
-    QCOMPARE(values::storedFromDate(QDate()), QString(""));
-    QCOMPARE(values::shownFromDate(QDate(2026, 2, 31)), QString(""));
+    QCOMPARE(values::dateFromStored(u"2026/12/14"_s), QDate(2026, 12, 14));
+    QCOMPARE(values::dateFromShown(u" 14/12/2026 "_s), QDate(2026, 12, 14));
+    QVERIFY(values::dateFromStored(u"2026/02/31"_s).isNull());
+    QVERIFY(values::dateFromShown(u"31/02/2026"_s).isNull());
+    QVERIFY(values::dateFromShown(u""_s).isNull());
+    QVERIFY(values::dateFromShown(u"14/12/2026 x"_s).isNull());
+    QCOMPARE(values::storedFromDate(QDate(2026, 1, 5)), u"2026/01/05"_s);
+    QCOMPARE(values::shownFromDate(QDate(2026, 1, 5)), u"05/01/2026"_s);
+    QCOMPARE(values::shownFromDate(QDate(999, 1, 5)), u"05/01/0999"_s);
+    QCOMPARE(values::dateFromShown(u"05/01/0999"_s), QDate(999, 1, 5));
+    QCOMPARE(values::storedFromDate(QDate()), u""_s);
+    QCOMPARE(values::shownFromDate(QDate(2026, 2, 31)), u""_s);
     // Stored dates order chronologically as plain texts.
     QVERIFY(values::storedFromDate(QDate(2026, 1, 31)) < values::storedFromDate(QDate(2026, 2, 1)));
 }
@@ -224,10 +226,10 @@ void ValuesTest::longDate() {
 
 void ValuesTest::longTime() {
     DefaultLocale c(QLocale::c());
-    QCOMPARE(values::longTime(QTime(9, 5, 7)), QString("09:05:07"));
-    QCOMPARE(values::longTime(QTime(23, 59, 59, 999)), QString("23:59:59"));
-    QCOMPARE(values::longTime(QTime(0, 0)), QString("00:00:00"));
-    QCOMPARE(values::longTime(QTime()), QString(""));
+    QCOMPARE(values::longTime(QTime(9, 5, 7)), u"09:05:07"_s);
+    QCOMPARE(values::longTime(QTime(23, 59, 59, 999)), u"23:59:59"_s);
+    QCOMPARE(values::longTime(QTime(0, 0)), u"00:00:00"_s);
+    QCOMPARE(values::longTime(QTime()), u""_s);
 }
 
 PANDORIM_CORE_TEST_MAIN(ValuesTest)

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 namespace {
@@ -33,7 +35,7 @@ private slots:
 
 void WritersTest::savedPageOnAFullDisk() {
     TestEnvironment env;
-    const QString pagina = env.scratch("lista.html");
+    const QString pagina = env.scratch(u"lista.html"_s);
     {
         platform::AnsiWriter antigo(pagina, platform::AnsiWriter::Html);
         antigo.writeLine(QStringLiteral("<p>lista antiga</p>"));
@@ -54,7 +56,7 @@ void WritersTest::savedPageOnAFullDisk() {
     QVERIFY(!gravou);
     QVERIFY(!erro.isEmpty());
     QCOMPARE(conteudo(pagina), antes);
-    QCOMPARE(arquivosDe(env.scratch("")), QStringList{"lista.html"});
+    QCOMPARE(arquivosDe(env.scratch(u""_s)), QStringList{u"lista.html"_s});
 }
 
 void WritersTest::settingsOnAFullDisk() {

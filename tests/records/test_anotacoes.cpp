@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
@@ -77,12 +79,12 @@ void AnotacoesTest::cleanup() {
 }
 
 qint64 AnotacoesTest::semear(const QVariant& titulo, const QVariant& texto) {
-    return semearLinha(banco, QStringLiteral("anotacoes"), {"titulo", "anotacoes"},
+    return semearLinha(banco, QStringLiteral("anotacoes"), {u"titulo"_s, u"anotacoes"_s},
                        {titulo, texto});
 }
 
 QVariantList AnotacoesTest::linha(qint64 rowid) {
-    return lerValores(banco, "SELECT titulo, anotacoes FROM anotacoes WHERE rowid = ?", rowid);
+    return lerValores(banco, u"SELECT titulo, anotacoes FROM anotacoes WHERE rowid = ?"_s, rowid);
 }
 
 int AnotacoesTest::contar() {
@@ -114,13 +116,13 @@ frmcadanotacoes* AnotacoesTest::abrirEdicao(qint64 rowid) {
 }
 
 void AnotacoesTest::listNumbersTheRows() {
-    const qint64 a = semear("  Compras  ", "leite ");
+    const qint64 a = semear(u"  Compras  "_s, u"leite "_s);
     const qint64 b = semear(QVariant());
-    const qint64 c = semear("Férias", "praia ");
+    const qint64 c = semear(u"Férias"_s, u"praia "_s);
     QTest::mouseClick(w->cmdanotacoes, Qt::LeftButton);
-    QCOMPARE(lista(0), (QStringList{"1", "2", "3"}));
+    QCOMPARE(lista(0), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     // The title exactly as stored; the note's text is not listed.
-    QCOMPARE(lista(1), (QStringList{"  Compras  ", "", "Férias"}));
+    QCOMPARE(lista(1), (QStringList{u"  Compras  "_s, u""_s, u"Férias"_s}));
     QCOMPARE(w->lstanotacoes->columnCount(), 2);
     QCOMPARE(w->lstanotacoes->rowKey(0).toLongLong(), a);
     QCOMPARE(w->lstanotacoes->rowKey(1).toLongLong(), b);
@@ -128,7 +130,7 @@ void AnotacoesTest::listNumbersTheRows() {
     QCOMPARE(w->lstanotacoes->currentRow(), 0);
 
     // An empty table gives an empty list.
-    banco->execute("DELETE FROM anotacoes");
+    banco->execute(u"DELETE FROM anotacoes"_s);
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     QCOMPARE(w->lstanotacoes->rowCount(), 0);
 }
@@ -157,8 +159,8 @@ void AnotacoesTest::add() {
     QFETCH(QString, guardado);
     auto* f = abrirAdicao();
     QVERIFY(f);
-    QCOMPARE(f->windowTitle(), QString("Cadastrar nova anotação"));
-    QCOMPARE(f->cmdok->text(), QString("Adicionar anotação"));
+    QCOMPARE(f->windowTitle(), u"Cadastrar nova anotação"_s);
+    QCOMPARE(f->cmdok->text(), u"Adicionar anotação"_s);
     QVERIFY(f->txttitulo->isEnabled());
     QCOMPARE(f->txttitulo->text(), QString());
     QTest::keyClicks(f->txttitulo, titulo);
@@ -168,7 +170,7 @@ void AnotacoesTest::add() {
     QVERIFY(!kit::loadedForm<frmcadanotacoes>());
     QCOMPARE(env->messages.shown.size(), 0);
     QCOMPARE(contar(), 1);
-    const qint64 rowid = banco->scalar("SELECT max(rowid) FROM anotacoes").toLongLong();
+    const qint64 rowid = banco->scalar(u"SELECT max(rowid) FROM anotacoes"_s).toLongLong();
     QCOMPARE(linha(rowid), (QVariantList{titulo, guardado}));
     QCOMPARE(lista(1), QStringList{titulo});
     QCOMPARE(w->lstanotacoes->rowKey(0).toLongLong(), rowid);
@@ -184,14 +186,14 @@ void AnotacoesTest::blankTitleIsRefused() {
     QFETCH(QString, titulo);
     auto* f = abrirAdicao();
     f->txttitulo->setText(titulo);
-    f->txtanotacoes->setPlainText("texto");
+    f->txtanotacoes->setPlainText(u"texto"_s);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].text, QString("O título da anotação deve ser digitado!"));
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].text, u"O título da anotação deve ser digitado!"_s);
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
     QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
-    QCOMPARE(f->txtanotacoes->toPlainText(), QString("texto"));
+    QCOMPARE(f->txtanotacoes->toPlainText(), u"texto"_s);
     QCOMPARE(contar(), 0);
 
     // Cancel closes it and writes nothing.
@@ -202,15 +204,15 @@ void AnotacoesTest::blankTitleIsRefused() {
 
 void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
     const QString longo = QStringLiteral("D'Arc ") + QString(40000, QChar(u'á'));
-    const qint64 n = semear("  Ideias  ", QStringLiteral("linha 1\n\tlinha\u00a02 "));
-    const qint64 l = semear(longo, "x ");
+    const qint64 n = semear(u"  Ideias  "_s, QStringLiteral("linha 1\n\tlinha\u00a02 "));
+    const qint64 l = semear(longo, u"x "_s);
     const QVariantList antes = linha(n);
     for (int vez = 0; vez < 2; ++vez) {
         auto* f = abrirEdicao(n);
         QVERIFY(f);
-        QCOMPARE(f->windowTitle(), QString("Editar Anotação"));
-        QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
-        QCOMPARE(f->txttitulo->text(), QString("  Ideias  "));
+        QCOMPARE(f->windowTitle(), u"Editar Anotação"_s);
+        QCOMPARE(f->cmdok->text(), u"Editar anotação"_s);
+        QCOMPARE(f->txttitulo->text(), u"  Ideias  "_s);
         QVERIFY(!f->txttitulo->isEnabled());
         // The text as stored, with its blank: the save trims it and adds one again.
         QCOMPARE(kit::plainText(f->txtanotacoes), QStringLiteral("linha 1\n\tlinha\u00a02 "));
@@ -222,11 +224,11 @@ void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
     auto* f = abrirEdicao(l);
     QCOMPARE(f->txttitulo->text(), longo);
     salvar(f);
-    QCOMPARE(linha(l), (QVariantList{longo, "x "}));
+    QCOMPARE(linha(l), (QVariantList{longo, u"x "_s}));
     QCOMPARE(env->messages.shown.size(), 0);
 
     // With no rows in the list the edit opener does nothing.
-    banco->execute("DELETE FROM anotacoes");
+    banco->execute(u"DELETE FROM anotacoes"_s);
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadanotacoes>());
@@ -235,10 +237,11 @@ void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
 void AnotacoesTest::editWritesOnlyTheSelectedNote() {
     // Titles that are equal but for case, and titles that a LIKE pattern or a quote would
     // mix up with others.
-    const QStringList titulos = {"Mercado", "MERCADO", "Mer%", "Me_cado", "O'Brien", "O'Brien"};
+    const QStringList titulos = {u"Mercado"_s, u"MERCADO"_s, u"Mer%"_s,
+                                 u"Me_cado"_s, u"O'Brien"_s, u"O'Brien"_s};
     QList<qint64> rowids;
     for (const QString& t : titulos)
-        rowids << semear(t, "antes ");
+        rowids << semear(t, u"antes "_s);
     for (int i = 0; i < rowids.size(); ++i) {
         auto* f = abrirEdicao(rowids[i]);
         QVERIFY(f);
@@ -256,49 +259,49 @@ void AnotacoesTest::editWritesOnlyTheSelectedNote() {
 // The row vanishes between the list and the edit opener: the window opens locked, with
 // nothing to rewrite, and its save touches no other note.
 void AnotacoesTest::editOpenerOnAGoneNote() {
-    const qint64 m = semear("Nota", "texto ");
+    const qint64 m = semear(u"Nota"_s, u"texto "_s);
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(m));
-    banco->execute("DELETE FROM anotacoes WHERE rowid = ?", {m});
+    banco->execute(u"DELETE FROM anotacoes WHERE rowid = ?"_s, {m});
     toolbar("editar");
     auto* f = kit::loadedForm<frmcadanotacoes>();
     QVERIFY(f);
-    QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
+    QCOMPARE(f->cmdok->text(), u"Editar anotação"_s);
     QVERIFY(!f->txttitulo->isEnabled());
     QCOMPARE(f->txttitulo->text(), QString());
-    const qint64 outra = semear("Outra", "dela ");
-    f->txtanotacoes->setPlainText("novo");
+    const qint64 outra = semear(u"Outra"_s, u"dela "_s);
+    f->txtanotacoes->setPlainText(u"novo"_s);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
     QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
     QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
-    QCOMPARE(linha(outra), (QVariantList{"Outra", "dela "}));
+    QCOMPARE(linha(outra), (QVariantList{u"Outra"_s, u"dela "_s}));
 }
 
 void AnotacoesTest::openersOnAnOpenWindow() {
-    const qint64 a = semear("Ana", "a ");
-    const qint64 b = semear("Bia", "b ");
+    const qint64 a = semear(u"Ana"_s, u"a "_s);
+    const qint64 b = semear(u"Bia"_s, u"b "_s);
     auto* f = abrirAdicao();
-    f->txtanotacoes->setPlainText("rascunho");
+    f->txtanotacoes->setPlainText(u"rascunho"_s);
     // The edit opener switches the same window to edit mode and fills it.
     QCOMPARE(abrirEdicao(a), f);
-    QCOMPARE(f->cmdok->text(), QString("Editar anotação"));
-    QCOMPARE(f->txttitulo->text(), QString("Ana"));
-    QCOMPARE(f->txtanotacoes->toPlainText(), QString("a "));
+    QCOMPARE(f->cmdok->text(), u"Editar anotação"_s);
+    QCOMPARE(f->txttitulo->text(), u"Ana"_s);
+    QCOMPARE(f->txtanotacoes->toPlainText(), u"a "_s);
     // Another edit opener moves the window to the other note.
     QCOMPARE(abrirEdicao(b), f);
-    QCOMPARE(f->txttitulo->text(), QString("Bia"));
+    QCOMPARE(f->txttitulo->text(), u"Bia"_s);
     // The add opener switches the mode back and keeps the fields and the locked title.
     toolbar("novo");
-    QCOMPARE(f->cmdok->text(), QString("Adicionar anotação"));
-    QCOMPARE(f->windowTitle(), QString("Cadastrar nova anotação"));
+    QCOMPARE(f->cmdok->text(), u"Adicionar anotação"_s);
+    QCOMPARE(f->windowTitle(), u"Cadastrar nova anotação"_s);
     QVERIFY(!f->txttitulo->isEnabled());
     salvar(f);
     QCOMPARE(contar(), 3);
-    QCOMPARE(linha(b), (QVariantList{"Bia", "b "}));
-    QCOMPARE(lista(1), (QStringList{"Ana", "Bia", "Bia"}));
+    QCOMPARE(linha(b), (QVariantList{u"Bia"_s, u"b "_s}));
+    QCOMPARE(lista(1), (QStringList{u"Ana"_s, u"Bia"_s, u"Bia"_s}));
 }
 
 PANDORIM_TEST_MAIN(AnotacoesTest)

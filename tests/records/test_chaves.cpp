@@ -13,6 +13,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
@@ -71,13 +73,13 @@ void ChavesTest::staleRowNeverReachesAnotherRecord_data() {
 void ChavesTest::staleRowNeverReachesAnotherRecord() {
     QFETCH(int, tipo);
     const Tipo& t = tiposRegistro()[tipo];
-    semear(t, "Primeiro");
-    const qint64 velho = semear(t, "Aluguel");
+    semear(t, u"Primeiro"_s);
+    const qint64 velho = semear(t, u"Aluguel"_s);
     mostrarPainel(t);
     // B removes the record and adds one of the same name, which takes a new key.
     auto substituir = [&](qint64 chave) {
-        banco->execute("DELETE FROM " + t.tabela + " WHERE \"código\" = ?", {chave});
-        return semear(t, "Aluguel");
+        banco->execute(u"DELETE FROM "_s + t.tabela + u" WHERE \"código\" = ?"_s, {chave});
+        return semear(t, u"Aluguel"_s);
     };
 
     // Removal.
@@ -89,7 +91,7 @@ void ChavesTest::staleRowNeverReachesAnotherRecord() {
     env->messages.answers = {MsgAnswer::Yes};
     acionar(w->*t.barra, "remover");
     QCOMPARE(criticos(), 1);
-    QCOMPARE(env->messages.count("Info"), 0);
+    QCOMPARE(env->messages.count(u"Info"_s), 0);
     QCOMPARE(registro(t, deB), escrito);
     QCOMPARE(contarLinhas(banco, t.tabela), 2);
 
@@ -132,7 +134,7 @@ void ChavesTest::deselectedRowIsNoRow_data() {
 void ChavesTest::deselectedRowIsNoRow() {
     QFETCH(int, tipo);
     const Tipo& t = tiposRegistro()[tipo];
-    const qint64 chave = semear(t, "Aluguel");
+    const qint64 chave = semear(t, u"Aluguel"_s);
     mostrarPainel(t);
     kit::RecordList* l = w->*t.lista;
     clicarLinha(t, chave);

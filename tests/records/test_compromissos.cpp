@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
@@ -61,8 +63,8 @@ private slots:
     void placesAndReopening();
 
 private:
-    qint64 semear(const QString& data, const QString& titulo, const QVariant& local = " ",
-                  const QVariant& hora = " ", const QVariant& descricao = " ");
+    qint64 semear(const QString& data, const QString& titulo, const QVariant& local = u" "_s,
+                  const QVariant& hora = u" "_s, const QVariant& descricao = u" "_s);
     QVariantMap linha(qint64 rowid);
     int contar();
     QStringList titulos();
@@ -91,14 +93,14 @@ void CompromissosTest::cleanup() {
 qint64 CompromissosTest::semear(const QString& data, const QString& titulo, const QVariant& local,
                                 const QVariant& hora, const QVariant& descricao) {
     return semearLinha(banco, QStringLiteral("compromisso"),
-                       {"Data", "hora", "titulo", "\"local\"", "descricao"},
+                       {u"Data"_s, u"hora"_s, u"titulo"_s, u"\"local\""_s, u"descricao"_s},
                        {data, hora, titulo, local, descricao});
 }
 
 QVariantMap CompromissosTest::linha(qint64 rowid) {
     return lerLinha(banco,
-                    "SELECT Data, hora, titulo, \"local\", descricao FROM compromisso "
-                    "WHERE rowid = ?",
+                    u"SELECT Data, hora, titulo, \"local\", descricao FROM compromisso "
+                    "WHERE rowid = ?"_s,
                     rowid);
 }
 
@@ -131,11 +133,11 @@ frmcadcompromisso* CompromissosTest::abrirEdicao(qint64 rowid) {
 }
 
 void CompromissosTest::listShowsEveryAppointment() {
-    const qint64 hoje = semear("2026/12/14", "  Dentista  ", "Centro ", " 10:00  ");
-    const qint64 passado = semear("2026/12/11", "Reunião", QVariant(), QVariant());
-    const qint64 futuro = semear("2027/01/01", "Ano novo", "Praia ", "0h ");
-    const qint64 semData = semear("", "Sem data");
-    const qint64 estranha = semear("amanhã", "Data estranha");
+    const qint64 hoje = semear(u"2026/12/14"_s, u"  Dentista  "_s, u"Centro "_s, u" 10:00  "_s);
+    const qint64 passado = semear(u"2026/12/11"_s, u"Reunião"_s, QVariant(), QVariant());
+    const qint64 futuro = semear(u"2027/01/01"_s, u"Ano novo"_s, u"Praia "_s, u"0h "_s);
+    const qint64 semData = semear(u""_s, u"Sem data"_s);
+    const qint64 estranha = semear(u"amanhã"_s, u"Data estranha"_s);
     QTest::mouseClick(w->cmdcompromissos, Qt::LeftButton);
     QCOMPARE(w->lstcompromisso->rowCount(), 5);
     QCOMPARE(w->lblcompromissos->text(), kTodos);
@@ -146,11 +148,13 @@ void CompromissosTest::listShowsEveryAppointment() {
         QColor fundo;
     };
     const Esperado esperados[] = {
-        {hoje, {"14/12/2026", "10:00 ", "  Dentista  ", "Centro ", "0 dias"}, kVermelho},
-        {passado, {"11/12/2026", " ", "Reunião", " ", "-3 dias"}, kBranco},
-        {futuro, {"01/01/2027", "0h ", "Ano novo", "Praia ", "18 dias"}, kBranco},
-        {semData, {"", " ", "Sem data", " ", ""}, kBranco},
-        {estranha, {"amanhã", " ", "Data estranha", " ", ""}, kBranco},
+        {hoje,
+         {u"14/12/2026"_s, u"10:00 "_s, u"  Dentista  "_s, u"Centro "_s, u"0 dias"_s},
+         kVermelho},
+        {passado, {u"11/12/2026"_s, u" "_s, u"Reunião"_s, u" "_s, u"-3 dias"_s}, kBranco},
+        {futuro, {u"01/01/2027"_s, u"0h "_s, u"Ano novo"_s, u"Praia "_s, u"18 dias"_s}, kBranco},
+        {semData, {u""_s, u" "_s, u"Sem data"_s, u" "_s, u""_s}, kBranco},
+        {estranha, {u"amanhã"_s, u" "_s, u"Data estranha"_s, u" "_s, u""_s}, kBranco},
     };
     for (const Esperado& e : esperados) {
         const int i = linhaDe(e.rowid);
@@ -163,7 +167,7 @@ void CompromissosTest::listShowsEveryAppointment() {
     QCOMPARE(w->lstcompromisso->currentRow(), 4);
 
     // An empty table gives an empty list and the same label.
-    banco->execute("DELETE FROM compromisso");
+    banco->execute(u"DELETE FROM compromisso"_s);
     QTest::mouseClick(w->cmdtudocomp, Qt::LeftButton);
     QCOMPARE(w->lstcompromisso->rowCount(), 0);
     QCOMPARE(w->lblcompromissos->text(), kTodos);
@@ -172,31 +176,34 @@ void CompromissosTest::listShowsEveryAppointment() {
 void CompromissosTest::orderOptions_data() {
     QTest::addColumn<QString>("opcao");
     QTest::addColumn<QStringList>("ordem");
-    QTest::newRow("data") << "optdatacomp" << QStringList{"Caju", "banana", "Árvore", "amora"};
-    QTest::newRow("título") << "opttitulocomp" << QStringList{"amora", "Árvore", "banana", "Caju"};
-    QTest::newRow("local") << "optlocalcomp" << QStringList{"Árvore", "Caju", "banana", "amora"};
+    QTest::newRow("data") << u"optdatacomp"_s
+                          << QStringList{u"Caju"_s, u"banana"_s, u"Árvore"_s, u"amora"_s};
+    QTest::newRow("título") << u"opttitulocomp"_s
+                            << QStringList{u"amora"_s, u"Árvore"_s, u"banana"_s, u"Caju"_s};
+    QTest::newRow("local") << u"optlocalcomp"_s
+                           << QStringList{u"Árvore"_s, u"Caju"_s, u"banana"_s, u"amora"_s};
 }
 
 void CompromissosTest::orderOptions() {
     QFETCH(QString, opcao);
     QFETCH(QStringList, ordem);
-    semear("2026/12/20", "banana", "Centro ");
-    semear("2026/01/05", "Caju", "beira-mar ");
-    semear("2027/03/01", "Árvore", "Área ");
-    semear("2027/03/01", "amora", "Sul "); // same day: the older row first
+    semear(u"2026/12/20"_s, u"banana"_s, u"Centro "_s);
+    semear(u"2026/01/05"_s, u"Caju"_s, u"beira-mar "_s);
+    semear(u"2027/03/01"_s, u"Árvore"_s, u"Área "_s);
+    semear(u"2027/03/01"_s, u"amora"_s, u"Sul "_s); // same day: the older row first
     auto* o = w->findChild<QRadioButton*>(opcao);
     QVERIFY(o);
     // Another option first, so that the click changes it; then a range is shown: the
     // option lists everything again.
     (o == w->optdatacomp ? w->opttitulocomp : w->optdatacomp)->setChecked(true);
-    w->cbodata1comp->setText("01/12/2026");
-    w->cbodata2comp->setText("31/12/2026");
+    w->cbodata1comp->setText(u"01/12/2026"_s);
+    w->cbodata2comp->setText(u"31/12/2026"_s);
     QTest::mouseClick(w->cmdverificarcomp, Qt::LeftButton);
-    QCOMPARE(titulos(), QStringList{"banana"});
+    QCOMPARE(titulos(), QStringList{u"banana"_s});
     o->click();
     QCOMPARE(titulos(), ordem);
     QCOMPARE(w->lblcompromissos->text(), kTodos);
-    QCOMPARE(w->cbodata1comp->text(), QString("01/12/2026")); // the pickers keep their dates
+    QCOMPARE(w->cbodata1comp->text(), u"01/12/2026"_s); // the pickers keep their dates
 }
 
 void CompromissosTest::filter_data() {
@@ -204,16 +211,15 @@ void CompromissosTest::filter_data() {
     QTest::addColumn<QString>("ate");
     QTest::addColumn<QStringList>("titulos");
     QTest::addColumn<QString>("dias");
-    QTest::newRow("ambas as pontas") << "10/12/2026"
-                                     << "14/12/2026" << QStringList{"d10", "d14"} << "4";
-    QTest::newRow("mês inteiro") << "01/12/2026"
-                                 << "31/12/2026" << QStringList{"d10", "d14", "d15"} << "30";
-    QTest::newRow("um dia") << "14/12/2026"
-                            << "14/12/2026" << QStringList{"d14"} << "0";
+    QTest::newRow("ambas as pontas")
+        << "10/12/2026" << u"14/12/2026"_s << QStringList{u"d10"_s, u"d14"_s} << u"4"_s;
+    QTest::newRow("mês inteiro") << "01/12/2026" << u"31/12/2026"_s
+                                 << QStringList{u"d10"_s, u"d14"_s, u"d15"_s} << u"30"_s;
+    QTest::newRow("um dia") << "14/12/2026" << u"14/12/2026"_s << QStringList{u"d14"_s} << u"0"_s;
     QTest::newRow("invertido") << "31/12/2026"
                                << "01/12/2026" << QStringList{} << "-30";
-    QTest::newRow("anos") << "30/11/2026"
-                          << "14/12/2027" << QStringList{"d30/11", "d10", "d14", "d15", "2027"}
+    QTest::newRow("anos") << "30/11/2026" << u"14/12/2027"_s
+                          << QStringList{u"d30/11"_s, u"d10"_s, u"d14"_s, u"d15"_s, u"2027"_s}
                           << "379";
 }
 
@@ -222,39 +228,39 @@ void CompromissosTest::filter() {
     QFETCH(QString, ate);
     QFETCH(QStringList, titulos);
     QFETCH(QString, dias);
-    semear("2026/12/15", "d15");
-    semear("2026/12/10", "d10");
-    semear("2026/11/30", "d30/11");
-    semear("", "sem data");
-    semear("2027/12/14", "2027");
-    const qint64 hoje = semear("2026/12/14", "d14");
+    semear(u"2026/12/15"_s, u"d15"_s);
+    semear(u"2026/12/10"_s, u"d10"_s);
+    semear(u"2026/11/30"_s, u"d30/11"_s);
+    semear(u""_s, u"sem data"_s);
+    semear(u"2027/12/14"_s, u"2027"_s);
+    const qint64 hoje = semear(u"2026/12/14"_s, u"d14"_s);
     QTest::mouseClick(w->cmdcompromissos, Qt::LeftButton);
     w->cbodata1comp->setText(de);
     w->cbodata2comp->setText(ate);
     QTest::mouseClick(w->cmdverificarcomp, Qt::LeftButton);
     QCOMPARE(this->titulos(), titulos);
-    QCOMPARE(w->lblcompromissos->text(),
-             "Filtrando dados entre as datas de " + de + " e " + ate + " - " + dias + " dias");
+    QCOMPARE(w->lblcompromissos->text(), u"Filtrando dados entre as datas de "_s + de + u" e "_s +
+                                             ate + u" - "_s + dias + u" dias"_s);
     const int i = linhaDe(hoje);
     if (i >= 0) {
-        QCOMPARE(w->lstcompromisso->cell(i, 4), QString("0 dias"));
+        QCOMPARE(w->lstcompromisso->cell(i, 4), u"0 dias"_s);
         QCOMPARE(w->lstcompromisso->rowBackground(i), kVermelho);
     }
     QCOMPARE(env->messages.shown.size(), 0);
 }
 
 void CompromissosTest::filterNeedsBothDates() {
-    semear("2026/12/14", "hoje");
-    semear("2026/12/20", "depois");
+    semear(u"2026/12/14"_s, u"hoje"_s);
+    semear(u"2026/12/20"_s, u"depois"_s);
     QTest::mouseClick(w->cmdcompromissos, Qt::LeftButton);
     for (const auto& [de, ate] : {std::pair{"", "31/12/2026"}, std::pair{"01/12/2026", ""}}) {
         env->messages.clear();
-        w->cbodata1comp->setText(de);
-        w->cbodata2comp->setText(ate);
+        w->cbodata1comp->setText(QString::fromUtf8(de));
+        w->cbodata2comp->setText(QString::fromUtf8(ate));
         QTest::mouseClick(w->cmdverificarcomp, Qt::LeftButton);
         QCOMPARE(env->messages.shown.size(), 1);
-        QCOMPARE(env->messages.shown[0].text, QString("As datas devem ser preenchidas!"));
-        QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+        QCOMPARE(env->messages.shown[0].text, u"As datas devem ser preenchidas!"_s);
+        QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
         QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
         QCOMPARE(w->lstcompromisso->rowCount(), 2); // list and label as they were
         QCOMPARE(w->lblcompromissos->text(), kTodos);
@@ -264,34 +270,34 @@ void CompromissosTest::filterNeedsBothDates() {
 void CompromissosTest::addRoundTrip() {
     auto* f = abrirAdicao();
     QVERIFY(f);
-    QCOMPARE(f->windowTitle(), QString("Cadastrar novo compromisso"));
-    QCOMPARE(f->cmdok->text(), QString("Adicionar compromisso"));
-    QCOMPARE(f->cbodata->text(), QString("14/12/2026")); // a new window starts on today
+    QCOMPARE(f->windowTitle(), u"Cadastrar novo compromisso"_s);
+    QCOMPARE(f->cmdok->text(), u"Adicionar compromisso"_s);
+    QCOMPARE(f->cbodata->text(), u"14/12/2026"_s); // a new window starts on today
     QVERIFY(f->txttitulo->isEnabled());
     QCOMPARE(f->txttitulo->typingLimit(), 150);
     QCOMPARE(f->txthora->typingLimit(), 20);
 
-    f->cbodata->setText("20/12/2026");
-    QTest::keyClicks(f->txthora, "  14h30  ");
-    QTest::keyClicks(f->txttitulo, "  Festa d'equipe  ");
-    f->txtlocal->setEditText(" Sala\t2 ");
-    f->txtdescricao->setPlainText("  pauta:\n- orçamento  ");
+    f->cbodata->setText(u"20/12/2026"_s);
+    QTest::keyClicks(f->txthora, u"  14h30  "_s);
+    QTest::keyClicks(f->txttitulo, u"  Festa d'equipe  "_s);
+    f->txtlocal->setEditText(u" Sala\t2 "_s);
+    f->txtdescricao->setPlainText(u"  pauta:\n- orçamento  "_s);
     salvar(f);
 
     QVERIFY(!kit::loadedForm<frmcadcompromisso>());
     QCOMPARE(env->messages.shown.size(), 0);
     QCOMPARE(contar(), 1);
-    const qint64 rowid = banco->scalar("SELECT max(rowid) FROM compromisso").toLongLong();
+    const qint64 rowid = banco->scalar(u"SELECT max(rowid) FROM compromisso"_s).toLongLong();
     const QVariantMap r = linha(rowid);
-    QCOMPARE(r["Data"].toString(), QString("2026/12/20"));
-    QCOMPARE(r["hora"].toString(), QString("14h30 "));
-    QCOMPARE(r["titulo"].toString(), QString("  Festa d'equipe  ")); // as typed
-    QCOMPARE(r["local"].toString(), QString("Sala\t2 "));
-    QCOMPARE(r["descricao"].toString(), QString("pauta:\n- orçamento "));
+    QCOMPARE(r[u"Data"_s].toString(), u"2026/12/20"_s);
+    QCOMPARE(r[u"hora"_s].toString(), u"14h30 "_s);
+    QCOMPARE(r[u"titulo"_s].toString(), u"  Festa d'equipe  "_s); // as typed
+    QCOMPARE(r[u"local"_s].toString(), u"Sala\t2 "_s);
+    QCOMPARE(r[u"descricao"_s].toString(), u"pauta:\n- orçamento "_s);
     // The list was rebuilt and shows it.
     QCOMPARE(w->lstcompromisso->rowCount(), 1);
-    QCOMPARE(w->lstcompromisso->cell(0, 2), QString("  Festa d'equipe  "));
-    QCOMPARE(w->lstcompromisso->cell(0, 4), QString("6 dias"));
+    QCOMPARE(w->lstcompromisso->cell(0, 2), u"  Festa d'equipe  "_s);
+    QCOMPARE(w->lstcompromisso->cell(0, 4), u"6 dias"_s);
     QCOMPARE(w->lstcompromisso->rowKey(0).toLongLong(), rowid);
 
     // Only the title is required: a picker without a date stores an empty date, empty fields a
@@ -299,12 +305,12 @@ void CompromissosTest::addRoundTrip() {
     for (int vez = 0; vez < 2; ++vez) {
         f = abrirAdicao();
         f->cbodata->clear();
-        f->txttitulo->setText("Só título");
+        f->txttitulo->setText(u"Só título"_s);
         salvar(f);
     }
     QCOMPARE(banco
-                 ->scalar("SELECT count(*) FROM compromisso WHERE titulo = 'Só título' AND "
-                          "Data = '' AND hora = ' ' AND \"local\" = ' ' AND descricao = ' '")
+                 ->scalar(u"SELECT count(*) FROM compromisso WHERE titulo = 'Só título' AND "
+                          "Data = '' AND hora = ' ' AND \"local\" = ' ' AND descricao = ' '"_s)
                  .toInt(),
              2);
     QCOMPARE(w->lstcompromisso->rowCount(), 3);
@@ -320,14 +326,14 @@ void CompromissosTest::blankTitleIsRefused() {
     QFETCH(QString, titulo);
     auto* f = abrirAdicao();
     f->txttitulo->setText(titulo);
-    f->txthora->setText("10h");
+    f->txthora->setText(u"10h"_s);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].text, QString("O título do compromisso deve ser preenchido!"));
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].text, u"O título do compromisso deve ser preenchido!"_s);
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
     QCOMPARE(kit::loadedForm<frmcadcompromisso>(), f); // still open, as typed
-    QCOMPARE(f->txthora->text(), QString("10h"));
+    QCOMPARE(f->txthora->text(), u"10h"_s);
     QCOMPARE(contar(), 0);
 }
 
@@ -335,21 +341,21 @@ void CompromissosTest::editFillsTheWindowAndKeepsTheRow() {
     // Stored values the window would not write itself: a title longer than the box lets
     // anyone type, with blanks, an apostrophe and a LIKE wildcard; a date that is no date.
     const QString titulo = QStringLiteral(" O'Brien 100% ") + QString(200, QChar(u'á'));
-    const qint64 c =
-        semear("2026/12/14", titulo, "Sala 2 ", "10:00 ", QStringLiteral("linha 1\nlinha\u00a02 "));
-    const qint64 estranha = semear("amanhã", "Data estranha", "X ", "9h ", "y ");
-    const qint64 nula = semear(QString(), "Sem data");
-    banco->execute("UPDATE compromisso SET Data = NULL WHERE rowid = ?", {nula});
+    const qint64 c = semear(u"2026/12/14"_s, titulo, u"Sala 2 "_s, u"10:00 "_s,
+                            QStringLiteral("linha 1\nlinha\u00a02 "));
+    const qint64 estranha = semear(u"amanhã"_s, u"Data estranha"_s, u"X "_s, u"9h "_s, u"y "_s);
+    const qint64 nula = semear(QString(), u"Sem data"_s);
+    banco->execute(u"UPDATE compromisso SET Data = NULL WHERE rowid = ?"_s, {nula});
 
     auto* f = abrirEdicao(c);
     QVERIFY(f);
-    QCOMPARE(f->windowTitle(), QString("Editar compromisso"));
-    QCOMPARE(f->cmdok->text(), QString("Editar compromisso"));
+    QCOMPARE(f->windowTitle(), u"Editar compromisso"_s);
+    QCOMPARE(f->cmdok->text(), u"Editar compromisso"_s);
     QCOMPARE(f->txttitulo->text(), titulo);
     QVERIFY(!f->txttitulo->isEnabled());
-    QCOMPARE(f->cbodata->text(), QString("14/12/2026"));
-    QCOMPARE(f->txthora->text(), QString("10:00"));
-    QCOMPARE(f->txtlocal->currentText(), QString("Sala 2"));
+    QCOMPARE(f->cbodata->text(), u"14/12/2026"_s);
+    QCOMPARE(f->txthora->text(), u"10:00"_s);
+    QCOMPARE(f->txtlocal->currentText(), u"Sala 2"_s);
     QCOMPARE(kit::plainText(f->txtdescricao), QStringLiteral("linha 1\nlinha\u00a02"));
 
     // Saved without changes, twice: every row stays to the byte.
@@ -367,35 +373,35 @@ void CompromissosTest::editFillsTheWindowAndKeepsTheRow() {
 
     // A change of description keeps the rest; a new date replaces even a strange one.
     f = abrirEdicao(c);
-    f->txtdescricao->setPlainText("nova ");
+    f->txtdescricao->setPlainText(u"nova "_s);
     salvar(f);
-    QCOMPARE(linha(c)["descricao"].toString(), QString("nova "));
-    QCOMPARE(linha(c)["Data"].toString(), QString("2026/12/14"));
-    QCOMPARE(linha(c)["titulo"].toString(), titulo);
+    QCOMPARE(linha(c)[u"descricao"_s].toString(), u"nova "_s);
+    QCOMPARE(linha(c)[u"Data"_s].toString(), u"2026/12/14"_s);
+    QCOMPARE(linha(c)[u"titulo"_s].toString(), titulo);
     f = abrirEdicao(estranha);
     QVERIFY(!f->cbodata->hasDate());
-    f->cbodata->setText("17/12/2026");
+    f->cbodata->setText(u"17/12/2026"_s);
     salvar(f);
-    QCOMPARE(linha(estranha)["Data"].toString(), QString("2026/12/17"));
-    QCOMPARE(w->lstcompromisso->cell(linhaDe(estranha), 4), QString("3 dias"));
+    QCOMPARE(linha(estranha)[u"Data"_s].toString(), u"2026/12/17"_s);
+    QCOMPARE(w->lstcompromisso->cell(linhaDe(estranha), 4), u"3 dias"_s);
 }
 
 void CompromissosTest::duplicateTitlesAreSeparateAppointments() {
-    const qint64 a = semear("2026/12/20", "Dentista", "A ");
-    const qint64 b = semear("2026/12/21", "DENTISTA", "B ");
-    const qint64 c = semear("2026/12/22", "Dentista", "C ");
+    const qint64 a = semear(u"2026/12/20"_s, u"Dentista"_s, u"A "_s);
+    const qint64 b = semear(u"2026/12/21"_s, u"DENTISTA"_s, u"B "_s);
+    const qint64 c = semear(u"2026/12/22"_s, u"Dentista"_s, u"C "_s);
     const QVariantMap antesA = linha(a);
     const QVariantMap antesC = linha(c);
 
     // The edit opener shows the selected appointment, and the save writes only it.
     auto* f = abrirEdicao(c);
-    QCOMPARE(f->txtlocal->currentText(), QString("C"));
-    QCOMPARE(f->cbodata->text(), QString("22/12/2026"));
-    f->txthora->setText("8h");
+    QCOMPARE(f->txtlocal->currentText(), u"C"_s);
+    QCOMPARE(f->cbodata->text(), u"22/12/2026"_s);
+    f->txthora->setText(u"8h"_s);
     salvar(f);
-    QCOMPARE(linha(c)["hora"].toString(), QString("8h "));
+    QCOMPARE(linha(c)[u"hora"_s].toString(), u"8h "_s);
     QCOMPARE(linha(a), antesA);
-    QCOMPARE(linha(b)["hora"].toString(), QString(" "));
+    QCOMPARE(linha(b)[u"hora"_s].toString(), u" "_s);
 
     // The remover deletes only the selected one.
     w->lstcompromisso->setCurrentRow(linhaDe(a));
@@ -403,26 +409,26 @@ void CompromissosTest::duplicateTitlesAreSeparateAppointments() {
     toolbar("remover");
     QVERIFY(linha(a).isEmpty());
     QVERIFY(!linha(b).isEmpty());
-    QCOMPARE(linha(c)["local"].toString(), antesC["local"].toString());
+    QCOMPARE(linha(c)[u"local"_s].toString(), antesC[u"local"_s].toString());
     QCOMPARE(contar(), 2);
 }
 
 // The appointment was removed while its window was open (the save then fails: see
 // test_remocao); another added since by another copy of the program is never touched.
 void CompromissosTest::editOfAGoneAppointmentTouchesNoOther() {
-    const qint64 a = semear("2026/12/20", "Dentista");
+    const qint64 a = semear(u"2026/12/20"_s, u"Dentista"_s);
     auto* f = abrirEdicao(a);
-    banco->execute("DELETE FROM compromisso");
-    f->txthora->setText("9h");
+    banco->execute(u"DELETE FROM compromisso"_s);
+    f->txthora->setText(u"9h"_s);
     salvar(f);
-    QCOMPARE(env->messages.count("Erro"), 1);
+    QCOMPARE(env->messages.count(u"Erro"_s), 1);
 
-    const qint64 outra = semear("2026/12/25", "Natal", "Casa ");
+    const qint64 outra = semear(u"2026/12/25"_s, u"Natal"_s, u"Casa "_s);
     QVERIFY(outra > a); // a removed key is never given again
     const QVariantMap antes = linha(outra);
     env->messages.clear();
     salvar(f);
-    QCOMPARE(env->messages.count("Erro"), 1);
+    QCOMPARE(env->messages.count(u"Erro"_s), 1);
     QCOMPARE(linha(outra), antes);
     kit::unloadForm(f);
 
@@ -434,19 +440,19 @@ void CompromissosTest::editOfAGoneAppointmentTouchesNoOther() {
     toolbar("editar");
     f = kit::loadedForm<frmcadcompromisso>();
     QVERIFY(f);
-    QCOMPARE(f->cmdok->text(), QString("Editar compromisso"));
+    QCOMPARE(f->cmdok->text(), u"Editar compromisso"_s);
     QVERIFY(f->txttitulo->text().isEmpty() && !f->txttitulo->isEnabled());
     QVERIFY(!f->linhaEditada().isValid());
     salvar(f);
-    QCOMPARE(env->messages.count("Erro"), 1);
+    QCOMPARE(env->messages.count(u"Erro"_s), 1);
     QCOMPARE(linha(outra), antes);
 }
 
 void CompromissosTest::placesAndReopening() {
-    semear("2026/12/20", "a", "Centro ");
-    semear("2026/12/21", "b", "Praia ");
-    semear("2026/12/22", "c", "Centro ");
-    const qint64 d = semear("2026/12/23", "d", QVariant());
+    semear(u"2026/12/20"_s, u"a"_s, u"Centro "_s);
+    semear(u"2026/12/21"_s, u"b"_s, u"Praia "_s);
+    semear(u"2026/12/22"_s, u"c"_s, u"Centro "_s);
+    const qint64 d = semear(u"2026/12/23"_s, u"d"_s, QVariant());
     auto itens = [](QComboBox* caixa) {
         QStringList l;
         for (int i = 0; i < caixa->count(); ++i)
@@ -457,27 +463,28 @@ void CompromissosTest::placesAndReopening() {
     // Opened to edit, then to add before saving: the same window switches to adding but keeps
     // its fields and its locked title, and the places come a second time.
     auto* f = abrirEdicao(d);
-    QCOMPARE(itens(f->txtlocal), (QStringList{"Centro ", "Praia "}));
-    f->txthora->setText("7h");
+    QCOMPARE(itens(f->txtlocal), (QStringList{u"Centro "_s, u"Praia "_s}));
+    f->txthora->setText(u"7h"_s);
     toolbar("novo");
     QCOMPARE(kit::loadedForm<frmcadcompromisso>(), f);
-    QCOMPARE(f->windowTitle(), QString("Cadastrar novo compromisso"));
-    QCOMPARE(f->cmdok->text(), QString("Adicionar compromisso"));
-    QCOMPARE(f->txthora->text(), QString("7h"));
-    QCOMPARE(f->txttitulo->text(), QString("d"));
+    QCOMPARE(f->windowTitle(), u"Cadastrar novo compromisso"_s);
+    QCOMPARE(f->cmdok->text(), u"Adicionar compromisso"_s);
+    QCOMPARE(f->txthora->text(), u"7h"_s);
+    QCOMPARE(f->txttitulo->text(), u"d"_s);
     QVERIFY(!f->txttitulo->isEnabled());
-    QCOMPARE(itens(f->txtlocal), (QStringList{"Centro ", "Centro ", "Praia ", "Praia "}));
+    QCOMPARE(itens(f->txtlocal),
+             (QStringList{u"Centro "_s, u"Centro "_s, u"Praia "_s, u"Praia "_s}));
     QCOMPARE(f->txtlocal->currentText(), QString()); // the text is not touched
 
     // A place picked from the list is stored as the same place.
-    f->txtlocal->setCurrentIndex(f->txtlocal->findText("Praia "));
+    f->txtlocal->setCurrentIndex(f->txtlocal->findText(u"Praia "_s));
     salvar(f);
     QCOMPARE(contar(), 5);
-    QCOMPARE(banco->scalar("SELECT count(*) FROM compromisso WHERE \"local\" = 'Praia '").toInt(),
-             2);
+    QCOMPARE(
+        banco->scalar(u"SELECT count(*) FROM compromisso WHERE \"local\" = 'Praia '"_s).toInt(), 2);
     // Cancel closes without writing; the next opener loads the window afresh.
     f = abrirAdicao();
-    f->txttitulo->setText("não salvo");
+    f->txttitulo->setText(u"não salvo"_s);
     QTest::mouseClick(f->cmdsair, Qt::LeftButton);
     QVERIFY(!kit::loadedForm<frmcadcompromisso>());
     f = abrirAdicao();

@@ -28,21 +28,24 @@
 #include <QTest>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
 
 namespace {
 
-const QStringList kColunas = {"Data",  "tipo",    "descricao",  "cliforn",
-                              "valor", "estatus", "Vencimento", "informacoes"};
+const QStringList kColunas = {u"Data"_s,  u"tipo"_s,    u"descricao"_s,  u"cliforn"_s,
+                              u"valor"_s, u"estatus"_s, u"Vencimento"_s, u"informacoes"_s};
 
 const QString kEmBranco = QStringLiteral("Os seguintes dados estão em branco: \r\n");
 
 QString legenda(const QString& d, const QString& p, const QString& dr, const QString& r,
                 const QString& rr, const QString& rp) {
-    return "Total de despesa: " + d + " - Total pago: " + p + " - Total restante: " + dr +
-           "\r\n Total de receita: " + r + " - Total recebido: " + rr + " - Total restante: " + rp;
+    return u"Total de despesa: "_s + d + u" - Total pago: "_s + p + u" - Total restante: "_s + dr +
+           u"\r\n Total de receita: "_s + r + u" - Total recebido: "_s + rr +
+           u" - Total restante: "_s + rp;
 }
 
 } // namespace
@@ -105,10 +108,10 @@ void ContasTest::cleanup() {
 }
 
 qint64 ContasTest::semear(const QVariantMap& campos) {
-    const QVariantMap padrao = {{"Data", "2026/12/01"},       {"tipo", "DESPESA"},
-                                {"descricao", "Conta"},       {"cliforn", " "},
-                                {"valor", "10,00"},           {"estatus", "Pendente"},
-                                {"Vencimento", "2026/12/20"}, {"informacoes", " "}};
+    const QVariantMap padrao = {{u"Data"_s, u"2026/12/01"_s},       {u"tipo"_s, u"DESPESA"_s},
+                                {u"descricao"_s, u"Conta"_s},       {u"cliforn"_s, u" "_s},
+                                {u"valor"_s, u"10,00"_s},           {u"estatus"_s, u"Pendente"_s},
+                                {u"Vencimento"_s, u"2026/12/20"_s}, {u"informacoes"_s, u" "_s}};
     return semearLinha(banco, QStringLiteral("lucrodesp"), kColunas,
                        comPadroes(kColunas, campos, padrao));
 }
@@ -148,42 +151,46 @@ frmcadlucrodesp* ContasTest::abrirEdicao(qint64 rowid) {
 void ContasTest::preencher(frmcadlucrodesp* f, const QString& descricao, const QString& valor) {
     f->txtdescricao->setText(descricao);
     f->txtvalor->setText(valor);
-    f->txtdata->setText("10/12/2026");
-    f->txtvencimento->setText("05/01/2027");
+    f->txtdata->setText(u"10/12/2026"_s);
+    f->txtvencimento->setText(u"05/01/2027"_s);
 }
 
 void ContasTest::listCellsTotalsAndMarking() {
-    const qint64 a = semear({{"Data", "2026/12/14"}, // registered today, due another day
-                             {"descricao", "  Aluguel d'Ajuda "},
-                             {"cliforn", "  Imobiliária  "},
-                             {"valor", "100"},
-                             {"Vencimento", "2026/12/20"}});
-    semear({{"tipo", "despesa"}, {"estatus", "Concluído"}, {"valor", "1.000,50"}});
-    const qint64 c = semear({{"estatus", "PENDENTE"}, {"valor", "abc"}}); // added to no total
-    const qint64 d = semear({{"tipo", "RECEITA"},
-                             {"estatus", "Concluído"},
-                             {"valor", "R$ 2.000,00"},
-                             {"Vencimento", "2026/12/14"}}); // due today
-    semear({{"tipo", "receita"}, {"estatus", "pendente"}, {"valor", "300,25"}});
+    const qint64 a = semear({{u"Data"_s, u"2026/12/14"_s}, // registered today, due another day
+                             {u"descricao"_s, u"  Aluguel d'Ajuda "_s},
+                             {u"cliforn"_s, u"  Imobiliária  "_s},
+                             {u"valor"_s, u"100"_s},
+                             {u"Vencimento"_s, u"2026/12/20"_s}});
+    semear(
+        {{u"tipo"_s, u"despesa"_s}, {u"estatus"_s, u"Concluído"_s}, {u"valor"_s, u"1.000,50"_s}});
+    const qint64 c =
+        semear({{u"estatus"_s, u"PENDENTE"_s}, {u"valor"_s, u"abc"_s}}); // added to no total
+    const qint64 d = semear({{u"tipo"_s, u"RECEITA"_s},
+                             {u"estatus"_s, u"Concluído"_s},
+                             {u"valor"_s, u"R$ 2.000,00"_s},
+                             {u"Vencimento"_s, u"2026/12/14"_s}}); // due today
+    semear({{u"tipo"_s, u"receita"_s}, {u"estatus"_s, u"pendente"_s}, {u"valor"_s, u"300,25"_s}});
     // Without a type: income; without a status: received.
-    const qint64 f = semear({{"tipo", QVariant()}, {"estatus", QVariant()}, {"valor", "5,00"}});
-    const qint64 g = semear({{"tipo", "Outro"}, {"valor", QVariant()}, {"cliforn", QVariant()}});
+    const qint64 f =
+        semear({{u"tipo"_s, QVariant()}, {u"estatus"_s, QVariant()}, {u"valor"_s, u"5,00"_s}});
+    const qint64 g =
+        semear({{u"tipo"_s, u"Outro"_s}, {u"valor"_s, QVariant()}, {u"cliforn"_s, QVariant()}});
 
     QTest::mouseClick(w->cmdcontas, Qt::LeftButton);
     QCOMPARE(w->lstlucrodesp->rowCount(), 7);
-    const QStringList celulasA = {"14/12/2026",   "DESPESA",   "  Aluguel d'Ajuda ",
-                                  "Imobiliária ", "R$ 100,00", "20/12/2026",
-                                  "Pendente"};
+    const QStringList celulasA = {u"14/12/2026"_s,   u"DESPESA"_s,   u"  Aluguel d'Ajuda "_s,
+                                  u"Imobiliária "_s, u"R$ 100,00"_s, u"20/12/2026"_s,
+                                  u"Pendente"_s};
     for (int c = 0; c < celulasA.size(); ++c)
         QCOMPARE(w->lstlucrodesp->cell(linhaDe(a), c), celulasA[c]);
-    QCOMPARE(w->lstlucrodesp->cell(linhaDe(d), 4), QString("R$ 2.000,00"));
+    QCOMPARE(w->lstlucrodesp->cell(linhaDe(d), 4), u"R$ 2.000,00"_s);
     QCOMPARE(w->lstlucrodesp->cell(linhaDe(f), 1), QString());
-    QCOMPARE(w->lstlucrodesp->cell(linhaDe(g), 3), QString(" "));
+    QCOMPARE(w->lstlucrodesp->cell(linhaDe(g), 3), u" "_s);
     QCOMPARE(w->lstlucrodesp->cell(linhaDe(g), 4), QString());
-    QCOMPARE(w->lstlucrodesp->cell(linhaDe(c), 4), QString("abc")); // shown as it is
+    QCOMPARE(w->lstlucrodesp->cell(linhaDe(c), 4), u"abc"_s); // shown as it is
 
-    QCOMPARE(w->lblestatuslc->text(), legenda("R$ 1.100,50", "R$ 1.000,50", "R$ 100,00",
-                                              "R$ 2.305,25", "R$ 2.005,00", "R$ 300,25"));
+    QCOMPARE(w->lblestatuslc->text(), legenda(u"R$ 1.100,50"_s, u"R$ 1.000,50"_s, u"R$ 100,00"_s,
+                                              u"R$ 2.305,25"_s, u"R$ 2.005,00"_s, u"R$ 300,25"_s));
 
     // Only the entry due today is red; the last row is left selected.
     for (int i = 0; i < 7; ++i)
@@ -196,48 +203,48 @@ void ContasTest::listCellsTotalsAndMarking() {
     QCOMPARE(kit::loadedForm<frmcadlucrodesp>()->chave, a);
 
     // An empty table: an empty list and six zeros.
-    banco->execute("DELETE FROM lucrodesp");
+    banco->execute(u"DELETE FROM lucrodesp"_s);
     shell::chamar(shell::Procedimento::carregarContas);
     QCOMPARE(w->lstlucrodesp->rowCount(), 0);
-    const QString zero = "R$ 0,00";
+    const QString zero = u"R$ 0,00"_s;
     QCOMPARE(w->lblestatuslc->text(), legenda(zero, zero, zero, zero, zero, zero));
 }
 
 void ContasTest::orderOptions_data() {
     QTest::addColumn<QString>("opcao");
     QTest::addColumn<QStringList>("ordem");
-    QTest::newRow("data") << "optdataconta" << QStringList{"r2", "r3", "r1"};
-    QTest::newRow("tipo") << "opttipoconta" << QStringList{"r1", "r3", "r2"};
-    QTest::newRow("cliforn") << "optcliforn" << QStringList{"r2", "r1", "r3"};
-    QTest::newRow("vencimento") << "optvenc" << QStringList{"r1", "r2", "r3"};
+    QTest::newRow("data") << u"optdataconta"_s << QStringList{u"r2"_s, u"r3"_s, u"r1"_s};
+    QTest::newRow("tipo") << u"opttipoconta"_s << QStringList{u"r1"_s, u"r3"_s, u"r2"_s};
+    QTest::newRow("cliforn") << u"optcliforn"_s << QStringList{u"r2"_s, u"r1"_s, u"r3"_s};
+    QTest::newRow("vencimento") << u"optvenc"_s << QStringList{u"r1"_s, u"r2"_s, u"r3"_s};
     QTest::newRow("nenhuma das quatro: estatus")
-        << "optestatusconta" << QStringList{"r3", "r2", "r1"};
+        << u"optestatusconta"_s << QStringList{u"r3"_s, u"r2"_s, u"r1"_s};
 }
 
 void ContasTest::orderOptions() {
     QFETCH(QString, opcao);
     QFETCH(QStringList, ordem);
-    semear({{"descricao", "r1"},
-            {"Data", "2026/03/01"},
-            {"tipo", "DESPESA"},
-            {"cliforn", "beta "},
-            {"Vencimento", "2026/01/05"},
-            {"estatus", "Pendente"}});
-    semear({{"descricao", "r2"},
-            {"Data", "2026/01/15"},
-            {"tipo", "RECEITA"},
-            {"cliforn", "Álvaro "},
-            {"Vencimento", "2026/01/10"},
-            {"estatus", "Concluído"}});
-    semear({{"descricao", "r3"},
-            {"Data", "2026/02/10"},
-            {"tipo", "DESPESA"},
-            {"cliforn", "Carla "},
-            {"Vencimento", "2026/06/01"},
-            {"estatus", "Atrasado"}});
+    semear({{u"descricao"_s, u"r1"_s},
+            {u"Data"_s, u"2026/03/01"_s},
+            {u"tipo"_s, u"DESPESA"_s},
+            {u"cliforn"_s, u"beta "_s},
+            {u"Vencimento"_s, u"2026/01/05"_s},
+            {u"estatus"_s, u"Pendente"_s}});
+    semear({{u"descricao"_s, u"r2"_s},
+            {u"Data"_s, u"2026/01/15"_s},
+            {u"tipo"_s, u"RECEITA"_s},
+            {u"cliforn"_s, u"Álvaro "_s},
+            {u"Vencimento"_s, u"2026/01/10"_s},
+            {u"estatus"_s, u"Concluído"_s}});
+    semear({{u"descricao"_s, u"r3"_s},
+            {u"Data"_s, u"2026/02/10"_s},
+            {u"tipo"_s, u"DESPESA"_s},
+            {u"cliforn"_s, u"Carla "_s},
+            {u"Vencimento"_s, u"2026/06/01"_s},
+            {u"estatus"_s, u"Atrasado"_s}});
     auto* o = w->findChild<QRadioButton*>(opcao);
     QVERIFY(o);
-    (opcao == "optvenc" ? w->optcliforn : w->optvenc)->setChecked(true);
+    (opcao == u"optvenc"_s ? w->optcliforn : w->optvenc)->setChecked(true);
     const QString antes = w->lblestatuslc->text();
     o->click(); // the option's own handler reloads the list
     QCOMPARE(descricoes(), ordem);
@@ -246,68 +253,68 @@ void ContasTest::orderOptions() {
 
 void ContasTest::totalsReportOverflow() {
     // Each amount fits; their sum does not.
-    const QString enorme = "500.000.000.000.000,00";
-    semear({{"valor", enorme}});
-    semear({{"valor", enorme}});
-    semear({{"valor", "1,00"}, {"estatus", "Concluído"}});
-    semear({{"tipo", "RECEITA"}, {"valor", "2,00"}, {"estatus", "Concluído"}});
+    const QString enorme = u"500.000.000.000.000,00"_s;
+    semear({{u"valor"_s, enorme}});
+    semear({{u"valor"_s, enorme}});
+    semear({{u"valor"_s, u"1,00"_s}, {u"estatus"_s, u"Concluído"_s}});
+    semear({{u"tipo"_s, u"RECEITA"_s}, {u"valor"_s, u"2,00"_s}, {u"estatus"_s, u"Concluído"_s}});
     shell::chamar(shell::Procedimento::carregarContas);
-    QCOMPARE(w->lstlucrodesp->cell(0, 4), "R$ " + enorme);
+    QCOMPARE(w->lstlucrodesp->cell(0, 4), u"R$ "_s + enorme);
     QCOMPARE(w->lblestatuslc->text(),
-             legenda(contas::kForaDoLimite, "R$ 1,00", contas::kForaDoLimite, "R$ 2,00", "R$ 2,00",
-                     "R$ 0,00"));
+             legenda(contas::kForaDoLimite, u"R$ 1,00"_s, contas::kForaDoLimite, u"R$ 2,00"_s,
+                     u"R$ 2,00"_s, u"R$ 0,00"_s));
     // The same in the other direction.
-    banco->execute("UPDATE lucrodesp SET valor = '-' || valor WHERE valor = ?", {enorme});
+    banco->execute(u"UPDATE lucrodesp SET valor = '-' || valor WHERE valor = ?"_s, {enorme});
     shell::chamar(shell::Procedimento::carregarContas);
-    QVERIFY(w->lblestatuslc->text().startsWith("Total de despesa: " + contas::kForaDoLimite));
+    QVERIFY(w->lblestatuslc->text().startsWith(u"Total de despesa: "_s + contas::kForaDoLimite));
 }
 
 void ContasTest::addRoundTrip() {
-    semear({{"cliforn", "Padaria "}});
+    semear({{u"cliforn"_s, u"Padaria "_s}});
     auto* f = abrirAdicao();
     QVERIFY(f);
-    QCOMPARE(f->windowTitle(), QString("Adicionar lucros/despesas"));
-    QCOMPARE(f->cmdok->text(), QString("Adicionar despesa"));
-    QCOMPARE(f->cmdcancelar->text(), QString("Cancelar"));
+    QCOMPARE(f->windowTitle(), u"Adicionar lucros/despesas"_s);
+    QCOMPARE(f->cmdok->text(), u"Adicionar despesa"_s);
+    QCOMPARE(f->cmdcancelar->text(), u"Cancelar"_s);
     QVERIFY(f->optdesp->isChecked());
     QVERIFY(!f->txtdata->hasDate() && !f->txtvencimento->hasDate());
-    QCOMPARE(f->cboestatus->currentText(), QString("Pendente"));
-    QCOMPARE(f->txtvalor->toolTip(), QString("Digite o valor"));
-    QCOMPARE(f->cboestatus->toolTip(), QString("Estatus da operação"));
+    QCOMPARE(f->cboestatus->currentText(), u"Pendente"_s);
+    QCOMPARE(f->txtvalor->toolTip(), u"Digite o valor"_s);
+    QCOMPARE(f->cboestatus->toolTip(), u"Estatus da operação"_s);
     QCOMPARE(f->txtcliforn->count(), 1);
-    QCOMPARE(f->txtcliforn->itemText(0), QString("Padaria "));
+    QCOMPARE(f->txtcliforn->itemText(0), u"Padaria "_s);
     QCOMPARE(f->focusWidget(), f->txtvalor);
 
     f->optrec->click();
-    QCOMPARE(f->cmdok->text(), QString("Adicionar receita"));
+    QCOMPARE(f->cmdok->text(), u"Adicionar receita"_s);
     f->optdesp->click();
-    QCOMPARE(f->cmdok->text(), QString("Adicionar despesa"));
+    QCOMPARE(f->cmdok->text(), u"Adicionar despesa"_s);
     f->optrec->click();
-    preencher(f, "  Venda d'O Sítio  ", "R$ 1.234,5");
-    f->txtcliforn->setEditText("  Cliente X ");
-    f->txtinfo->setText(" pago em 2x ");
+    preencher(f, u"  Venda d'O Sítio  "_s, u"R$ 1.234,5"_s);
+    f->txtcliforn->setEditText(u"  Cliente X "_s);
+    f->txtinfo->setText(u" pago em 2x "_s);
     f->cboestatus->setCurrentIndex(1);
     salvar(f);
 
     QCOMPARE(env->messages.shown.size(), 0);
     QVERIFY(!kit::loadedForm<frmcadlucrodesp>());
     QCOMPARE(contar(), 2);
-    const qint64 nova = banco->scalar("SELECT max(rowid) FROM lucrodesp").toLongLong();
+    const qint64 nova = banco->scalar(u"SELECT max(rowid) FROM lucrodesp"_s).toLongLong();
     const QVariantMap r = linha(nova);
-    const QVariantMap esperado = {{"código", nova},
-                                  {"Data", "2026/12/10"},
-                                  {"tipo", "RECEITA"},
-                                  {"descricao", "Venda d'O Sítio"},
-                                  {"cliforn", "Cliente X "},
-                                  {"valor", "1.234,50"},
-                                  {"estatus", "Concluído"},
-                                  {"Vencimento", "2027/01/05"},
-                                  {"informacoes", "pago em 2x "}};
+    const QVariantMap esperado = {{u"código"_s, nova},
+                                  {u"Data"_s, u"2026/12/10"_s},
+                                  {u"tipo"_s, u"RECEITA"_s},
+                                  {u"descricao"_s, u"Venda d'O Sítio"_s},
+                                  {u"cliforn"_s, u"Cliente X "_s},
+                                  {u"valor"_s, u"1.234,50"_s},
+                                  {u"estatus"_s, u"Concluído"_s},
+                                  {u"Vencimento"_s, u"2027/01/05"_s},
+                                  {u"informacoes"_s, u"pago em 2x "_s}};
     QCOMPARE(r, esperado);
     // The list was rebuilt and carries the new row.
     QCOMPARE(w->lstlucrodesp->rowCount(), 2);
-    QCOMPARE(w->lstlucrodesp->cell(linhaDe(nova), 4), QString("R$ 1.234,50"));
-    QVERIFY(w->lblestatuslc->text().contains("Total recebido: R$ 1.234,50"));
+    QCOMPARE(w->lstlucrodesp->cell(linhaDe(nova), 4), u"R$ 1.234,50"_s);
+    QVERIFY(w->lblestatuslc->text().contains(u"Total recebido: R$ 1.234,50"_s));
 }
 
 void ContasTest::blankFieldsAreListed_data() {
@@ -339,7 +346,7 @@ void ContasTest::blankFieldsAreListed() {
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env->messages.shown[0].text, kEmBranco + lista);
     QCOMPARE(kit::loadedForm<frmcadlucrodesp>(), f);
     QCOMPARE(f->txtdescricao->text(), descricao);
@@ -359,18 +366,18 @@ void ContasTest::amountThatDoesNotReadIsNeverStored_data() {
 void ContasTest::amountThatDoesNotReadIsNeverStored() {
     QFETCH(bool, edicao);
     QFETCH(QString, valor);
-    const qint64 c = semear({{"descricao", "Luz"}});
+    const qint64 c = semear({{u"descricao"_s, u"Luz"_s}});
     const QVariantMap antes = linha(c);
     auto* f = edicao ? abrirEdicao(c) : abrirAdicao();
     QVERIFY(f);
-    preencher(f, edicao ? f->txtdescricao->text() : "Água", valor);
+    preencher(f, edicao ? f->txtdescricao->text() : u"Água"_s, valor);
     f->txtvalor_LostFocus(); // what the box shows when OK is pressed: left as it is
     QCOMPARE(f->txtvalor->text(), valor);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
-    QCOMPARE(env->messages.shown[0].text, QString("O valor digitado não é um valor válido!"));
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
+    QCOMPARE(env->messages.shown[0].text, u"O valor digitado não é um valor válido!"_s);
     QCOMPARE(kit::loadedForm<frmcadlucrodesp>(), f);
     QCOMPARE(contar(), 1);
     QCOMPARE(linha(c), antes);
@@ -420,20 +427,20 @@ void ContasTest::amountKeyRules() {
 
 void ContasTest::amountShortcutsAndPaste() {
     auto* f = abrirAdicao();
-    QGuiApplication::clipboard()->setText("99");
+    QGuiApplication::clipboard()->setText(u"99"_s);
     // The clipboard works: the description box pastes with Ctrl+V.
     QTest::keyClick(f->txtdescricao, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f->txtdescricao->text(), QString("99"));
-    f->txtvalor->setText("1");
+    QCOMPARE(f->txtdescricao->text(), u"99"_s);
+    f->txtvalor->setText(u"1"_s);
     QTest::keyClick(f->txtvalor, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(f->txtvalor, Qt::Key_Return);
-    QCOMPARE(f->txtvalor->text(), QString("1"));
+    QCOMPARE(f->txtvalor->text(), u"1"_s);
     QCOMPARE(kit::loadedForm<frmcadlucrodesp>(), f);
     QCOMPARE(contar(), 0);
     // Caret keys move as ever.
     QTest::keyClick(f->txtvalor, Qt::Key_Home);
     QTest::keyClick(f->txtvalor, Qt::Key_2);
-    QCOMPARE(f->txtvalor->text(), QString("21"));
+    QCOMPARE(f->txtvalor->text(), u"21"_s);
 }
 
 void ContasTest::amountFocusFormatting_data() {
@@ -483,57 +490,57 @@ void ContasTest::tabbingThroughEmptyAmountStoresZero() {
     QCOMPARE(QApplication::focusWidget(), f->txtvalor);
     QTest::keyClick(f->txtvalor, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f->txtdata->lineEdit()); // the next in tab order
-    QCOMPARE(f->txtvalor->text(), QString("R$ 0,00"));
+    QCOMPARE(f->txtvalor->text(), u"R$ 0,00"_s);
     // Coming back takes the currency symbol away for editing.
     f->txtvalor->setFocus(Qt::BacktabFocusReason);
-    QCOMPARE(f->txtvalor->text(), QString("0,00"));
+    QCOMPARE(f->txtvalor->text(), u"0,00"_s);
     // Another window taking the focus is no leaving of the box.
-    f->txtvalor->setText("");
+    f->txtvalor->setText(u""_s);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(f->txtvalor->text(), QString());
-    f->txtvalor->setText("R$ 0,00");
-    preencher(f, "Troco", f->txtvalor->text());
+    f->txtvalor->setText(u"R$ 0,00"_s);
+    preencher(f, u"Troco"_s, f->txtvalor->text());
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 0);
-    QCOMPARE(banco->scalar("SELECT valor FROM lucrodesp").toString(), QString("0,00"));
+    QCOMPARE(banco->scalar(u"SELECT valor FROM lucrodesp"_s).toString(), u"0,00"_s);
 }
 
 void ContasTest::statusTakesNoTyping() {
     auto* f = abrirAdicao();
-    QTest::keyClicks(f->cboestatus, "Xyz");
+    QTest::keyClicks(f->cboestatus, u"Xyz"_s);
     QTest::keyClick(f->cboestatus, Qt::Key_Backspace);
-    QCOMPARE(f->cboestatus->currentText(), QString("Pendente"));
+    QCOMPARE(f->cboestatus->currentText(), u"Pendente"_s);
     QCOMPARE(f->cboestatus->count(), 2);
-    QCOMPARE(f->cboestatus->itemText(1), QString("Concluído"));
+    QCOMPARE(f->cboestatus->itemText(1), u"Concluído"_s);
     // Chosen from the list it changes.
     QTest::keyClick(f->cboestatus, Qt::Key_Down);
-    QCOMPARE(f->cboestatus->currentText(), QString("Concluído"));
+    QCOMPARE(f->cboestatus->currentText(), u"Concluído"_s);
 }
 
 void ContasTest::editFillsAndKeepsTheRowToTheByte() {
-    const qint64 c = semear({{"Data", "2026/11/30"},
-                             {"tipo", "DESPESA"},
-                             {"descricao", "  Aluguel 50% d'Ajuda "},
-                             {"cliforn", "Imobiliária "},
-                             {"valor", "1.234,50"},
-                             {"estatus", "Concluído"},
-                             {"Vencimento", "2026/12/05"},
-                             {"informacoes", "pago em dinheiro "}});
+    const qint64 c = semear({{u"Data"_s, u"2026/11/30"_s},
+                             {u"tipo"_s, u"DESPESA"_s},
+                             {u"descricao"_s, u"  Aluguel 50% d'Ajuda "_s},
+                             {u"cliforn"_s, u"Imobiliária "_s},
+                             {u"valor"_s, u"1.234,50"_s},
+                             {u"estatus"_s, u"Concluído"_s},
+                             {u"Vencimento"_s, u"2026/12/05"_s},
+                             {u"informacoes"_s, u"pago em dinheiro "_s}});
     const QVariantMap antes = linha(c);
     auto* f = abrirEdicao(c);
     QVERIFY(f);
-    QCOMPARE(f->windowTitle(), QString("Editar lucros/despesas"));
-    QCOMPARE(f->cmdok->text(), QString("Editar despesa"));
+    QCOMPARE(f->windowTitle(), u"Editar lucros/despesas"_s);
+    QCOMPARE(f->cmdok->text(), u"Editar despesa"_s);
     QVERIFY(f->optdesp->isChecked());
-    QCOMPARE(f->txtdata->text(), QString("30/11/2026"));
-    QCOMPARE(f->txtdescricao->text(), QString("  Aluguel 50% d'Ajuda "));
+    QCOMPARE(f->txtdata->text(), u"30/11/2026"_s);
+    QCOMPARE(f->txtdescricao->text(), u"  Aluguel 50% d'Ajuda "_s);
     QVERIFY(!f->txtdescricao->isEnabled());
-    QCOMPARE(f->txtvalor->text(), QString("1.234,50"));
-    QCOMPARE(f->txtcliforn->currentText(), QString("Imobiliária"));
-    QCOMPARE(f->txtinfo->text(), QString("pago em dinheiro"));
-    QCOMPARE(f->txtvencimento->text(), QString("05/12/2026"));
-    QCOMPARE(f->cboestatus->currentText(), QString("Concluído"));
+    QCOMPARE(f->txtvalor->text(), u"1.234,50"_s);
+    QCOMPARE(f->txtcliforn->currentText(), u"Imobiliária"_s);
+    QCOMPARE(f->txtinfo->text(), u"pago em dinheiro"_s);
+    QCOMPARE(f->txtvencimento->text(), u"05/12/2026"_s);
+    QCOMPARE(f->cboestatus->currentText(), u"Concluído"_s);
     for (int vez = 0; vez < 2; ++vez) {
         f = abrirEdicao(c);
         salvar(f);
@@ -543,63 +550,64 @@ void ContasTest::editFillsAndKeepsTheRowToTheByte() {
     QCOMPARE(env->messages.shown.size(), 0);
 
     // An income entry opens as income; a status the list does not hold comes back as stored.
-    const qint64 r = semear({{"tipo", "receita"}, {"estatus", "Parcial"}});
+    const qint64 r = semear({{u"tipo"_s, u"receita"_s}, {u"estatus"_s, u"Parcial"_s}});
     f = abrirEdicao(r);
     QVERIFY(f->optrec->isChecked());
-    QCOMPARE(f->cmdok->text(), QString("Editar receita"));
-    QCOMPARE(f->cboestatus->currentText(), QString("Parcial"));
+    QCOMPARE(f->cmdok->text(), u"Editar receita"_s);
+    QCOMPARE(f->cboestatus->currentText(), u"Parcial"_s);
     salvar(f);
-    QCOMPARE(linha(r)["estatus"].toString(), QString("Parcial"));
-    QCOMPARE(linha(r)["tipo"].toString(), QString("RECEITA"));
+    QCOMPARE(linha(r)[u"estatus"_s].toString(), u"Parcial"_s);
+    QCOMPARE(linha(r)[u"tipo"_s].toString(), u"RECEITA"_s);
 
     // With no rows the edit opener does nothing.
-    banco->execute("DELETE FROM lucrodesp");
+    banco->execute(u"DELETE FROM lucrodesp"_s);
     shell::chamar(shell::Procedimento::carregarContas);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadlucrodesp>());
 }
 
 void ContasTest::editTurnsExpenseIntoIncomeOnOneRowOnly() {
-    const qint64 a = semear({{"descricao", "Luz"}, {"valor", "80,00"}});
-    const qint64 b = semear({{"descricao", "LUZ"}, {"valor", "90,00"}}); // same but for case
-    const qint64 c = semear({{"descricao", "Luz"}, {"valor", "95,00"}}); // a twin
+    const qint64 a = semear({{u"descricao"_s, u"Luz"_s}, {u"valor"_s, u"80,00"_s}});
+    const qint64 b =
+        semear({{u"descricao"_s, u"LUZ"_s}, {u"valor"_s, u"90,00"_s}}); // same but for case
+    const qint64 c = semear({{u"descricao"_s, u"Luz"_s}, {u"valor"_s, u"95,00"_s}}); // a twin
     const QVariantMap outraA = linha(a);
     const QVariantMap outraC = linha(c);
     auto* f = abrirEdicao(b);
     f->optrec->click();
-    QCOMPARE(f->cmdok->text(), QString("Editar receita"));
-    f->txtvalor->setText("91,5");
-    f->txtcliforn->setEditText("Companhia");
+    QCOMPARE(f->cmdok->text(), u"Editar receita"_s);
+    f->txtvalor->setText(u"91,5"_s);
+    f->txtcliforn->setEditText(u"Companhia"_s);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 0);
     QCOMPARE(contar(), 3);
     QCOMPARE(linha(a), outraA);
     QCOMPARE(linha(c), outraC);
-    QCOMPARE(linha(b)["tipo"].toString(), QString("RECEITA"));
-    QCOMPARE(linha(b)["valor"].toString(), QString("91,50"));
-    QCOMPARE(linha(b)["cliforn"].toString(), QString("Companhia "));
-    QCOMPARE(linha(b)["descricao"].toString(), QString("LUZ"));
-    QCOMPARE(w->lstlucrodesp->cell(linhaDe(b), 1), QString("RECEITA"));
+    QCOMPARE(linha(b)[u"tipo"_s].toString(), u"RECEITA"_s);
+    QCOMPARE(linha(b)[u"valor"_s].toString(), u"91,50"_s);
+    QCOMPARE(linha(b)[u"cliforn"_s].toString(), u"Companhia "_s);
+    QCOMPARE(linha(b)[u"descricao"_s].toString(), u"LUZ"_s);
+    QCOMPARE(w->lstlucrodesp->cell(linhaDe(b), 1), u"RECEITA"_s);
 }
 
 // The opener itself finding the row gone: edit mode as an expense, and a save that fails
 // rather than rewriting the entry the window showed before.
 void ContasTest::editOpenerOnAGoneEntry() {
-    const qint64 d = semear({{"descricao", "Antes"}, {"tipo", "RECEITA"}});
-    const qint64 e = semear({{"descricao", "Sumiu"}});
+    const qint64 d = semear({{u"descricao"_s, u"Antes"_s}, {u"tipo"_s, u"RECEITA"_s}});
+    const qint64 e = semear({{u"descricao"_s, u"Sumiu"_s}});
     auto* f = abrirEdicao(d);
-    QCOMPARE(f->cmdok->text(), QString("Editar receita"));
+    QCOMPARE(f->cmdok->text(), u"Editar receita"_s);
     w->lstlucrodesp->setCurrentRow(linhaDe(e));
-    banco->execute("DELETE FROM lucrodesp WHERE rowid = ?", {e});
+    banco->execute(u"DELETE FROM lucrodesp WHERE rowid = ?"_s, {e});
     const QVariantMap antes = linha(d);
     toolbar("editar");
-    QCOMPARE(f->windowTitle(), QString("Editar lucros/despesas"));
-    QCOMPARE(f->cmdok->text(), QString("Editar despesa"));
+    QCOMPARE(f->windowTitle(), u"Editar lucros/despesas"_s);
+    QCOMPARE(f->cmdok->text(), u"Editar despesa"_s);
     QVERIFY(f->optdesp->isChecked());
-    QCOMPARE(f->txtdescricao->text(), QString("Antes")); // the fields stay
+    QCOMPARE(f->txtdescricao->text(), u"Antes"_s); // the fields stay
     env->messages.clear();
     salvar(f);
-    QCOMPARE(env->messages.count("Erro"), 1);
+    QCOMPARE(env->messages.count(u"Erro"_s), 1);
     QCOMPARE(linha(d), antes);
     QCOMPARE(contar(), 1);
 }
@@ -607,39 +615,40 @@ void ContasTest::editOpenerOnAGoneEntry() {
 // SQLite gives the highest rowid again once its row is gone: a window or a list row read
 // before must not then rewrite or remove the entry that took it.
 void ContasTest::openersShareTheWindow() {
-    semear({{"descricao", "A"}, {"cliforn", "Loja "}});
-    const qint64 b = semear({{"descricao", "B"}, {"cliforn", "Mercado "}, {"tipo", "RECEITA"}});
+    semear({{u"descricao"_s, u"A"_s}, {u"cliforn"_s, u"Loja "_s}});
+    const qint64 b = semear(
+        {{u"descricao"_s, u"B"_s}, {u"cliforn"_s, u"Mercado "_s}, {u"tipo"_s, u"RECEITA"_s}});
     auto* f = abrirAdicao();
-    f->txtinfo->setText("digitado");
+    f->txtinfo->setText(u"digitado"_s);
     QCOMPARE(f->txtcliforn->count(), 2);
     // The edit opener switches the open window and fills it; the list gets its values again.
     shell::chamar(shell::Procedimento::carregarContas);
     w->lstlucrodesp->setCurrentRow(linhaDe(b));
     toolbar("editar");
     QCOMPARE(kit::loadedForm<frmcadlucrodesp>(), f);
-    QCOMPARE(f->windowTitle(), QString("Editar lucros/despesas"));
-    QCOMPARE(f->cmdok->text(), QString("Editar receita"));
+    QCOMPARE(f->windowTitle(), u"Editar lucros/despesas"_s);
+    QCOMPARE(f->cmdok->text(), u"Editar receita"_s);
     QCOMPARE(f->txtcliforn->count(), 4);
-    QCOMPARE(f->txtdescricao->text(), QString("B"));
+    QCOMPARE(f->txtdescricao->text(), u"B"_s);
     // Back to adding: the window keeps its fields, starts as an expense again and takes a
     // description of its own.
     toolbar("novo");
-    QCOMPARE(f->windowTitle(), QString("Adicionar lucros/despesas"));
-    QCOMPARE(f->cmdok->text(), QString("Adicionar despesa"));
+    QCOMPARE(f->windowTitle(), u"Adicionar lucros/despesas"_s);
+    QCOMPARE(f->cmdok->text(), u"Adicionar despesa"_s);
     QVERIFY(f->optdesp->isChecked());
     QVERIFY(f->txtdescricao->isEnabled());
-    QCOMPARE(f->txtdescricao->text(), QString("B"));
+    QCOMPARE(f->txtdescricao->text(), u"B"_s);
     QCOMPARE(f->txtcliforn->count(), 6);
-    f->txtdescricao->setText("C");
+    f->txtdescricao->setText(u"C"_s);
     salvar(f);
     QCOMPARE(contar(), 3);
-    QCOMPARE(banco->scalar("SELECT tipo FROM lucrodesp WHERE descricao = 'C'").toString(),
-             QString("DESPESA"));
-    QCOMPARE(linha(b)["descricao"].toString(), QString("B"));
+    QCOMPARE(banco->scalar(u"SELECT tipo FROM lucrodesp WHERE descricao = 'C'"_s).toString(),
+             u"DESPESA"_s);
+    QCOMPARE(linha(b)[u"descricao"_s].toString(), u"B"_s);
 
     // Cancel writes nothing.
     f = abrirAdicao();
-    preencher(f, "Nada", "1,00");
+    preencher(f, u"Nada"_s, u"1,00"_s);
     QTest::mouseClick(f->cmdcancelar, Qt::LeftButton);
     QVERIFY(!kit::loadedForm<frmcadlucrodesp>());
     QCOMPARE(contar(), 3);

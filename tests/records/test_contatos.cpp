@@ -28,15 +28,18 @@
 #include <QTest>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
 
 namespace {
 
-const QStringList kColunasAgenda = {"nome",   "tipo",   "cpf",    "nascimento", "grupo",     "pais",
-                                    "estado", "cidade", "bairro", "endereco",   "tel",       "tel2",
-                                    "cel",    "email",  "site",   "local",      "adicionais"};
+const QStringList kColunasAgenda = {
+    u"nome"_s,   u"tipo"_s,   u"cpf"_s,    u"nascimento"_s, u"grupo"_s,     u"pais"_s,
+    u"estado"_s, u"cidade"_s, u"bairro"_s, u"endereco"_s,   u"tel"_s,       u"tel2"_s,
+    u"cel"_s,    u"email"_s,  u"site"_s,   u"local"_s,      u"adicionais"_s};
 
 const QString kObrigatorio = QStringLiteral("O nome do contato é de preenchimento obrigatório!");
 
@@ -95,10 +98,11 @@ void ContatosTest::cleanup() {
 qint64 ContatosTest::semear(const QVariantMap& campos) {
     QStringList colunas;
     for (const QString& c : kColunasAgenda)
-        colunas << (c == "local" ? QStringLiteral("\"local\"") : c);
-    return semearLinha(banco, QStringLiteral("agenda"), colunas,
-                       comPadroes(kColunasAgenda, campos,
-                                  {{"tipo", "f"}, {"nascimento", QString()}, {"local", "Label3"}}));
+        colunas << (c == u"local"_s ? QStringLiteral("\"local\"") : c);
+    return semearLinha(
+        banco, QStringLiteral("agenda"), colunas,
+        comPadroes(kColunasAgenda, campos,
+                   {{u"tipo"_s, u"f"_s}, {u"nascimento"_s, QString()}, {u"local"_s, u"Label3"_s}}));
 }
 
 QVariantMap ContatosTest::linha(qint64 codigo) {
@@ -138,64 +142,80 @@ void ContatosTest::salvar(frmcadcontato* f) {
 }
 
 void ContatosTest::sectionButtonListsEveryColumn() {
-    const qint64 a = semear({{"nome", "  Ana  "},
-                             {"tipo", "f"},
-                             {"grupo", "Amigos "},
-                             {"cpf", " 12 "},
-                             {"nascimento", "1980/05/17"},
-                             {"pais", "Brasil "},
-                             {"estado", "SP "},
-                             {"cidade", "São Paulo "},
-                             {"bairro", "Sé "},
-                             {"endereco", "Rua A "},
-                             {"tel", "01000-000 "},
-                             {"tel2", "1234 "},
-                             {"cel", "9999 "},
-                             {"email", "a@x.example "},
-                             {"site", "x.example "}});
-    const qint64 b = semear({{"nome", "Bia"}, {"tipo", "F"}, {"grupo", QVariant()}});
+    const qint64 a = semear({{u"nome"_s, u"  Ana  "_s},
+                             {u"tipo"_s, u"f"_s},
+                             {u"grupo"_s, u"Amigos "_s},
+                             {u"cpf"_s, u" 12 "_s},
+                             {u"nascimento"_s, u"1980/05/17"_s},
+                             {u"pais"_s, u"Brasil "_s},
+                             {u"estado"_s, u"SP "_s},
+                             {u"cidade"_s, u"São Paulo "_s},
+                             {u"bairro"_s, u"Sé "_s},
+                             {u"endereco"_s, u"Rua A "_s},
+                             {u"tel"_s, u"01000-000 "_s},
+                             {u"tel2"_s, u"1234 "_s},
+                             {u"cel"_s, u"9999 "_s},
+                             {u"email"_s, u"a@x.example "_s},
+                             {u"site"_s, u"x.example "_s}});
+    const qint64 b = semear({{u"nome"_s, u"Bia"_s}, {u"tipo"_s, u"F"_s}, {u"grupo"_s, QVariant()}});
     QTest::mouseClick(w->cmdagenda, Qt::LeftButton);
     QCOMPARE(w->lstcontato->rowCount(), 2);
-    QCOMPARE(w->lblcontato->text(), QString("Exibindo todos os contatos"));
+    QCOMPARE(w->lblcontato->text(), u"Exibindo todos os contatos"_s);
     const int la = linhaDe(a);
     QCOMPARE(w->lstcontato->cell(la, 0), QString::number(a));
     const QStringList esperado = {
-        QString::number(a), "Ana ",       "Pessoa Física", "Amigos ",    "12 ",
-        "17/05/1980",       "Brasil ",    "SP ",           "São Paulo ", "Sé ",
-        "Rua A ",           "01000-000 ", "1234 ",         "9999 ",      "a@x.example ",
-        "x.example "};
+        QString::number(a), u"Ana "_s,       u"Pessoa Física"_s, u"Amigos "_s,
+        u"12 "_s,           u"17/05/1980"_s, u"Brasil "_s,       u"SP "_s,
+        u"São Paulo "_s,    u"Sé "_s,        u"Rua A "_s,        u"01000-000 "_s,
+        u"1234 "_s,         u"9999 "_s,      u"a@x.example "_s,  u"x.example "_s};
     for (int c = 0; c < esperado.size(); ++c)
         QCOMPARE(w->lstcontato->cell(la, c), esperado[c]);
     // "F" is not "f"; a NULL shows one blank; an empty birth date an empty cell.
     const int lb = linhaDe(b);
-    QCOMPARE(w->lstcontato->cell(lb, 2), QString("Pessoa Jurídica"));
-    QCOMPARE(w->lstcontato->cell(lb, 3), QString(" "));
+    QCOMPARE(w->lstcontato->cell(lb, 2), u"Pessoa Jurídica"_s);
+    QCOMPARE(w->lstcontato->cell(lb, 3), u" "_s);
     QCOMPARE(w->lstcontato->cell(lb, 5), QString());
     QCOMPARE(w->lstcontato->currentRow(), 0); // a filled list has a selected row
 
     // An empty table gives an empty list and the same label.
-    banco->execute("DELETE FROM agenda");
+    banco->execute(u"DELETE FROM agenda"_s);
     shell::chamar(shell::Procedimento::carregarContatos);
     QCOMPARE(w->lstcontato->rowCount(), 0);
-    QCOMPARE(w->lblcontato->text(), QString("Exibindo todos os contatos"));
+    QCOMPARE(w->lblcontato->text(), u"Exibindo todos os contatos"_s);
 }
 
 void ContatosTest::orderOptions_data() {
     QTest::addColumn<QString>("opcao");
     QTest::addColumn<QStringList>("nomes");
-    QTest::newRow("nome") << "optnome" << QStringList{"Álvaro", "bruno", "Carlos", "Zé"};
-    QTest::newRow("tipo") << "opttipo" << QStringList{"Zé", "Carlos", "bruno", "Álvaro"};
-    QTest::newRow("cidade") << "optcidade" << QStringList{"Zé", "Carlos", "bruno", "Álvaro"};
-    QTest::newRow("bairro") << "optbairro" << QStringList{"bruno", "Álvaro", "Zé", "Carlos"};
+    QTest::newRow("nome") << u"optnome"_s
+                          << QStringList{u"Álvaro"_s, u"bruno"_s, u"Carlos"_s, u"Zé"_s};
+    QTest::newRow("tipo") << u"opttipo"_s
+                          << QStringList{u"Zé"_s, u"Carlos"_s, u"bruno"_s, u"Álvaro"_s};
+    QTest::newRow("cidade") << u"optcidade"_s
+                            << QStringList{u"Zé"_s, u"Carlos"_s, u"bruno"_s, u"Álvaro"_s};
+    QTest::newRow("bairro") << u"optbairro"_s
+                            << QStringList{u"bruno"_s, u"Álvaro"_s, u"Zé"_s, u"Carlos"_s};
 }
 
 void ContatosTest::orderOptions() {
     QFETCH(QString, opcao);
     QFETCH(QStringList, nomes);
-    semear({{"nome", "Zé"}, {"tipo", "f"}, {"cidade", "Águas "}, {"bairro", "c "}});
-    semear({{"nome", "bruno"}, {"tipo", "j"}, {"cidade", "Curitiba "}, {"bairro", "A "}});
-    semear({{"nome", "Carlos"}, {"tipo", "f"}, {"cidade", "Belém "}, {"bairro", "D "}});
-    semear({{"nome", "Álvaro"}, {"tipo", "j"}, {"cidade", "Recife "}, {"bairro", "b "}});
+    semear({{u"nome"_s, u"Zé"_s},
+            {u"tipo"_s, u"f"_s},
+            {u"cidade"_s, u"Águas "_s},
+            {u"bairro"_s, u"c "_s}});
+    semear({{u"nome"_s, u"bruno"_s},
+            {u"tipo"_s, u"j"_s},
+            {u"cidade"_s, u"Curitiba "_s},
+            {u"bairro"_s, u"A "_s}});
+    semear({{u"nome"_s, u"Carlos"_s},
+            {u"tipo"_s, u"f"_s},
+            {u"cidade"_s, u"Belém "_s},
+            {u"bairro"_s, u"D "_s}});
+    semear({{u"nome"_s, u"Álvaro"_s},
+            {u"tipo"_s, u"j"_s},
+            {u"cidade"_s, u"Recife "_s},
+            {u"bairro"_s, u"b "_s}});
     auto* o = w->findChild<QRadioButton*>(opcao);
     QVERIFY(o);
     w->optestado->setChecked(true); // another option first, so that a click changes it
@@ -206,82 +226,82 @@ void ContatosTest::orderOptions() {
 void ContatosTest::addRoundTrip() {
     auto* f = abrirAdicao();
     QVERIFY(f);
-    QCOMPARE(f->windowTitle(), QString("Cadastrar novo contato"));
-    QCOMPARE(f->cmdok->text(), QString("Adicionar contato"));
+    QCOMPARE(f->windowTitle(), u"Cadastrar novo contato"_s);
+    QCOMPARE(f->cmdok->text(), u"Adicionar contato"_s);
     QCOMPARE(f->XTab1->count(), 2);
-    QCOMPARE(f->XTab1->tabText(0), QString("Dados pessoais"));
+    QCOMPARE(f->XTab1->tabText(0), u"Dados pessoais"_s);
     QCOMPARE(f->XTab1->currentIndex(), 0);
     QVERIFY(!f->cbonascimento->hasDate()); // no birthday today for every new contact
     QVERIFY(f->optcpf->isChecked());
-    QCOMPARE(f->lbllocal->text(), QString("Label3"));
-    QCOMPARE(f->lblcodigo->text(), QString("Label3"));
+    QCOMPARE(f->lbllocal->text(), u"Label3"_s);
+    QCOMPARE(f->lblcodigo->text(), u"Label3"_s);
     QVERIFY(f->lbllocal->isHidden() && f->lblcodigo->isHidden());
 
-    QTest::keyClicks(f->txtnome, "  Joana D'Arc  ");
-    f->txtcpf->setText(" 123.456 ");
-    f->cbogrupo->setEditText("Amigos");
-    f->txtcidade->setEditText("São Paulo");
-    f->txtendereco->setText("Rua d'Ajuda,\t1");
-    f->txtadicionais->setPlainText("linha 1\nlinha 2  ");
+    QTest::keyClicks(f->txtnome, u"  Joana D'Arc  "_s);
+    f->txtcpf->setText(u" 123.456 "_s);
+    f->cbogrupo->setEditText(u"Amigos"_s);
+    f->txtcidade->setEditText(u"São Paulo"_s);
+    f->txtendereco->setText(u"Rua d'Ajuda,\t1"_s);
+    f->txtadicionais->setPlainText(u"linha 1\nlinha 2  "_s);
     f->optcnpj->setChecked(true);
     salvar(f);
 
     QVERIFY(!kit::loadedForm<frmcadcontato>());
     QCOMPARE(env->messages.shown.size(), 0);
     QCOMPARE(contar(), 1);
-    const qint64 codigo = banco->scalar("SELECT max(\"código\") FROM agenda").toLongLong();
+    const qint64 codigo = banco->scalar(u"SELECT max(\"código\") FROM agenda"_s).toLongLong();
     const QVariantMap r = linha(codigo);
-    QCOMPARE(r["nome"].toString(), QString("Joana D'Arc"));
-    QCOMPARE(r["tipo"].toString(), QString("j"));
-    QCOMPARE(r["cpf"].toString(), QString("123.456 "));
-    QCOMPARE(r["nascimento"].toString(), QString(""));
-    QCOMPARE(r["grupo"].toString(), QString("Amigos "));
-    QCOMPARE(r["cidade"].toString(), QString("São Paulo "));
-    QCOMPARE(r["endereco"].toString(), QString("Rua d'Ajuda,\t1 "));
-    QCOMPARE(r["adicionais"].toString(), QString("linha 1\nlinha 2 "));
-    QCOMPARE(r["local"].toString(), QString("Label3"));
+    QCOMPARE(r[u"nome"_s].toString(), u"Joana D'Arc"_s);
+    QCOMPARE(r[u"tipo"_s].toString(), u"j"_s);
+    QCOMPARE(r[u"cpf"_s].toString(), u"123.456 "_s);
+    QCOMPARE(r[u"nascimento"_s].toString(), u""_s);
+    QCOMPARE(r[u"grupo"_s].toString(), u"Amigos "_s);
+    QCOMPARE(r[u"cidade"_s].toString(), u"São Paulo "_s);
+    QCOMPARE(r[u"endereco"_s].toString(), u"Rua d'Ajuda,\t1 "_s);
+    QCOMPARE(r[u"adicionais"_s].toString(), u"linha 1\nlinha 2 "_s);
+    QCOMPARE(r[u"local"_s].toString(), u"Label3"_s);
     for (const char* vazio : {"pais", "estado", "bairro", "tel", "tel2", "cel", "email", "site"})
-        QCOMPARE(r[vazio].toString(), QString(" "));
+        QCOMPARE(r[QString::fromUtf8(vazio)].toString(), u" "_s);
     // The list was rebuilt and shows the new contact.
     QCOMPARE(w->lstcontato->rowCount(), 1);
-    QCOMPARE(w->lstcontato->cell(0, 1), QString("Joana D'Arc "));
+    QCOMPARE(w->lstcontato->cell(0, 1), u"Joana D'Arc "_s);
     QCOMPARE(w->lstcontato->rowKey(0).toLongLong(), codigo);
 
     // A birth date picked is stored "yyyy/mm/dd".
     f = abrirAdicao();
-    f->txtnome->setText("Bia");
-    f->cbonascimento->setText("07/03/1981");
+    f->txtnome->setText(u"Bia"_s);
+    f->cbonascimento->setText(u"07/03/1981"_s);
     salvar(f);
-    QCOMPARE(banco->scalar("SELECT nascimento FROM agenda WHERE nome = 'Bia'").toString(),
-             QString("1981/03/07"));
+    QCOMPARE(banco->scalar(u"SELECT nascimento FROM agenda WHERE nome = 'Bia'"_s).toString(),
+             u"1981/03/07"_s);
 }
 
 void ContatosTest::editFillsTheWindow() {
-    const qint64 c = semear({{"nome", "  Rui  "},
-                             {"tipo", "F"},
-                             {"cpf", "  99 "},
-                             {"nascimento", "1975/12/01"},
-                             {"grupo", "Trabalho "},
-                             {"estado", "RJ "},
-                             {"email", "rui@x.example "},
-                             {"adicionais", "nota "}});
+    const qint64 c = semear({{u"nome"_s, u"  Rui  "_s},
+                             {u"tipo"_s, u"F"_s},
+                             {u"cpf"_s, u"  99 "_s},
+                             {u"nascimento"_s, u"1975/12/01"_s},
+                             {u"grupo"_s, u"Trabalho "_s},
+                             {u"estado"_s, u"RJ "_s},
+                             {u"email"_s, u"rui@x.example "_s},
+                             {u"adicionais"_s, u"nota "_s}});
     auto* f = abrirEdicao(c);
     QVERIFY(f);
-    QCOMPARE(f->windowTitle(), QString("Editar contato"));
-    QCOMPARE(f->cmdok->text(), QString("Editar contato"));
-    QCOMPARE(f->txtnome->text(), QString("Rui"));
-    QCOMPARE(f->txtcpf->text(), QString("  99 ")); // as stored
-    QCOMPARE(f->cbonascimento->text(), QString("01/12/1975"));
-    QCOMPARE(f->cbogrupo->currentText(), QString("Trabalho"));
-    QCOMPARE(f->txtestado->currentText(), QString("RJ"));
-    QCOMPARE(f->txtemail->text(), QString("rui@x.example"));
-    QCOMPARE(f->txtadicionais->toPlainText(), QString("nota"));
+    QCOMPARE(f->windowTitle(), u"Editar contato"_s);
+    QCOMPARE(f->cmdok->text(), u"Editar contato"_s);
+    QCOMPARE(f->txtnome->text(), u"Rui"_s);
+    QCOMPARE(f->txtcpf->text(), u"  99 "_s); // as stored
+    QCOMPARE(f->cbonascimento->text(), u"01/12/1975"_s);
+    QCOMPARE(f->cbogrupo->currentText(), u"Trabalho"_s);
+    QCOMPARE(f->txtestado->currentText(), u"RJ"_s);
+    QCOMPARE(f->txtemail->text(), u"rui@x.example"_s);
+    QCOMPARE(f->txtadicionais->toPlainText(), u"nota"_s);
     QCOMPARE(f->lblcodigo->text(), QString::number(c));
     QVERIFY(f->optcpf->isChecked()); // "F" reads as a person
 
     // With no rows in the list the edit opener does nothing.
     kit::unloadForm(f);
-    banco->execute("DELETE FROM agenda");
+    banco->execute(u"DELETE FROM agenda"_s);
     shell::chamar(shell::Procedimento::carregarContatos);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadcontato>());
@@ -290,23 +310,23 @@ void ContatosTest::editFillsTheWindow() {
 void ContatosTest::editWithoutChangesKeepsTheRowToTheByte() {
     // A stored name longer than the box lets anyone type, apostrophes, a no-break space.
     const QString nomeLongo = QStringLiteral("Joana D'Arc ") + QString(240, QChar(u'á'));
-    const qint64 c = semear({{"nome", nomeLongo},
-                             {"tipo", "f"},
-                             {"cpf", "123 "},
-                             {"nascimento", "1980/05/17"},
-                             {"grupo", "Amigos "},
-                             {"pais", "Brasil "},
-                             {"estado", "SP "},
-                             {"cidade", "São Paulo "},
-                             {"bairro", "Sé "},
-                             {"endereco", "Rua d'Ajuda, 1 "},
-                             {"tel", "01000-000 "},
-                             {"tel2", "1234 "},
-                             {"cel", "9999 "},
-                             {"email", "j@x.example "},
-                             {"site", "x.example "},
-                             {"local", "/nao/existe/foto.jpg"},
-                             {"adicionais", QStringLiteral("linha 1\nlinha\u00a02 ")}});
+    const qint64 c = semear({{u"nome"_s, nomeLongo},
+                             {u"tipo"_s, u"f"_s},
+                             {u"cpf"_s, u"123 "_s},
+                             {u"nascimento"_s, u"1980/05/17"_s},
+                             {u"grupo"_s, u"Amigos "_s},
+                             {u"pais"_s, u"Brasil "_s},
+                             {u"estado"_s, u"SP "_s},
+                             {u"cidade"_s, u"São Paulo "_s},
+                             {u"bairro"_s, u"Sé "_s},
+                             {u"endereco"_s, u"Rua d'Ajuda, 1 "_s},
+                             {u"tel"_s, u"01000-000 "_s},
+                             {u"tel2"_s, u"1234 "_s},
+                             {u"cel"_s, u"9999 "_s},
+                             {u"email"_s, u"j@x.example "_s},
+                             {u"site"_s, u"x.example "_s},
+                             {u"local"_s, u"/nao/existe/foto.jpg"_s},
+                             {u"adicionais"_s, QStringLiteral("linha 1\nlinha\u00a02 ")}});
     const QVariantMap antes = linha(c);
     for (int vez = 0; vez < 2; ++vez) {
         auto* f = abrirEdicao(c);
@@ -320,20 +340,20 @@ void ContatosTest::editWithoutChangesKeepsTheRowToTheByte() {
 }
 
 void ContatosTest::editWritesOnlyTheSelectedContact() {
-    const qint64 a = semear({{"nome", "Ana"}});
-    const qint64 b = semear({{"nome", "ana"}}); // the same name but for case
+    const qint64 a = semear({{u"nome"_s, u"Ana"_s}});
+    const qint64 b = semear({{u"nome"_s, u"ana"_s}}); // the same name but for case
     const QVariantMap outra = linha(a);
     auto* f = abrirEdicao(b);
-    f->txtnome->setText("  Ana Clara ");
-    f->txtpais->setEditText("Portugal");
+    f->txtnome->setText(u"  Ana Clara "_s);
+    f->txtpais->setEditText(u"Portugal"_s);
     f->optcnpj->setChecked(true);
     salvar(f);
     QCOMPARE(contar(), 2);
     QCOMPARE(linha(a), outra);
-    QCOMPARE(linha(b)["nome"].toString(), QString("Ana Clara"));
-    QCOMPARE(linha(b)["pais"].toString(), QString("Portugal "));
-    QCOMPARE(linha(b)["tipo"].toString(), QString("j"));
-    QCOMPARE(w->lstcontato->cell(linhaDe(b), 1), QString("Ana Clara "));
+    QCOMPARE(linha(b)[u"nome"_s].toString(), u"Ana Clara"_s);
+    QCOMPARE(linha(b)[u"pais"_s].toString(), u"Portugal "_s);
+    QCOMPARE(linha(b)[u"tipo"_s].toString(), u"j"_s);
+    QCOMPARE(w->lstcontato->cell(linhaDe(b), 1), u"Ana Clara "_s);
 }
 
 void ContatosTest::blankNameIsRefused_data() {
@@ -347,19 +367,19 @@ void ContatosTest::blankNameIsRefused_data() {
 void ContatosTest::blankNameIsRefused() {
     QFETCH(bool, edicao);
     QFETCH(QString, nome);
-    const qint64 c = semear({{"nome", "Rui"}});
+    const qint64 c = semear({{u"nome"_s, u"Rui"_s}});
     const QVariantMap antes = linha(c);
     auto* f = edicao ? abrirEdicao(c) : abrirAdicao();
     QVERIFY(f);
     f->txtnome->setText(nome);
-    f->txtcidade->setEditText("Natal");
+    f->txtcidade->setEditText(u"Natal"_s);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.shown[0].text, kObrigatorio);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
     QCOMPARE(kit::loadedForm<frmcadcontato>(), f); // still open, as typed
-    QCOMPARE(f->txtcidade->currentText(), QString("Natal"));
+    QCOMPARE(f->txtcidade->currentText(), u"Natal"_s);
     QCOMPARE(contar(), 1);
     QCOMPARE(linha(c), antes);
 }
@@ -367,23 +387,23 @@ void ContatosTest::blankNameIsRefused() {
 // A window switched to edit mode without an edit opener holds no código: the save fails.
 void ContatosTest::editModeWithoutAnOpenerWritesNothing() {
     auto* f = abrirAdicao();
-    f->txtnome->setText("Rui");
-    f->cmdok->setText("Editar contato");
+    f->txtnome->setText(u"Rui"_s);
+    f->cmdok->setText(u"Editar contato"_s);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
     QVERIFY(env->messages.shown[0].text.startsWith(
-        "Ocorreu o seguinte erro ao tentar cadastrar os dados: "));
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+        u"Ocorreu o seguinte erro ao tentar cadastrar os dados: "_s));
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
     QCOMPARE(contar(), 0);
     QCOMPARE(kit::loadedForm<frmcadcontato>(), f);
 }
 
 void ContatosTest::photoPicker() {
-    const QString foto = env->scratch("foto.bmp");
+    const QString foto = env->scratch(u"foto.bmp"_s);
     QImage imagem(8, 8, QImage::Format_RGB32);
     imagem.fill(Qt::red);
     QVERIFY(imagem.save(foto));
-    const QString falsa = env->scratch("texto.jpg");
+    const QString falsa = env->scratch(u"texto.jpg"_s);
     {
         QFile t(falsa);
         QVERIFY(t.open(QIODevice::WriteOnly));
@@ -392,39 +412,40 @@ void ContatosTest::photoPicker() {
     const QImage padrao = frmcadcontato::fotoPadrao().toImage();
 
     auto* f = abrirAdicao();
-    f->txtnome->setText("Com foto");
+    f->txtnome->setText(u"Com foto"_s);
     env->files.answers = {falsa, QString(), foto};
     QTest::mouseClick(f->img1, Qt::LeftButton); // not a picture: nothing changes
     QCOMPARE(env->files.calls.size(), 1);
-    QCOMPARE(env->files.calls[0].title, QString("Carregar imagem do contato"));
-    QCOMPARE(env->files.calls[0].filter, QString("Arquivos de imagens|*.bmp;*.jpg;*.gif"));
-    QCOMPARE(f->lbllocal->text(), QString("Label3"));
+    QCOMPARE(env->files.calls[0].title, u"Carregar imagem do contato"_s);
+    QCOMPARE(env->files.calls[0].filter, u"Arquivos de imagens|*.bmp;*.jpg;*.gif"_s);
+    QCOMPARE(f->lbllocal->text(), u"Label3"_s);
     QCOMPARE(f->img1->pixmap().toImage(), padrao);
     QTest::mouseClick(f->img1, Qt::LeftButton); // cancelled: nothing changes
-    QCOMPARE(f->lbllocal->text(), QString("Label3"));
+    QCOMPARE(f->lbllocal->text(), u"Label3"_s);
     QTest::mouseClick(f->img1, Qt::LeftButton);
     QCOMPARE(f->lbllocal->text(), foto);
     QCOMPARE(f->img1->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
     salvar(f);
-    const qint64 comFoto = banco->scalar("SELECT max(\"código\") FROM agenda").toLongLong();
-    QCOMPARE(linha(comFoto)["local"].toString(), foto);
+    const qint64 comFoto = banco->scalar(u"SELECT max(\"código\") FROM agenda"_s).toLongLong();
+    QCOMPARE(linha(comFoto)[u"local"_s].toString(), foto);
 
     // The photo comes back with the edit; a contact whose photo is gone shows the
     // placeholder, not the photo shown before, and keeps its path when saved.
-    const qint64 semArquivo = semear({{"nome", "Sem arquivo"}, {"local", "/sumiu/foto.bmp"}});
+    const qint64 semArquivo =
+        semear({{u"nome"_s, u"Sem arquivo"_s}, {u"local"_s, u"/sumiu/foto.bmp"_s}});
     f = abrirEdicao(comFoto);
     QCOMPARE(f->img1->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
     f = abrirEdicao(semArquivo);
     QCOMPARE(f->img1->pixmap().toImage(), padrao);
-    QCOMPARE(f->lbllocal->text(), QString("/sumiu/foto.bmp"));
+    QCOMPARE(f->lbllocal->text(), u"/sumiu/foto.bmp"_s);
     salvar(f);
-    QCOMPARE(linha(semArquivo)["local"].toString(), QString("/sumiu/foto.bmp"));
+    QCOMPARE(linha(semArquivo)[u"local"_s].toString(), u"/sumiu/foto.bmp"_s);
 }
 
 void ContatosTest::combosListStoredValues() {
-    semear({{"nome", "A"}, {"estado", "SP "}, {"grupo", "Amigos "}});
-    semear({{"nome", "B"}, {"estado", "RJ "}, {"grupo", "Amigos "}});
-    semear({{"nome", "C"}, {"estado", "SP "}, {"grupo", QVariant()}});
+    semear({{u"nome"_s, u"A"_s}, {u"estado"_s, u"SP "_s}, {u"grupo"_s, u"Amigos "_s}});
+    semear({{u"nome"_s, u"B"_s}, {u"estado"_s, u"RJ "_s}, {u"grupo"_s, u"Amigos "_s}});
+    semear({{u"nome"_s, u"C"_s}, {u"estado"_s, u"SP "_s}, {u"grupo"_s, QVariant()}});
     auto itens = [](QComboBox* c) {
         QStringList l;
         for (int i = 0; i < c->count(); ++i)
@@ -433,37 +454,37 @@ void ContatosTest::combosListStoredValues() {
         return l;
     };
     auto* f = abrirAdicao();
-    QCOMPARE(itens(f->txtestado), (QStringList{"RJ ", "SP "}));
-    QCOMPARE(itens(f->cbogrupo), (QStringList{"Amigos "})); // NULL left out
-    QCOMPARE(itens(f->txtbairro), (QStringList{" "}));
+    QCOMPARE(itens(f->txtestado), (QStringList{u"RJ "_s, u"SP "_s}));
+    QCOMPARE(itens(f->cbogrupo), (QStringList{u"Amigos "_s})); // NULL left out
+    QCOMPARE(itens(f->txtbairro), (QStringList{u" "_s}));
     QCOMPARE(f->txtestado->currentText(), QString()); // the text is not touched
     // A second opener adds them again.
     adicionarContato();
-    QCOMPARE(itens(f->txtestado), (QStringList{"RJ ", "RJ ", "SP ", "SP "}));
+    QCOMPARE(itens(f->txtestado), (QStringList{u"RJ "_s, u"RJ "_s, u"SP "_s, u"SP "_s}));
     // Picking an item and saving stores the same value.
-    f->txtnome->setText("D");
-    f->txtestado->setCurrentIndex(f->txtestado->findText("RJ "));
+    f->txtnome->setText(u"D"_s);
+    f->txtestado->setCurrentIndex(f->txtestado->findText(u"RJ "_s));
     salvar(f);
-    QCOMPARE(banco->scalar("SELECT estado FROM agenda WHERE nome = 'D'").toString(),
-             QString("RJ "));
+    QCOMPARE(banco->scalar(u"SELECT estado FROM agenda WHERE nome = 'D'"_s).toString(), u"RJ "_s);
 }
 
 void ContatosTest::filter_data() {
     QTest::addColumn<int>("criterio"); // index in cbotipocontato
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QStringList>("nomes");
-    QTest::newRow("ana") << 0 << "ana" << QStringList{"Ana Maria", "ANALIA"};
-    QTest::newRow("brancos em volta") << 0 << "  ana " << QStringList{"Ana Maria", "ANALIA"};
-    QTest::newRow("acento") << 0 << "álv" << QStringList{"ÁLVARO"};
+    QTest::newRow("ana") << 0 << u"ana"_s << QStringList{u"Ana Maria"_s, u"ANALIA"_s};
+    QTest::newRow("brancos em volta")
+        << 0 << u"  ana "_s << QStringList{u"Ana Maria"_s, u"ANALIA"_s};
+    QTest::newRow("acento") << 0 << u"álv"_s << QStringList{u"ÁLVARO"_s};
     QTest::newRow("sem acento não acha") << 0 << "alv" << QStringList{};
-    QTest::newRow("apóstrofo") << 0 << "o'b" << QStringList{"O'Brien"};
-    QTest::newRow("% do usuário") << 0 << "%ria" << QStringList{"Ana Maria", "Mariana"};
-    QTest::newRow("_ do usuário") << 0 << "_na" << QStringList{"Ana Maria", "ANALIA"};
+    QTest::newRow("apóstrofo") << 0 << u"o'b"_s << QStringList{u"O'Brien"_s};
+    QTest::newRow("% do usuário") << 0 << u"%ria"_s << QStringList{u"Ana Maria"_s, u"Mariana"_s};
+    QTest::newRow("_ do usuário") << 0 << u"_na"_s << QStringList{u"Ana Maria"_s, u"ANALIA"_s};
     QTest::newRow("nada") << 0 << "xyz" << QStringList{};
     QTest::newRow("injeção") << 0 << "') OR 1=1 --" << QStringList{};
-    QTest::newRow("grupo") << 1 << "fam" << QStringList{"Mariana", "O'Brien"};
-    QTest::newRow("cidade") << 4 << "são" << QStringList{"ANALIA"};
-    QTest::newRow("nascimento ano") << 6 << "1980" << QStringList{"ÁLVARO", "Ana Maria"};
+    QTest::newRow("grupo") << 1 << u"fam"_s << QStringList{u"Mariana"_s, u"O'Brien"_s};
+    QTest::newRow("cidade") << 4 << u"são"_s << QStringList{u"ANALIA"_s};
+    QTest::newRow("nascimento ano") << 6 << u"1980"_s << QStringList{u"ÁLVARO"_s, u"Ana Maria"_s};
     QTest::newRow("nascimento dia/mês") << 6 << "17/05" << QStringList{};
 }
 
@@ -471,11 +492,15 @@ void ContatosTest::filter() {
     QFETCH(int, criterio);
     QFETCH(QString, texto);
     QFETCH(QStringList, nomes);
-    semear({{"nome", "Mariana"}, {"grupo", "Família "}});
-    semear({{"nome", "Ana Maria"}, {"nascimento", "1980/05/17"}, {"grupo", "Amigos "}});
-    semear({{"nome", "ANALIA"}, {"cidade", "São Paulo "}, {"nascimento", "1979/05/17"}});
-    semear({{"nome", "ÁLVARO"}, {"nascimento", "1980/01/02"}});
-    semear({{"nome", "O'Brien"}, {"grupo", "família "}});
+    semear({{u"nome"_s, u"Mariana"_s}, {u"grupo"_s, u"Família "_s}});
+    semear({{u"nome"_s, u"Ana Maria"_s},
+            {u"nascimento"_s, u"1980/05/17"_s},
+            {u"grupo"_s, u"Amigos "_s}});
+    semear({{u"nome"_s, u"ANALIA"_s},
+            {u"cidade"_s, u"São Paulo "_s},
+            {u"nascimento"_s, u"1979/05/17"_s}});
+    semear({{u"nome"_s, u"ÁLVARO"_s}, {u"nascimento"_s, u"1980/01/02"_s}});
+    semear({{u"nome"_s, u"O'Brien"_s}, {u"grupo"_s, u"família "_s}});
     shell::chamar(shell::Procedimento::carregarContatos);
     // The full list's cells, to compare with the filtered rows.
     QHash<QString, QStringList> completas;
@@ -490,7 +515,7 @@ void ContatosTest::filter() {
     w->txtbuscacontato->setText(texto); // the box's own change handler filters
     QCOMPARE(nomesDaLista(), nomes);
     QCOMPARE(w->lblcontato->text(), QStringLiteral("Filtrando dados por ") +
-                                        w->cbotipocontato->currentText() + " - " + texto);
+                                        w->cbotipocontato->currentText() + u" - "_s + texto);
     for (int i = 0; i < w->lstcontato->rowCount(); ++i) {
         QStringList celulas;
         for (int c = 0; c < contatos::kColunas; ++c)
@@ -504,18 +529,18 @@ void ContatosTest::filter() {
 void ContatosTest::removedTopCodeIsNotReused() {
     for (const char* nome : {"Ana", "Bia"}) {
         auto* f = abrirAdicao();
-        f->txtnome->setText(nome);
+        f->txtnome->setText(QString::fromUtf8(nome));
         salvar(f);
     }
-    const qint64 topo = banco->scalar("SELECT max(\"código\") FROM agenda").toLongLong();
+    const qint64 topo = banco->scalar(u"SELECT max(\"código\") FROM agenda"_s).toLongLong();
     w->lstcontato->setCurrentRow(linhaDe(topo));
     env->messages.answers = {MsgAnswer::Yes};
     toolbar("remover");
     QCOMPARE(contar(), 1);
     auto* f = abrirAdicao();
-    f->txtnome->setText("Caio");
+    f->txtnome->setText(u"Caio"_s);
     salvar(f);
-    QCOMPARE(banco->scalar("SELECT \"código\" FROM agenda WHERE nome = 'Caio'").toLongLong(),
+    QCOMPARE(banco->scalar(u"SELECT \"código\" FROM agenda WHERE nome = 'Caio'"_s).toLongLong(),
              topo + 1);
 }
 

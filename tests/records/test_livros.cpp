@@ -27,14 +27,17 @@
 #include <QTest>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
 
 namespace {
 
-const QStringList kColunasLivros = {"Data",   "isbn",   "titulo", "autor",   "editora",
-                                    "genero", "idioma", "ano",    "paginas", "comentarios"};
+const QStringList kColunasLivros = {u"Data"_s,    u"isbn"_s,       u"titulo"_s, u"autor"_s,
+                                    u"editora"_s, u"genero"_s,     u"idioma"_s, u"ano"_s,
+                                    u"paginas"_s, u"comentarios"_s};
 
 const QString kSemRegistro = QStringLiteral("O registro não existe mais no banco de dados.");
 
@@ -103,7 +106,7 @@ void LivrosTest::cleanup() {
 
 qint64 LivrosTest::semear(const QVariantMap& campos) {
     return semearLinha(banco, QStringLiteral("livros"), kColunasLivros,
-                       comPadroes(kColunasLivros, campos, {{"Data", "2026/01/10"}}));
+                       comPadroes(kColunasLivros, campos, {{u"Data"_s, u"2026/01/10"_s}}));
 }
 
 QVariantMap LivrosTest::linha(qint64 codigo) {
@@ -143,35 +146,36 @@ void LivrosTest::salvar(frmcadlivro* f) {
 }
 
 void LivrosTest::sectionButtonListsEveryColumn() {
-    const qint64 a = semear({{"Data", "2025/03/07"},
-                             {"isbn", " 978-85 "},
-                             {"titulo", "  Dom Casmurro"},
-                             {"autor", "Machado de Assis "},
-                             {"editora", "Garnier "},
-                             {"genero", "Romance "},
-                             {"idioma", "Português "},
-                             {"ano", "1899 "},
-                             {"paginas", "256 "},
-                             {"comentarios", "Capitu\tBento "}});
-    const qint64 b = semear({{"titulo", "Vazio"}, {"autor", QVariant()}, {"Data", ""}});
+    const qint64 a = semear({{u"Data"_s, u"2025/03/07"_s},
+                             {u"isbn"_s, u" 978-85 "_s},
+                             {u"titulo"_s, u"  Dom Casmurro"_s},
+                             {u"autor"_s, u"Machado de Assis "_s},
+                             {u"editora"_s, u"Garnier "_s},
+                             {u"genero"_s, u"Romance "_s},
+                             {u"idioma"_s, u"Português "_s},
+                             {u"ano"_s, u"1899 "_s},
+                             {u"paginas"_s, u"256 "_s},
+                             {u"comentarios"_s, u"Capitu\tBento "_s}});
+    const qint64 b =
+        semear({{u"titulo"_s, u"Vazio"_s}, {u"autor"_s, QVariant()}, {u"Data"_s, u""_s}});
     QTest::mouseClick(w->cmdlivros, Qt::LeftButton);
     QVERIFY(w->piclivros->isVisible());
     QCOMPARE(w->lstlivros->rowCount(), 2);
     const int la = linhaDe(a);
-    const QStringList esperado = {
-        QString::number(a), "07/03/2025", "978-85 ",    "Dom Casmurro ", "Machado de Assis ",
-        "Garnier ",         "Romance ",   "Português ", "1899 ",         "256 ",
-        "Capitu\tBento "};
+    const QStringList esperado = {QString::number(a), u"07/03/2025"_s,        u"978-85 "_s,
+                                  u"Dom Casmurro "_s, u"Machado de Assis "_s, u"Garnier "_s,
+                                  u"Romance "_s,      u"Português "_s,        u"1899 "_s,
+                                  u"256 "_s,          u"Capitu\tBento "_s};
     QCOMPARE(livros::kColunas, esperado.size());
     for (int c = 0; c < esperado.size(); ++c)
         QCOMPARE(w->lstlivros->cell(la, c), esperado[c]);
     // A NULL shows one blank, an empty date an empty cell.
     const int lb = linhaDe(b);
-    QCOMPARE(w->lstlivros->cell(lb, 4), QString(" "));
+    QCOMPARE(w->lstlivros->cell(lb, 4), u" "_s);
     QCOMPARE(w->lstlivros->cell(lb, 1), QString());
     QCOMPARE(w->lstlivros->currentRow(), 0);
 
-    banco->execute("DELETE FROM livros");
+    banco->execute(u"DELETE FROM livros"_s);
     shell::chamar(shell::Procedimento::carregarLivros);
     QCOMPARE(w->lstlivros->rowCount(), 0);
     QCOMPARE(env->messages.shown.size(), 0);
@@ -179,7 +183,7 @@ void LivrosTest::sectionButtonListsEveryColumn() {
 
 void LivrosTest::keyColumnHiddenAndTitlesWhole() {
     const QString titulo = QStringLiteral("Memórias Póstumas de Brás Cubas");
-    semear({{"titulo", titulo}, {"autor", "Machado de Assis"}});
+    semear({{u"titulo"_s, titulo}, {u"autor"_s, u"Machado de Assis"_s}});
     w->show();
     QTest::mouseClick(w->cmdlivros, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -200,42 +204,47 @@ void LivrosTest::keyColumnHiddenAndTitlesWhole() {
 void LivrosTest::orderOptions_data() {
     QTest::addColumn<QString>("opcao");
     QTest::addColumn<QStringList>("titulos");
-    QTest::newRow("data") << "optdataliv" << QStringList{"Ébano", "andaime", "Zebra", "Casa"};
-    QTest::newRow("título") << "opttituloliv" << QStringList{"andaime", "Casa", "Ébano", "Zebra"};
-    QTest::newRow("isbn") << "optisbn" << QStringList{"Zebra", "Casa", "Ébano", "andaime"};
-    QTest::newRow("autor") << "optautorliv" << QStringList{"Casa", "Zebra", "andaime", "Ébano"};
-    QTest::newRow("editora") << "opteditora" << QStringList{"andaime", "Ébano", "Zebra", "Casa"};
+    QTest::newRow("data") << u"optdataliv"_s
+                          << QStringList{u"Ébano"_s, u"andaime"_s, u"Zebra"_s, u"Casa"_s};
+    QTest::newRow("título") << u"opttituloliv"_s
+                            << QStringList{u"andaime"_s, u"Casa"_s, u"Ébano"_s, u"Zebra"_s};
+    QTest::newRow("isbn") << u"optisbn"_s
+                          << QStringList{u"Zebra"_s, u"Casa"_s, u"Ébano"_s, u"andaime"_s};
+    QTest::newRow("autor") << u"optautorliv"_s
+                           << QStringList{u"Casa"_s, u"Zebra"_s, u"andaime"_s, u"Ébano"_s};
+    QTest::newRow("editora") << u"opteditora"_s
+                             << QStringList{u"andaime"_s, u"Ébano"_s, u"Zebra"_s, u"Casa"_s};
     QTest::newRow("gênero, nenhuma das cinco")
-        << "optgenero" << QStringList{"Casa", "andaime", "Zebra", "Ébano"};
+        << u"optgenero"_s << QStringList{u"Casa"_s, u"andaime"_s, u"Zebra"_s, u"Ébano"_s};
 }
 
 void LivrosTest::orderOptions() {
     QFETCH(QString, opcao);
     QFETCH(QStringList, titulos);
-    semear({{"titulo", "Zebra"},
-            {"Data", "2024/12/31"},
-            {"isbn", "1 "},
-            {"autor", "Bia "},
-            {"editora", "Ómega "},
-            {"genero", "conto "}});
-    semear({{"titulo", "andaime"},
-            {"Data", "2024/02/01"},
-            {"isbn", "3 "},
-            {"autor", "carla "},
-            {"editora", "Alfa "},
-            {"genero", "Biografia "}});
-    semear({{"titulo", "Casa"},
-            {"Data", "2025/01/01"},
-            {"isbn", "2 "},
-            {"autor", "Ana "},
-            {"editora", "zeta "},
-            {"genero", "Ação "}});
-    semear({{"titulo", "Ébano"},
-            {"Data", "2023/06/15"},
-            {"isbn", "2a "},
-            {"autor", "Élio "},
-            {"editora", "beta "},
-            {"genero", "Ficção "}});
+    semear({{u"titulo"_s, u"Zebra"_s},
+            {u"Data"_s, u"2024/12/31"_s},
+            {u"isbn"_s, u"1 "_s},
+            {u"autor"_s, u"Bia "_s},
+            {u"editora"_s, u"Ómega "_s},
+            {u"genero"_s, u"conto "_s}});
+    semear({{u"titulo"_s, u"andaime"_s},
+            {u"Data"_s, u"2024/02/01"_s},
+            {u"isbn"_s, u"3 "_s},
+            {u"autor"_s, u"carla "_s},
+            {u"editora"_s, u"Alfa "_s},
+            {u"genero"_s, u"Biografia "_s}});
+    semear({{u"titulo"_s, u"Casa"_s},
+            {u"Data"_s, u"2025/01/01"_s},
+            {u"isbn"_s, u"2 "_s},
+            {u"autor"_s, u"Ana "_s},
+            {u"editora"_s, u"zeta "_s},
+            {u"genero"_s, u"Ação "_s}});
+    semear({{u"titulo"_s, u"Ébano"_s},
+            {u"Data"_s, u"2023/06/15"_s},
+            {u"isbn"_s, u"2a "_s},
+            {u"autor"_s, u"Élio "_s},
+            {u"editora"_s, u"beta "_s},
+            {u"genero"_s, u"Ficção "_s}});
     auto* o = w->findChild<QRadioButton*>(opcao);
     QVERIFY(o);
     QVERIFY(w->optdataliv->isChecked()); // the option selected when the window opens
@@ -250,51 +259,52 @@ void LivrosTest::addRoundTrip() {
     auto* f = abrirAdicao();
     QVERIFY(f);
     QVERIFY(f->isVisible());
-    QCOMPARE(f->windowTitle(), QString("Cadastrar livro"));
-    QCOMPARE(f->cmdinserir->text(), QString("Adicionar livro"));
-    QCOMPARE(f->cmdcancelar->text(), QString("Cancelar"));
-    QCOMPARE(f->txtcodigo->text(), QString("Automático"));
+    QCOMPARE(f->windowTitle(), u"Cadastrar livro"_s);
+    QCOMPARE(f->cmdinserir->text(), u"Adicionar livro"_s);
+    QCOMPARE(f->cmdcancelar->text(), u"Cancelar"_s);
+    QCOMPARE(f->txtcodigo->text(), u"Automático"_s);
     QVERIFY(f->txtcodigo->isReadOnly());
-    QCOMPARE(f->cbodata->text(), QString("14/12/2026")); // today
-    QCOMPARE(itens(f->cboidioma), (QStringList{"Português", "Inglês", "Francês", "Alemão",
-                                               "Espanhol", "Italiano", "Japonês", "Outros"}));
+    QCOMPARE(f->cbodata->text(), u"14/12/2026"_s); // today
+    QCOMPARE(itens(f->cboidioma),
+             (QStringList{u"Português"_s, u"Inglês"_s, u"Francês"_s, u"Alemão"_s, u"Espanhol"_s,
+                          u"Italiano"_s, u"Japonês"_s, u"Outros"_s}));
     QCOMPARE(f->cboidioma->currentText(), QString());
     QVERIFY(f->hasBackground());
 
-    QTest::keyClicks(f->txtitulo, "  O'Neill: Dramas  ");
-    f->txtisbn->setText(" 85-01 ");
-    f->cboautor->setEditText("Eugene O'Neill");
-    f->cboidioma->setCurrentIndex(f->cboidioma->findText("Inglês"));
-    f->txtpaginas->setText("trezentas"); // free text
-    f->txtinformacoes->setText("') ; DROP TABLE livros; --");
-    f->cbodata->setText("05/02/2020");
+    QTest::keyClicks(f->txtitulo, u"  O'Neill: Dramas  "_s);
+    f->txtisbn->setText(u" 85-01 "_s);
+    f->cboautor->setEditText(u"Eugene O'Neill"_s);
+    f->cboidioma->setCurrentIndex(f->cboidioma->findText(u"Inglês"_s));
+    f->txtpaginas->setText(u"trezentas"_s); // free text
+    f->txtinformacoes->setText(u"') ; DROP TABLE livros; --"_s);
+    f->cbodata->setText(u"05/02/2020"_s);
     salvar(f);
 
     QVERIFY(!kit::loadedForm<frmcadlivro>());
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[0].title, QString("Info"));
-    QCOMPARE(env->messages.shown[0].text, QString("Livro cadastrado com sucesso!"));
+    QCOMPARE(env->messages.shown[0].title, u"Info"_s);
+    QCOMPARE(env->messages.shown[0].text, u"Livro cadastrado com sucesso!"_s);
     QCOMPARE(contar(), 1);
-    const qint64 codigo = banco->scalar("SELECT max(\"código\") FROM livros").toLongLong();
+    const qint64 codigo = banco->scalar(u"SELECT max(\"código\") FROM livros"_s).toLongLong();
     const QVariantMap r = linha(codigo);
-    QCOMPARE(r["titulo"].toString(), QString("  O'Neill: Dramas  ")); // as typed
-    QCOMPARE(r["Data"].toString(), QString("2020/02/05"));
-    QCOMPARE(r["isbn"].toString(), QString("85-01 "));
-    QCOMPARE(r["autor"].toString(), QString("Eugene O'Neill "));
-    QCOMPARE(r["idioma"].toString(), QString("Inglês "));
-    QCOMPARE(r["paginas"].toString(), QString("trezentas "));
-    QCOMPARE(r["comentarios"].toString(), QString("') ; DROP TABLE livros; -- "));
+    QCOMPARE(r[u"titulo"_s].toString(), u"  O'Neill: Dramas  "_s); // as typed
+    QCOMPARE(r[u"Data"_s].toString(), u"2020/02/05"_s);
+    QCOMPARE(r[u"isbn"_s].toString(), u"85-01 "_s);
+    QCOMPARE(r[u"autor"_s].toString(), u"Eugene O'Neill "_s);
+    QCOMPARE(r[u"idioma"_s].toString(), u"Inglês "_s);
+    QCOMPARE(r[u"paginas"_s].toString(), u"trezentas "_s);
+    QCOMPARE(r[u"comentarios"_s].toString(), u"') ; DROP TABLE livros; -- "_s);
     for (const char* vazio : {"editora", "genero", "ano"})
-        QCOMPARE(r[vazio].toString(), QString(" "));
+        QCOMPARE(r[QString::fromUtf8(vazio)].toString(), u" "_s);
     // The list was rebuilt and shows the new book.
     QCOMPARE(w->lstlivros->rowCount(), 1);
-    QCOMPARE(w->lstlivros->cell(0, 3), QString("O'Neill: Dramas "));
+    QCOMPARE(w->lstlivros->cell(0, 3), u"O'Neill: Dramas "_s);
     QCOMPARE(w->lstlivros->rowKey(0).toLongLong(), codigo);
 
     // Cancel writes nothing; the next opener loads a fresh window.
     f = abrirAdicao();
-    f->txtitulo->setText("Cancelado");
+    f->txtitulo->setText(u"Cancelado"_s);
     QTest::mouseClick(f->cmdcancelar, Qt::LeftButton);
     QVERIFY(!kit::loadedForm<frmcadlivro>());
     QCOMPARE(contar(), 1);
@@ -304,38 +314,38 @@ void LivrosTest::addRoundTrip() {
 
 void LivrosTest::editFillsTheWindowAndKeepsTheRowToTheByte() {
     const QString longo = QStringLiteral("Grande Sertão: Veredas ") + QString(300, QChar(u'á'));
-    const qint64 c = semear({{"Data", "2019/11/30"},
-                             {"isbn", "978 "},
-                             {"titulo", longo},
-                             {"autor", "Guimarães Rosa "},
-                             {"editora", "José Olympio "},
-                             {"genero", "Romance "},
-                             {"idioma", "Português "},
-                             {"ano", "1956 "},
-                             {"paginas", "608 "},
-                             {"comentarios", "d'Riobaldo "}});
+    const qint64 c = semear({{u"Data"_s, u"2019/11/30"_s},
+                             {u"isbn"_s, u"978 "_s},
+                             {u"titulo"_s, longo},
+                             {u"autor"_s, u"Guimarães Rosa "_s},
+                             {u"editora"_s, u"José Olympio "_s},
+                             {u"genero"_s, u"Romance "_s},
+                             {u"idioma"_s, u"Português "_s},
+                             {u"ano"_s, u"1956 "_s},
+                             {u"paginas"_s, u"608 "_s},
+                             {u"comentarios"_s, u"d'Riobaldo "_s}});
     const QVariantMap antes = linha(c);
     auto* f = abrirEdicao(c);
     QVERIFY(f);
-    QCOMPARE(f->windowTitle(), QString("Editar livro"));
-    QCOMPARE(f->cmdinserir->text(), QString("Editar livro"));
+    QCOMPARE(f->windowTitle(), u"Editar livro"_s);
+    QCOMPARE(f->cmdinserir->text(), u"Editar livro"_s);
     QCOMPARE(f->txtcodigo->text(), QString::number(c));
-    QCOMPARE(f->cbodata->text(), QString("30/11/2019"));
-    QCOMPARE(f->txtisbn->text(), QString("978"));
+    QCOMPARE(f->cbodata->text(), u"30/11/2019"_s);
+    QCOMPARE(f->txtisbn->text(), u"978"_s);
     QCOMPARE(f->txtitulo->text(), longo);
     QVERIFY(f->txtitulo->isEnabled());
-    QCOMPARE(f->cboautor->currentText(), QString("Guimarães Rosa"));
-    QCOMPARE(f->cboeditora->currentText(), QString("José Olympio"));
-    QCOMPARE(f->cbogenero->currentText(), QString("Romance"));
-    QCOMPARE(f->cboidioma->currentText(), QString("Português"));
-    QCOMPARE(f->txtano->text(), QString("1956"));
-    QCOMPARE(f->txtpaginas->text(), QString("608"));
-    QCOMPARE(f->txtinformacoes->text(), QString("d'Riobaldo"));
+    QCOMPARE(f->cboautor->currentText(), u"Guimarães Rosa"_s);
+    QCOMPARE(f->cboeditora->currentText(), u"José Olympio"_s);
+    QCOMPARE(f->cbogenero->currentText(), u"Romance"_s);
+    QCOMPARE(f->cboidioma->currentText(), u"Português"_s);
+    QCOMPARE(f->txtano->text(), u"1956"_s);
+    QCOMPARE(f->txtpaginas->text(), u"608"_s);
+    QCOMPARE(f->txtinformacoes->text(), u"d'Riobaldo"_s);
     salvar(f);
     QVERIFY(!kit::loadedForm<frmcadlivro>());
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].text, QString("Livro editado com sucesso!"));
-    QCOMPARE(env->messages.shown[0].title, QString("Info"));
+    QCOMPARE(env->messages.shown[0].text, u"Livro editado com sucesso!"_s);
+    QCOMPARE(env->messages.shown[0].title, u"Info"_s);
     QCOMPARE(linha(c), antes);
     // Twice, through the double click of the list this time.
     shell::chamar(shell::Procedimento::carregarLivros);
@@ -348,39 +358,39 @@ void LivrosTest::editFillsTheWindowAndKeepsTheRowToTheByte() {
 }
 
 void LivrosTest::editWritesOnlyTheSelectedBook() {
-    const qint64 a = semear({{"titulo", "Iracema"}});
-    const qint64 b = semear({{"titulo", "Iracema"}}); // two books with one title
+    const qint64 a = semear({{u"titulo"_s, u"Iracema"_s}});
+    const qint64 b = semear({{u"titulo"_s, u"Iracema"_s}}); // two books with one title
     const QVariantMap outro = linha(a);
     auto* f = abrirEdicao(b);
-    f->txtitulo->setText("Iracema (2ª ed.)");
-    f->cboeditora->setEditText("  Ática  ");
+    f->txtitulo->setText(u"Iracema (2ª ed.)"_s);
+    f->cboeditora->setEditText(u"  Ática  "_s);
     f->cbodata->clear(); // a picker without a date stores none
     salvar(f);
     QCOMPARE(contar(), 2);
     QCOMPARE(linha(a), outro);
-    QCOMPARE(linha(b)["titulo"].toString(), QString("Iracema (2ª ed.)"));
-    QCOMPARE(linha(b)["editora"].toString(), QString("Ática "));
-    QCOMPARE(linha(b)["Data"].toString(), QString(""));
-    QCOMPARE(w->lstlivros->cell(linhaDe(b), 3), QString("Iracema (2ª ed.) "));
+    QCOMPARE(linha(b)[u"titulo"_s].toString(), u"Iracema (2ª ed.)"_s);
+    QCOMPARE(linha(b)[u"editora"_s].toString(), u"Ática "_s);
+    QCOMPARE(linha(b)[u"Data"_s].toString(), u""_s);
+    QCOMPARE(w->lstlivros->cell(linhaDe(b), 3), u"Iracema (2ª ed.) "_s);
 }
 
 void LivrosTest::addOpenerOverAnEditAddsANewRow() {
-    const qint64 c =
-        semear({{"titulo", "Memórias"}, {"autor", "Machado "}, {"Data", "2001/01/01"}});
+    const qint64 c = semear(
+        {{u"titulo"_s, u"Memórias"_s}, {u"autor"_s, u"Machado "_s}, {u"Data"_s, u"2001/01/01"_s}});
     auto* f = abrirEdicao(c);
     adicionarLivro();
     QCOMPARE(kit::loadedForm<frmcadlivro>(), f);
-    QCOMPARE(f->cmdinserir->text(), QString("Adicionar livro"));
-    QCOMPARE(f->windowTitle(), QString("Cadastrar livro"));
-    QCOMPARE(f->cbodata->text(), QString("14/12/2026")); // only the date is reset
-    QCOMPARE(f->txtitulo->text(), QString("Memórias"));
+    QCOMPARE(f->cmdinserir->text(), u"Adicionar livro"_s);
+    QCOMPARE(f->windowTitle(), u"Cadastrar livro"_s);
+    QCOMPARE(f->cbodata->text(), u"14/12/2026"_s); // only the date is reset
+    QCOMPARE(f->txtitulo->text(), u"Memórias"_s);
     salvar(f);
     QCOMPARE(contar(), 2);
-    QCOMPARE(linha(c)["Data"].toString(), QString("2001/01/01"));
-    const qint64 novo = banco->scalar("SELECT max(\"código\") FROM livros").toLongLong();
+    QCOMPARE(linha(c)[u"Data"_s].toString(), u"2001/01/01"_s);
+    const qint64 novo = banco->scalar(u"SELECT max(\"código\") FROM livros"_s).toLongLong();
     QVERIFY(novo != c);
-    QCOMPARE(linha(novo)["autor"].toString(), QString("Machado "));
-    QCOMPARE(linha(novo)["Data"].toString(), QString("2026/12/14"));
+    QCOMPARE(linha(novo)[u"autor"_s].toString(), u"Machado "_s);
+    QCOMPARE(linha(novo)[u"Data"_s].toString(), u"2026/12/14"_s);
 }
 
 void LivrosTest::blankTitleIsRefused_data() {
@@ -394,21 +404,21 @@ void LivrosTest::blankTitleIsRefused_data() {
 void LivrosTest::blankTitleIsRefused() {
     QFETCH(bool, edicao);
     QFETCH(QString, titulo);
-    const qint64 c = semear({{"titulo", "Sagarana"}});
+    const qint64 c = semear({{u"titulo"_s, u"Sagarana"_s}});
     const QVariantMap antes = linha(c);
     auto* f = edicao ? abrirEdicao(c) : abrirAdicao();
     QVERIFY(f);
     QVERIFY(QTest::qWaitForWindowActive(f));
     f->txtitulo->setText(titulo);
-    f->cboautor->setEditText("Rosa");
+    f->cboautor->setEditText(u"Rosa"_s);
     f->txtano->setFocus();
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].text, QString("O título do livro deve ser informado!"));
-    QCOMPARE(env->messages.shown[0].title, QString("Adicionar"));
+    QCOMPARE(env->messages.shown[0].text, u"O título do livro deve ser informado!"_s);
+    QCOMPARE(env->messages.shown[0].title, u"Adicionar"_s);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
     QCOMPARE(kit::loadedForm<frmcadlivro>(), f); // still open, as typed
-    QCOMPARE(f->cboautor->currentText(), QString("Rosa"));
+    QCOMPARE(f->cboautor->currentText(), u"Rosa"_s);
     QVERIFY(f->txtitulo->hasFocus());
     QCOMPARE(contar(), 1);
     QCOMPARE(linha(c), antes);
@@ -418,59 +428,69 @@ void LivrosTest::blankTitleIsRefused() {
 // mode, the message tells why, no field is filled and no list is added to; saving that
 // window (no código) fails the same way and adds nothing.
 void LivrosTest::editOpenerOnAGoneBook() {
-    const qint64 d = semear({{"titulo", "Dora"}, {"genero", "Juvenil "}});
+    const qint64 d = semear({{u"titulo"_s, u"Dora"_s}, {u"genero"_s, u"Juvenil "_s}});
     shell::chamar(shell::Procedimento::carregarLivros);
     w->lstlivros->setCurrentRow(linhaDe(d));
-    banco->execute("DELETE FROM livros");
+    banco->execute(u"DELETE FROM livros"_s);
     env->messages.clear();
     toolbar("editar");
     auto* f = kit::loadedForm<frmcadlivro>();
     QVERIFY(f);
-    QCOMPARE(f->cmdinserir->text(), QString("Editar livro"));
+    QCOMPARE(f->cmdinserir->text(), u"Editar livro"_s);
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].text, "Ocorreu o seguinte erro: " + kSemRegistro);
-    QCOMPARE(f->txtcodigo->text(), QString("Automático"));
+    QCOMPARE(env->messages.shown[0].text, u"Ocorreu o seguinte erro: "_s + kSemRegistro);
+    QCOMPARE(f->txtcodigo->text(), u"Automático"_s);
     QCOMPARE(f->txtitulo->text(), QString());
     QCOMPARE(f->cbogenero->count(), 0);
 
     env->messages.clear();
-    f->txtitulo->setText("Dora");
+    f->txtitulo->setText(u"Dora"_s);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro"));
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
     QCOMPARE(contar(), 0);
 }
 
 void LivrosTest::combosListStoredValues() {
-    semear({{"titulo", "A"}, {"genero", "Romance "}, {"autor", "Alencar "}, {"editora", "X "}});
-    semear({{"titulo", "B"}, {"genero", "Conto "}, {"autor", "Alencar "}, {"editora", QVariant()}});
-    semear({{"titulo", "C"}, {"genero", "Romance "}, {"autor", "Assis "}, {"editora", "X "}});
+    semear({{u"titulo"_s, u"A"_s},
+            {u"genero"_s, u"Romance "_s},
+            {u"autor"_s, u"Alencar "_s},
+            {u"editora"_s, u"X "_s}});
+    semear({{u"titulo"_s, u"B"_s},
+            {u"genero"_s, u"Conto "_s},
+            {u"autor"_s, u"Alencar "_s},
+            {u"editora"_s, QVariant()}});
+    semear({{u"titulo"_s, u"C"_s},
+            {u"genero"_s, u"Romance "_s},
+            {u"autor"_s, u"Assis "_s},
+            {u"editora"_s, u"X "_s}});
     auto* f = abrirAdicao();
-    QCOMPARE(ordenados(itens(f->cbogenero)), (QStringList{"Conto ", "Romance "}));
-    QCOMPARE(ordenados(itens(f->cboautor)), (QStringList{"Alencar ", "Assis "}));
-    QCOMPARE(itens(f->cboeditora), (QStringList{"X "})); // NULL left out
-    QCOMPARE(f->cbogenero->currentText(), QString());    // the text is not touched
-    QCOMPARE(itens(f->cboidioma).size(), 8);             // the fixed list only
+    QCOMPARE(ordenados(itens(f->cbogenero)), (QStringList{u"Conto "_s, u"Romance "_s}));
+    QCOMPARE(ordenados(itens(f->cboautor)), (QStringList{u"Alencar "_s, u"Assis "_s}));
+    QCOMPARE(itens(f->cboeditora), (QStringList{u"X "_s})); // NULL left out
+    QCOMPARE(f->cbogenero->currentText(), QString());       // the text is not touched
+    QCOMPARE(itens(f->cboidioma).size(), 8);                // the fixed list only
     // A second opener adds them again; an edit opener keeps the book's texts.
-    const qint64 c = banco->scalar("SELECT \"código\" FROM livros WHERE titulo = 'C'").toLongLong();
+    const qint64 c =
+        banco->scalar(u"SELECT \"código\" FROM livros WHERE titulo = 'C'"_s).toLongLong();
     abrirEdicao(c);
     QCOMPARE(ordenados(itens(f->cbogenero)),
-             (QStringList{"Conto ", "Conto ", "Romance ", "Romance "}));
-    QCOMPARE(f->cbogenero->currentText(), QString("Romance"));
-    QCOMPARE(f->cboautor->currentText(), QString("Assis"));
+             (QStringList{u"Conto "_s, u"Conto "_s, u"Romance "_s, u"Romance "_s}));
+    QCOMPARE(f->cbogenero->currentText(), u"Romance"_s);
+    QCOMPARE(f->cboautor->currentText(), u"Assis"_s);
     // Picking an item and saving stores the same value.
-    f->cbogenero->setCurrentIndex(f->cbogenero->findText("Conto "));
+    f->cbogenero->setCurrentIndex(f->cbogenero->findText(u"Conto "_s));
     salvar(f);
-    QCOMPARE(linha(c)["genero"].toString(), QString("Conto "));
+    QCOMPARE(linha(c)[u"genero"_s].toString(), u"Conto "_s);
 }
 
 void LivrosTest::focusColourAndEnter() {
     auto* f = abrirAdicao();
     QVERIFY(QTest::qWaitForWindowActive(f));
     const QList<QWidget*> entradas = f->entradas();
-    const QStringList nomes = {"txtisbn",    "cbodata",       "txtitulo",  "cboautor",
-                               "cboeditora", "cbogenero",     "cboidioma", "txtpaginas",
-                               "txtano",     "txtinformacoes"};
+    const QStringList nomes = {u"txtisbn"_s,    u"cbodata"_s,       u"txtitulo"_s,  u"cboautor"_s,
+                               u"cboeditora"_s, u"cbogenero"_s,     u"cboidioma"_s, u"txtpaginas"_s,
+                               u"txtano"_s,     u"txtinformacoes"_s};
     QCOMPARE(entradas.size(), nomes.size());
     for (int i = 0; i < entradas.size(); ++i)
         QCOMPARE(entradas[i]->objectName(), nomes[i]);
@@ -504,13 +524,13 @@ void LivrosTest::focusColourAndEnter() {
 }
 
 void LivrosTest::dataFileThatDoesNotOpen() {
-    semear({{"titulo", "Inocência"}});
+    semear({{u"titulo"_s, u"Inocência"_s}});
     shell::chamar(shell::Procedimento::carregarLivros);
     QCOMPARE(w->lstlivros->rowCount(), 1);
     auto avisos = [this] {
         QStringList t;
         for (const auto& m : env->messages.shown)
-            t << m.title + ": " + m.text;
+            t << m.title + u": "_s + m.text;
         return t;
     };
     // A data file that does not open: the connection routine reports it, then the loader.
@@ -518,17 +538,17 @@ void LivrosTest::dataFileThatDoesNotOpen() {
     shell::chamar(shell::Procedimento::carregarLivros);
     QCOMPARE(w->lstlivros->rowCount(), 0);
     QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro Fatal"));
-    QCOMPARE(env->messages.shown[1].title, QString("Erro"));
-    QVERIFY2(env->messages.shown[1].text.startsWith("Ocorreu o seguinte erro: "),
-             qPrintable(avisos().join('\n')));
+    QCOMPARE(env->messages.shown[0].title, u"Erro Fatal"_s);
+    QCOMPARE(env->messages.shown[1].title, u"Erro"_s);
+    QVERIFY2(env->messages.shown[1].text.startsWith(u"Ocorreu o seguinte erro: "_s),
+             qPrintable(avisos().join(u'\n')));
     QCOMPARE(env->messages.shown[1].icon, MsgIcon::Critical);
 
     // The add opener's lists: the window opens, the failure is told once.
     env->messages.clear();
     auto* f = abrirAdicao();
     QVERIFY(f);
-    QCOMPARE(env->messages.count("Erro"), 1);
+    QCOMPARE(env->messages.count(u"Erro"_s), 1);
     QCOMPARE(f->cbogenero->count(), 0);
 }
 

@@ -29,8 +29,10 @@ namespace {
 
 QString legenda(const QString& d, const QString& p, const QString& dr, const QString& r,
                 const QString& rr, const QString& rp) {
-    return "Total de despesa: " + d + " - Total pago: " + p + " - Total restante: " + dr +
-           "\r\n Total de receita: " + r + " - Total recebido: " + rr + " - Total restante: " + rp;
+    return QStringLiteral("Total de despesa: ") + d + QStringLiteral(" - Total pago: ") + p +
+           QStringLiteral(" - Total restante: ") + dr + QStringLiteral("\r\n Total de receita: ") +
+           r + QStringLiteral(" - Total recebido: ") + rr + QStringLiteral(" - Total restante: ") +
+           rp;
 }
 
 QStringList linha(const kit::RecordList* l, int r) {
@@ -86,22 +88,33 @@ void ContasRelatorioTest::cleanup() {
 // Data, tipo, descricao, cliforn, valor, estatus, Vencimento.
 void ContasRelatorioTest::semear(const QVariantList& valores) {
     QVERIFY2(inserir(banco, QStringLiteral("lucrodesp"),
-                     {"Data", "tipo", "descricao", "cliforn", "valor", "estatus", "Vencimento"},
+                     {QStringLiteral("Data"), QStringLiteral("tipo"), QStringLiteral("descricao"),
+                      QStringLiteral("cliforn"), QStringLiteral("valor"), QStringLiteral("estatus"),
+                      QStringLiteral("Vencimento")},
                      valores),
              qPrintable(banco->lastError()));
 }
 
 void ContasRelatorioTest::semearTudo() {
-    semear({"2026/12/01", "DESPESA", "Luz", "Cia ", "1.234,50", "Pendente", "2026/12/20"});
-    semear({"2026/12/05", "DESPESA", QString::fromUtf8("Água"), "  Sabesp", "100,00",
-            QString::fromUtf8("Concluído"), "2027/01/10"});
-    semear({"2026/11/20", "RECEITA", QString::fromUtf8("Salário"), "Firma ", "5.000,00",
-            QString::fromUtf8("Concluído"), "2026/12/05"});
+    semear({QStringLiteral("2026/12/01"), QStringLiteral("DESPESA"), QStringLiteral("Luz"),
+            QStringLiteral("Cia "), QStringLiteral("1.234,50"), QStringLiteral("Pendente"),
+            QStringLiteral("2026/12/20")});
+    semear({QStringLiteral("2026/12/05"), QStringLiteral("DESPESA"), QString::fromUtf8("Água"),
+            QStringLiteral("  Sabesp"), QStringLiteral("100,00"), QString::fromUtf8("Concluído"),
+            QStringLiteral("2027/01/10")});
+    semear({QStringLiteral("2026/11/20"), QStringLiteral("RECEITA"), QString::fromUtf8("Salário"),
+            QStringLiteral("Firma "), QStringLiteral("5.000,00"), QString::fromUtf8("Concluído"),
+            QStringLiteral("2026/12/05")});
     // Not a number: listed as stored, counted nowhere. Any kind but "despesa" is income.
-    semear({"2026/12/12", "Outro", "Venda", " ", "abc", "pendente", "2026/12/31"});
-    semear({"2026/12/13", "RECEITA", "Aluguel", "Ana ", "250,00", "Pendente", QVariant()});
-    semear({"2026/12/14", "RECEITA", "Brinde", "Bia ", QVariant(), QString::fromUtf8("Concluído"),
-            "2026/12/14"});
+    semear({QStringLiteral("2026/12/12"), QStringLiteral("Outro"), QStringLiteral("Venda"),
+            QStringLiteral(" "), QStringLiteral("abc"), QStringLiteral("pendente"),
+            QStringLiteral("2026/12/31")});
+    semear({QStringLiteral("2026/12/13"), QStringLiteral("RECEITA"), QStringLiteral("Aluguel"),
+            QStringLiteral("Ana "), QStringLiteral("250,00"), QStringLiteral("Pendente"),
+            QVariant()});
+    semear({QStringLiteral("2026/12/14"), QStringLiteral("RECEITA"), QStringLiteral("Brinde"),
+            QStringLiteral("Bia "), QVariant(), QString::fromUtf8("Concluído"),
+            QStringLiteral("2026/12/14")});
 }
 
 frmretlucrodesp* ContasRelatorioTest::rodar(const QString& de, const QString& ate, const char* base,
@@ -151,37 +164,45 @@ void ContasRelatorioTest::report_data() {
         << "01/12/2026"
         << "31/12/2026"
         << ""
-        << ""
-        << "" << QStringList{"Luz", "Água", "Venda", "Aluguel", "Brinde"}
-        << legenda("R$ 1.334,50", "R$ 100,00", "R$ 1.234,50", "R$ 250,00", "R$ 0,00", "R$ 250,00");
+        << "" << QStringLiteral("")
+        << QStringList{QStringLiteral("Luz"), QStringLiteral("Água"), QStringLiteral("Venda"),
+                       QStringLiteral("Aluguel"), QStringLiteral("Brinde")}
+        << legenda(QStringLiteral("R$ 1.334,50"), QStringLiteral("R$ 100,00"),
+                   QStringLiteral("R$ 1.234,50"), QStringLiteral("R$ 250,00"),
+                   QStringLiteral("R$ 0,00"), QStringLiteral("R$ 250,00"));
     QTest::newRow("pendentes e receitas")
         << "01/12/2026"
         << "31/12/2026"
         << ""
-        << "optpendentesp"
-        << "RECEITAS" << QStringList{"Aluguel"}
-        << legenda("R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 250,00", "R$ 0,00", "R$ 250,00");
+        << "optpendentesp" << QStringLiteral("RECEITAS") << QStringList{QStringLiteral("Aluguel")}
+        << legenda(QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0,00"),
+                   QStringLiteral("R$ 250,00"), QStringLiteral("R$ 0,00"),
+                   QStringLiteral("R$ 250,00"));
     QTest::newRow("concluídas e despesas")
         << "01/12/2026"
         << "31/12/2026"
         << ""
-        << "optconcluidosp"
-        << "DESPESAS" << QStringList{"Água"}
-        << legenda("R$ 100,00", "R$ 100,00", "R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 0,00");
+        << "optconcluidosp" << QStringLiteral("DESPESAS") << QStringList{QStringLiteral("Água")}
+        << legenda(QStringLiteral("R$ 100,00"), QStringLiteral("R$ 100,00"),
+                   QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0,00"),
+                   QStringLiteral("R$ 0,00"));
     QTest::newRow("vencimento") << "01/12/2026"
                                 << "31/12/2026"
                                 << "optvenccadp"
-                                << ""
-                                << "" << QStringList{"Luz", "Salário", "Venda", "Brinde"}
-                                << legenda("R$ 1.234,50", "R$ 0,00", "R$ 1.234,50", "R$ 5.000,00",
-                                           "R$ 5.000,00", "R$ 0,00");
+                                << "" << QStringLiteral("")
+                                << QStringList{QStringLiteral("Luz"), QStringLiteral("Salário"),
+                                               QStringLiteral("Venda"), QStringLiteral("Brinde")}
+                                << legenda(
+                                       QStringLiteral("R$ 1.234,50"), QStringLiteral("R$ 0,00"),
+                                       QStringLiteral("R$ 1.234,50"), QStringLiteral("R$ 5.000,00"),
+                                       QStringLiteral("R$ 5.000,00"), QStringLiteral("R$ 0,00"));
     QTest::newRow("um dia só") << "13/12/2026"
                                << "13/12/2026"
                                << ""
-                               << ""
-                               << "" << QStringList{"Aluguel"}
-                               << legenda("R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 250,00", "R$ 0,00",
-                                          "R$ 250,00");
+                               << "" << QStringLiteral("") << QStringList{QStringLiteral("Aluguel")}
+                               << legenda(QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0,00"),
+                                          QStringLiteral("R$ 0,00"), QStringLiteral("R$ 250,00"),
+                                          QStringLiteral("R$ 0,00"), QStringLiteral("R$ 250,00"));
 }
 
 void ContasRelatorioTest::report() {
@@ -205,18 +226,26 @@ void ContasRelatorioTest::report() {
 
 void ContasRelatorioTest::cells() {
     semearTudo();
-    rodar("01/11/2026", "31/12/2026", "optdatacadp");
+    rodar(QStringLiteral("01/11/2026"), QStringLiteral("31/12/2026"), "optdatacadp");
     auto* r = kit::loadedForm<frmlucrodespresult>();
     QVERIFY(r);
     QCOMPARE(r->lstlista->rowCount(), 6);
-    QCOMPARE(linha(r->lstlista, 0), (QStringList{"01/12/2026", "DESPESA", "Luz", "Cia ",
-                                                 "R$ 1.234,50", "20/12/2026", "Pendente"}));
-    QCOMPARE(linha(r->lstlista, 1), (QStringList{"05/12/2026", "DESPESA", "Água", "Sabesp ",
-                                                 "R$ 100,00", "10/01/2027", "Concluído"}));
+    QCOMPARE(
+        linha(r->lstlista, 0),
+        (QStringList{QStringLiteral("01/12/2026"), QStringLiteral("DESPESA"), QStringLiteral("Luz"),
+                     QStringLiteral("Cia "), QStringLiteral("R$ 1.234,50"),
+                     QStringLiteral("20/12/2026"), QStringLiteral("Pendente")}));
+    QCOMPARE(
+        linha(r->lstlista, 1),
+        (QStringList{QStringLiteral("05/12/2026"), QStringLiteral("DESPESA"),
+                     QStringLiteral("Água"), QStringLiteral("Sabesp "), QStringLiteral("R$ 100,00"),
+                     QStringLiteral("10/01/2027"), QStringLiteral("Concluído")}));
     // The registration date leads the row also when the period is over the due date.
     QCOMPARE(r->lstlista->cell(2, 0), QStringLiteral("20/11/2026"));
     QCOMPARE(linha(r->lstlista, 3),
-             (QStringList{"12/12/2026", "Outro", "Venda", " ", "abc", "31/12/2026", "pendente"}));
+             (QStringList{QStringLiteral("12/12/2026"), QStringLiteral("Outro"),
+                          QStringLiteral("Venda"), QStringLiteral(" "), QStringLiteral("abc"),
+                          QStringLiteral("31/12/2026"), QStringLiteral("pendente")}));
     QCOMPARE(r->lstlista->cell(4, 5), QString());
     QCOMPARE(r->lstlista->cell(5, 4), QString());
     QCOMPARE(r->lstlista->headerText(4), QStringLiteral("Valor"));
@@ -224,7 +253,7 @@ void ContasRelatorioTest::cells() {
 
 void ContasRelatorioTest::missingDates() {
     semearTudo();
-    auto* f = rodar("01/12/2026", "");
+    auto* f = rodar(QStringLiteral("01/12/2026"), QStringLiteral(""));
     QCOMPARE(env->messages.shown.size(), 1);
     const ShownMessage m = env->messages.shown[0];
     QCOMPARE(m.icon, MsgIcon::Exclamation);
@@ -280,14 +309,16 @@ void ContasRelatorioTest::typingInTheKindChangesNothing() {
 
 void ContasRelatorioTest::earlierRowsGiveWay() {
     semearTudo();
-    rodar("01/12/2026", "31/12/2026");
+    rodar(QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026"));
     auto* r = kit::loadedForm<frmlucrodespresult>();
     QCOMPARE(r->lstlista->rowCount(), 5);
-    rodar("01/11/2026", "30/11/2026");
+    rodar(QStringLiteral("01/11/2026"), QStringLiteral("30/11/2026"));
     QCOMPARE(kit::loadedForm<frmlucrodespresult>(), r);
-    QCOMPARE(coluna(r->lstlista, 2), QStringList{"Salário"});
+    QCOMPARE(coluna(r->lstlista, 2), QStringList{QStringLiteral("Salário")});
     QCOMPARE(r->lbltotal->text(),
-             legenda("R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 5.000,00", "R$ 5.000,00", "R$ 0,00"));
+             legenda(QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0,00"),
+                     QStringLiteral("R$ 0,00"), QStringLiteral("R$ 5.000,00"),
+                     QStringLiteral("R$ 5.000,00"), QStringLiteral("R$ 0,00")));
 }
 
 void ContasRelatorioTest::queryFailureIsReported() {
@@ -296,7 +327,7 @@ void ContasRelatorioTest::queryFailureIsReported() {
     QVERIFY(banco->execute(QStringLiteral("ALTER TABLE lucrodesp RENAME TO contas_velhas")));
     // A connection opened before the change still knows the old name: open a new one.
     abrirConexao();
-    auto* f = rodar("01/12/2026", "31/12/2026");
+    auto* f = rodar(QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026"));
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
     QCOMPARE(env->messages.shown[0].title, QStringLiteral("Erro"));
@@ -310,20 +341,23 @@ void ContasRelatorioTest::closedConnectionIsOpened() {
     semearTudo();
     fecharConexao();
     QVERIFY(!conexao);
-    rodar("01/12/2026", "31/12/2026");
+    rodar(QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026"));
     QVERIFY(env->messages.shown.isEmpty());
     QCOMPARE(kit::loadedForm<frmlucrodespresult>()->lstlista->rowCount(), 5);
 }
 
 void ContasRelatorioTest::totalsReportOverflow() {
     const QString enorme = QStringLiteral("900.000.000.000.000,00");
-    semear({"2026/12/01", "DESPESA", "A", " ", enorme, "Pendente", "2026/12/01"});
-    semear({"2026/12/02", "DESPESA", "B", " ", enorme, "Pendente", "2026/12/02"});
-    rodar("01/12/2026", "31/12/2026");
+    semear({QStringLiteral("2026/12/01"), QStringLiteral("DESPESA"), QStringLiteral("A"),
+            QStringLiteral(" "), enorme, QStringLiteral("Pendente"), QStringLiteral("2026/12/01")});
+    semear({QStringLiteral("2026/12/02"), QStringLiteral("DESPESA"), QStringLiteral("B"),
+            QStringLiteral(" "), enorme, QStringLiteral("Pendente"), QStringLiteral("2026/12/02")});
+    rodar(QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026"));
     auto* r = kit::loadedForm<frmlucrodespresult>();
     QVERIFY(r);
-    QCOMPARE(r->lbltotal->text(), legenda(contas::kForaDoLimite, "R$ 0,00", contas::kForaDoLimite,
-                                          "R$ 0,00", "R$ 0,00", "R$ 0,00"));
+    QCOMPARE(r->lbltotal->text(), legenda(contas::kForaDoLimite, QStringLiteral("R$ 0,00"),
+                                          contas::kForaDoLimite, QStringLiteral("R$ 0,00"),
+                                          QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0,00")));
     QCOMPARE(r->lstlista->cell(0, 4), QStringLiteral("R$ 900.000.000.000.000,00"));
 }
 

@@ -129,18 +129,23 @@ void FiltrosTest::semearContatos() {
     const auto contato = [this](const char* nome, const char* tipo, const QVariant& nascimento,
                                 const QVariant& estado, const QVariant& cidade,
                                 const QVariant& bairro) {
-        semear("agenda", {{"nome", QString::fromUtf8(nome)},
-                          {"tipo", tipo},
-                          {"nascimento", nascimento},
-                          {"estado", estado},
-                          {"cidade", cidade},
-                          {"bairro", bairro}});
+        semear(QStringLiteral("agenda"), {{QStringLiteral("nome"), QString::fromUtf8(nome)},
+                                          {QStringLiteral("tipo"), QString::fromUtf8(tipo)},
+                                          {QStringLiteral("nascimento"), nascimento},
+                                          {QStringLiteral("estado"), estado},
+                                          {QStringLiteral("cidade"), cidade},
+                                          {QStringLiteral("bairro"), bairro}});
     };
-    contato("Ana", "f", "1990/02/01", "SP ", QString::fromUtf8("São Paulo "), "Centro ");
-    contato("Bruno", "j", "1985/07/10", "RJ ", "Rio ", "Copacabana ");
-    contato("Carla", "F", "1990/12/31", "SP ", "Campinas ", QString::fromUtf8("Cambuí "));
-    contato("Davi", "f", "1990/05/05", "SP ", QVariant(), "Centro "); // no city: never listed
-    contato("Ester", "", "2000/02/01", "MG ", "Belo Horizonte ", QString::fromUtf8("D'Ávila "));
+    contato("Ana", "f", QStringLiteral("1990/02/01"), QStringLiteral("SP "),
+            QString::fromUtf8("São Paulo "), QStringLiteral("Centro "));
+    contato("Bruno", "j", QStringLiteral("1985/07/10"), QStringLiteral("RJ "),
+            QStringLiteral("Rio "), QStringLiteral("Copacabana "));
+    contato("Carla", "F", QStringLiteral("1990/12/31"), QStringLiteral("SP "),
+            QStringLiteral("Campinas "), QString::fromUtf8("Cambuí "));
+    contato("Davi", "f", QStringLiteral("1990/05/05"), QStringLiteral("SP "), QVariant(),
+            QStringLiteral("Centro ")); // no city: never listed
+    contato("Ester", "", QStringLiteral("2000/02/01"), QStringLiteral("MG "),
+            QStringLiteral("Belo Horizonte "), QString::fromUtf8("D'Ávila "));
 }
 
 // ---- Chooser and openers
@@ -149,11 +154,18 @@ void FiltrosTest::chooserOpensTheChosenReport_data() {
     QTest::addColumn<QString>("opcao");
     QTest::addColumn<QStringList>("janelas");
     QTest::addColumn<QString>("painel");
-    QTest::newRow("contatos") << "" << QStringList{"frmretcontato"} << "";
-    QTest::newRow("compromissos") << "optcompromisso" << QStringList{"frmretcomp"} << "";
-    QTest::newRow("contas") << "optlucrodesp" << QStringList{"frmretlucrodesp"} << "";
-    QTest::newRow("livros") << "optlivros" << QStringList{"frmretlivrocd"} << "piclivro";
-    QTest::newRow("cds") << "optcd" << QStringList{"frmretlivrocd"} << "piccd";
+    QTest::newRow("contatos") << QStringLiteral("") << QStringList{QStringLiteral("frmretcontato")}
+                              << QStringLiteral("");
+    QTest::newRow("compromissos") << QStringLiteral("optcompromisso")
+                                  << QStringList{QStringLiteral("frmretcomp")}
+                                  << QStringLiteral("");
+    QTest::newRow("contas") << QStringLiteral("optlucrodesp")
+                            << QStringList{QStringLiteral("frmretlucrodesp")} << QStringLiteral("");
+    QTest::newRow("livros") << QStringLiteral("optlivros")
+                            << QStringList{QStringLiteral("frmretlivrocd")}
+                            << QStringLiteral("piclivro");
+    QTest::newRow("cds") << QStringLiteral("optcd") << QStringList{QStringLiteral("frmretlivrocd")}
+                         << QStringLiteral("piccd");
 }
 
 void FiltrosTest::chooserOpensTheChosenReport() {
@@ -161,8 +173,11 @@ void FiltrosTest::chooserOpensTheChosenReport() {
     QFETCH(QStringList, janelas);
     QFETCH(QString, painel);
     semearContatos();
-    semear("cadcd", {{"titulo", "Disco"}, {"artista", "Banda "}, {"genero", "Rock "}});
-    semear("livros", {{"titulo", "Livro"}, {"autor", "Autora "}});
+    semear(QStringLiteral("cadcd"), {{QStringLiteral("titulo"), QStringLiteral("Disco")},
+                                     {QStringLiteral("artista"), QStringLiteral("Banda ")},
+                                     {QStringLiteral("genero"), QStringLiteral("Rock ")}});
+    semear(QStringLiteral("livros"), {{QStringLiteral("titulo"), QStringLiteral("Livro")},
+                                      {QStringLiteral("autor"), QStringLiteral("Autora ")}});
     QVERIFY(shell::chamar(shell::Procedimento::abrirFrmrelatorios));
     auto* c = kit::loadedForm<frmrelatorios>();
     QVERIFY(c && c->isVisible());
@@ -179,15 +194,16 @@ void FiltrosTest::chooserOpensTheChosenReport() {
     QCOMPARE(filtro->windowTitle(), QStringLiteral("Relatório personalizado"));
     if (auto* f = kit::loadedForm<frmretcontato>()) {
         // Avançar with the selection untouched: the three combo boxes are filled.
-        QCOMPARE(itens(f->cboestado), (QStringList{"SP ", "RJ ", "MG "}));
+        QCOMPARE(itens(f->cboestado), (QStringList{QStringLiteral("SP "), QStringLiteral("RJ "),
+                                                   QStringLiteral("MG ")}));
         QCOMPARE(f->cbocidade->count(), 4);
         QCOMPARE(f->cbobairro->count(), 4);
     }
     if (auto* f = kit::loadedForm<frmretlivrocd>()) {
-        QCOMPARE(f->piccd->isVisible(), painel == "piccd");
-        QCOMPARE(f->piclivro->isVisible(), painel == "piclivro");
-        QCOMPARE(itens(f->cboartistacd).size(), painel == "piccd" ? 1 : 0);
-        QCOMPARE(itens(f->cboautorliv).size(), painel == "piclivro" ? 1 : 0);
+        QCOMPARE(f->piccd->isVisible(), painel == QStringLiteral("piccd"));
+        QCOMPARE(f->piclivro->isVisible(), painel == QStringLiteral("piclivro"));
+        QCOMPARE(itens(f->cboartistacd).size(), painel == QStringLiteral("piccd") ? 1 : 0);
+        QCOMPARE(itens(f->cboautorliv).size(), painel == QStringLiteral("piclivro") ? 1 : 0);
     }
 }
 
@@ -219,8 +235,11 @@ void FiltrosTest::proceduresAreRegistered() {
 }
 
 void FiltrosTest::bothBookAndCdPanels() {
-    semear("cadcd", {{"titulo", "Disco"}, {"artista", "Banda "}, {"dist", "Selo "}});
-    semear("livros", {{"titulo", "Livro"}, {"autor", "Autora "}});
+    semear(QStringLiteral("cadcd"), {{QStringLiteral("titulo"), QStringLiteral("Disco")},
+                                     {QStringLiteral("artista"), QStringLiteral("Banda ")},
+                                     {QStringLiteral("dist"), QStringLiteral("Selo ")}});
+    semear(QStringLiteral("livros"), {{QStringLiteral("titulo"), QStringLiteral("Livro")},
+                                      {QStringLiteral("autor"), QStringLiteral("Autora ")}});
     abrirRelatorioLivros();
     auto* f = kit::loadedForm<frmretlivrocd>();
     f->chkautorliv->setChecked(true);
@@ -238,8 +257,8 @@ void FiltrosTest::bothBookAndCdPanels() {
     abrirRelatorioCds();
     QVERIFY(f->chkartistacd->isChecked());
     QCOMPARE(f->cboartistacd->currentText(), QString());
-    QCOMPARE(itens(f->cboartistacd), QStringList{"Banda "});
-    QCOMPARE(itens(f->cbogravcd), QStringList{"Selo "});
+    QCOMPARE(itens(f->cboartistacd), QStringList{QStringLiteral("Banda ")});
+    QCOMPARE(itens(f->cbogravcd), QStringList{QStringLiteral("Selo ")});
 }
 
 // ---- Contacts
@@ -255,54 +274,54 @@ void FiltrosTest::contactReport_data() {
     QTest::newRow("sem critérios") << ""
                                    << ""
                                    << ""
-                                   << ""
-                                   << "" << QStringList{"Ana", "Bruno", "Carla", "Ester"};
+                                   << "" << QStringLiteral("")
+                                   << QStringList{QStringLiteral("Ana"), QStringLiteral("Bruno"),
+                                                  QStringLiteral("Carla"), QStringLiteral("Ester")};
     QTest::newRow("estado") << ""
                             << ""
                             << "SP "
-                            << ""
-                            << "" << QStringList{"Ana", "Carla"};
-    QTest::newRow("sem distinguir maiúsculas") << ""
-                                               << ""
-                                               << "sp"
-                                               << ""
-                                               << "" << QStringList{"Ana", "Carla"};
+                            << "" << QStringLiteral("")
+                            << QStringList{QStringLiteral("Ana"), QStringLiteral("Carla")};
+    QTest::newRow("sem distinguir maiúsculas")
+        << ""
+        << ""
+        << "sp"
+        << "" << QStringLiteral("") << QStringList{QStringLiteral("Ana"), QStringLiteral("Carla")};
     QTest::newRow("curinga %") << ""
                                << ""
                                << ""
-                               << "C%s"
-                               << "" << QStringList{"Carla"};
+                               << "C%s" << QStringLiteral("")
+                               << QStringList{QStringLiteral("Carla")};
     QTest::newRow("curinga _") << ""
                                << ""
                                << ""
-                               << ""
-                               << "Cambu_ " << QStringList{"Carla"};
+                               << "" << QStringLiteral("Cambu_ ")
+                               << QStringList{QStringLiteral("Carla")};
     QTest::newRow("apóstrofo") << ""
                                << ""
                                << ""
-                               << ""
-                               << "D'Á" << QStringList{"Ester"};
+                               << "" << QStringLiteral("D'Á")
+                               << QStringList{QStringLiteral("Ester")};
     QTest::newRow("injeção") << ""
                              << ""
                              << "' OR 1=1 --"
                              << ""
                              << "" << QStringList{};
-    QTest::newRow("três critérios") << ""
-                                    << ""
-                                    << "SP"
-                                    << "São"
-                                    << "Cen" << QStringList{"Ana"};
+    QTest::newRow("três critérios")
+        << ""
+        << ""
+        << "SP"
+        << "São" << QStringLiteral("Cen") << QStringList{QStringLiteral("Ana")};
     // A range of full dates: Ester's birthday in another year is not in it.
     QTest::newRow("nascimento") << "01/01/1990"
                                 << "30/12/1990"
                                 << ""
-                                << ""
-                                << "" << QStringList{"Ana"};
-    QTest::newRow("pontas incluídas") << "01/02/1990"
-                                      << "31/12/1990"
-                                      << ""
-                                      << ""
-                                      << "" << QStringList{"Ana", "Carla"};
+                                << "" << QStringLiteral("") << QStringList{QStringLiteral("Ana")};
+    QTest::newRow("pontas incluídas")
+        << "01/02/1990"
+        << "31/12/1990"
+        << ""
+        << "" << QStringLiteral("") << QStringList{QStringLiteral("Ana"), QStringLiteral("Carla")};
     QTest::newRow("datas invertidas") << "31/12/1990"
                                       << "01/01/1990"
                                       << ""
@@ -361,36 +380,41 @@ void FiltrosTest::contactReport() {
 }
 
 void FiltrosTest::contactCells() {
-    semear("agenda", {{"nome", "Ana Souza"},
-                      {"tipo", "f"},
-                      {"grupo", "Amigos "},
-                      {"cpf", QVariant()},
-                      {"nascimento", "1990/02/01"},
-                      {"pais", "Brasil "},
-                      {"estado", "SP "},
-                      {"cidade", "  Santos"},
-                      {"bairro", "Centro "},
-                      {"endereco", "Rua A, 1 "},
-                      {"tel", "01000-000 "},
-                      {"tel2", "11 5555 "},
-                      {"cel", "11 9999 "},
-                      {"email", "ana@x.com "},
-                      {"site", "ana.com.br "}});
-    semear("agenda", {{"nome", "Empresa"},
-                      {"tipo", "F"},
-                      {"estado", "RJ "},
-                      {"cidade", "Rio "},
-                      {"bairro", "Lapa "}});
+    semear(QStringLiteral("agenda"), {{QStringLiteral("nome"), QStringLiteral("Ana Souza")},
+                                      {QStringLiteral("tipo"), QStringLiteral("f")},
+                                      {QStringLiteral("grupo"), QStringLiteral("Amigos ")},
+                                      {QStringLiteral("cpf"), QVariant()},
+                                      {QStringLiteral("nascimento"), QStringLiteral("1990/02/01")},
+                                      {QStringLiteral("pais"), QStringLiteral("Brasil ")},
+                                      {QStringLiteral("estado"), QStringLiteral("SP ")},
+                                      {QStringLiteral("cidade"), QStringLiteral("  Santos")},
+                                      {QStringLiteral("bairro"), QStringLiteral("Centro ")},
+                                      {QStringLiteral("endereco"), QStringLiteral("Rua A, 1 ")},
+                                      {QStringLiteral("tel"), QStringLiteral("01000-000 ")},
+                                      {QStringLiteral("tel2"), QStringLiteral("11 5555 ")},
+                                      {QStringLiteral("cel"), QStringLiteral("11 9999 ")},
+                                      {QStringLiteral("email"), QStringLiteral("ana@x.com ")},
+                                      {QStringLiteral("site"), QStringLiteral("ana.com.br ")}});
+    semear(QStringLiteral("agenda"), {{QStringLiteral("nome"), QStringLiteral("Empresa")},
+                                      {QStringLiteral("tipo"), QStringLiteral("F")},
+                                      {QStringLiteral("estado"), QStringLiteral("RJ ")},
+                                      {QStringLiteral("cidade"), QStringLiteral("Rio ")},
+                                      {QStringLiteral("bairro"), QStringLiteral("Lapa ")}});
     abrirRelatorioContatos();
     QTest::mouseClick(kit::loadedForm<frmretcontato>()->cmdnatela, Qt::LeftButton);
     auto* r = kit::loadedForm<frmcontatoresult>();
     QVERIFY(r);
     QCOMPARE(r->lstlista->columnCount(), 16);
     QCOMPARE(r->lstlista->headerText(15), QStringLiteral("Site"));
-    QCOMPARE(linha(r->lstlista, 0),
-             (QStringList{"1", "Ana Souza", "Pessoa Física", "Amigos ", " ", "01/02/1990",
-                          "Brasil ", "SP ", "Santos ", "Centro ", "Rua A, 1 ", "01000-000 ",
-                          "11 5555 ", "11 9999 ", "ana@x.com ", "ana.com.br "}));
+    QCOMPARE(
+        linha(r->lstlista, 0),
+        (QStringList{QStringLiteral("1"), QStringLiteral("Ana Souza"),
+                     QStringLiteral("Pessoa Física"), QStringLiteral("Amigos "),
+                     QStringLiteral(" "), QStringLiteral("01/02/1990"), QStringLiteral("Brasil "),
+                     QStringLiteral("SP "), QStringLiteral("Santos "), QStringLiteral("Centro "),
+                     QStringLiteral("Rua A, 1 "), QStringLiteral("01000-000 "),
+                     QStringLiteral("11 5555 "), QStringLiteral("11 9999 "),
+                     QStringLiteral("ana@x.com "), QStringLiteral("ana.com.br ")}));
     // Only "f" is a person; a missing birth date leaves its cell empty.
     QCOMPARE(r->lstlista->cell(1, 2), QStringLiteral("Pessoa Jurídica"));
     QCOMPARE(r->lstlista->cell(1, 5), QString());
@@ -483,7 +507,9 @@ void FiltrosTest::contactOpenerAppendsAgain() {
     f->cboestado->setEditText(QStringLiteral("SP"));
     abrirRelatorioContatos();
     QCOMPARE(kit::loadedForm<frmretcontato>(), f);
-    QCOMPARE(itens(f->cboestado), (QStringList{"SP ", "RJ ", "MG ", "SP ", "RJ ", "MG "}));
+    QCOMPARE(itens(f->cboestado),
+             (QStringList{QStringLiteral("SP "), QStringLiteral("RJ "), QStringLiteral("MG "),
+                          QStringLiteral("SP "), QStringLiteral("RJ "), QStringLiteral("MG ")}));
     QCOMPARE(f->cboestado->currentText(), QStringLiteral("SP"));
     QVERIFY(f->chkestado->isChecked());
 }
@@ -527,15 +553,16 @@ void FiltrosTest::contactWithoutDataFile() {
 void FiltrosTest::semearCompromissos() {
     const auto comp = [this](const char* data, const char* hora, const char* titulo,
                              const QVariant& local) {
-        semear("compromisso", {{"Data", data},
-                               {"hora", hora},
-                               {"titulo", QString::fromUtf8(titulo)},
-                               {"local", local}});
+        semear(QStringLiteral("compromisso"),
+               {{QStringLiteral("Data"), QString::fromUtf8(data)},
+                {QStringLiteral("hora"), QString::fromUtf8(hora)},
+                {QStringLiteral("titulo"), QString::fromUtf8(titulo)},
+                {QStringLiteral("local"), local}});
     };
-    comp("2026/12/11", "10h ", "Dentista", "Clínica ");
-    comp("2026/12/14", "  9h", "Reunião ", "Sala 2 ");
-    comp("2026/12/15", "", "Almoço", "Centro ");
-    comp("2025/12/20", "20h ", "Festa", "Sala 5 ");
+    comp("2026/12/11", "10h ", "Dentista", QStringLiteral("Clínica "));
+    comp("2026/12/14", "  9h", "Reunião ", QStringLiteral("Sala 2 "));
+    comp("2026/12/15", "", "Almoço", QStringLiteral("Centro "));
+    comp("2025/12/20", "20h ", "Festa", QStringLiteral("Sala 5 "));
     comp("2026/12/14", "8h ", "Sem lugar", QVariant()); // never listed
 }
 
@@ -544,10 +571,18 @@ void FiltrosTest::appointmentReport_data() {
     QTest::addColumn<QString>("ate");
     QTest::addColumn<QString>("local");
     QTest::addColumn<QList<QStringList>>("linhas");
-    const QStringList dentista = {"11/12/2026", "10h ", "Dentista", "Clínica ", "-3 dias"};
-    const QStringList reuniao = {"14/12/2026", "9h ", "Reunião ", "Sala 2 ", "0 dias"};
-    const QStringList almoco = {"15/12/2026", " ", "Almoço", "Centro ", "1 dias"};
-    const QStringList festa = {"20/12/2025", "20h ", "Festa", "Sala 5 ", "-359 dias"};
+    const QStringList dentista = {QStringLiteral("11/12/2026"), QStringLiteral("10h "),
+                                  QStringLiteral("Dentista"), QStringLiteral("Clínica "),
+                                  QStringLiteral("-3 dias")};
+    const QStringList reuniao = {QStringLiteral("14/12/2026"), QStringLiteral("9h "),
+                                 QStringLiteral("Reunião "), QStringLiteral("Sala 2 "),
+                                 QStringLiteral("0 dias")};
+    const QStringList almoco = {QStringLiteral("15/12/2026"), QStringLiteral(" "),
+                                QStringLiteral("Almoço"), QStringLiteral("Centro "),
+                                QStringLiteral("1 dias")};
+    const QStringList festa = {QStringLiteral("20/12/2025"), QStringLiteral("20h "),
+                               QStringLiteral("Festa"), QStringLiteral("Sala 5 "),
+                               QStringLiteral("-359 dias")};
     QTest::newRow("sem critérios") << ""
                                    << ""
                                    << "" << QList<QStringList>{dentista, reuniao, almoco, festa};
@@ -573,7 +608,9 @@ void FiltrosTest::appointmentReport() {
     semearCompromissos();
     abrirRelatorioCompromissos();
     auto* f = kit::loadedForm<frmretcomp>();
-    QCOMPARE(itens(f->cbolocal), (QStringList{"Clínica ", "Sala 2 ", "Centro ", "Sala 5 "}));
+    QCOMPARE(itens(f->cbolocal),
+             (QStringList{QStringLiteral("Clínica "), QStringLiteral("Sala 2 "),
+                          QStringLiteral("Centro "), QStringLiteral("Sala 5 ")}));
     if (!de.isEmpty()) {
         f->chkdata->setChecked(true);
         f->cbodata1->setText(de);

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 using platform::MsgIcon;
 
@@ -79,47 +81,47 @@ void LivrosCdsTest::semear(const QString& tabela, const QVariantMap& campos) {
 }
 
 void LivrosCdsTest::semearCds() {
-    semear("cadcd", {{"Data", "2026/01/10"},
-                     {"titulo", "Abbey "},
-                     {"artista", "Banda A "},
-                     {"tipo", "CD "},
-                     {"conteudo", QString::fromUtf8("MÚSICA ")},
-                     {"genero", "Rock "},
-                     {"direcao", QVariant()},
-                     {"classificacao", "Livre "},
-                     {"idioma", QString::fromUtf8("Inglês ")},
-                     {"ano", "1969 "},
-                     {"duracao", "  47"},
-                     {"dist", "Selo 1 "},
-                     {"comentario", "obs "}});
-    semear("cadcd", {{"Data", "2025/06/01"},
-                     {"titulo", "Filme X"},
-                     {"artista", "Elenco "},
-                     {"tipo", "DVD"},
-                     {"genero", "Drama "},
-                     {"dist", "Dist 100% "}});
-    semear("cadcd", {{"Data", "2026/02/01"},
-                     {"titulo", "Sem artista"},
-                     {"genero", "Rock "},
-                     {"dist", "Selo 1 "}});
+    semear(u"cadcd"_s, {{u"Data"_s, u"2026/01/10"_s},
+                        {u"titulo"_s, u"Abbey "_s},
+                        {u"artista"_s, u"Banda A "_s},
+                        {u"tipo"_s, u"CD "_s},
+                        {u"conteudo"_s, QString::fromUtf8("MÚSICA ")},
+                        {u"genero"_s, u"Rock "_s},
+                        {u"direcao"_s, QVariant()},
+                        {u"classificacao"_s, u"Livre "_s},
+                        {u"idioma"_s, QString::fromUtf8("Inglês ")},
+                        {u"ano"_s, u"1969 "_s},
+                        {u"duracao"_s, u"  47"_s},
+                        {u"dist"_s, u"Selo 1 "_s},
+                        {u"comentario"_s, u"obs "_s}});
+    semear(u"cadcd"_s, {{u"Data"_s, u"2025/06/01"_s},
+                        {u"titulo"_s, u"Filme X"_s},
+                        {u"artista"_s, u"Elenco "_s},
+                        {u"tipo"_s, u"DVD"_s},
+                        {u"genero"_s, u"Drama "_s},
+                        {u"dist"_s, u"Dist 100% "_s}});
+    semear(u"cadcd"_s, {{u"Data"_s, u"2026/02/01"_s},
+                        {u"titulo"_s, u"Sem artista"_s},
+                        {u"genero"_s, u"Rock "_s},
+                        {u"dist"_s, u"Selo 1 "_s}});
 }
 
 void LivrosCdsTest::semearLivros() {
-    semear("livros", {{"Data", "2026/03/05"},
-                      {"isbn", "978-1 "},
-                      {"titulo", "Dom Casmurro"},
-                      {"autor", "Machado "},
-                      {"editora", "Garnier "},
-                      {"genero", "Romance "},
-                      {"idioma", QString::fromUtf8("Português ")},
-                      {"ano", "1899 "},
-                      {"paginas", "256 "},
-                      {"comentarios", QVariant()}});
-    semear("livros", {{"Data", "2025/12/01"},
-                      {"titulo", "A hora da estrela"},
-                      {"autor", "Clarice "},
-                      {"editora", "Rocco "},
-                      {"genero", "Romance "}});
+    semear(u"livros"_s, {{u"Data"_s, u"2026/03/05"_s},
+                         {u"isbn"_s, u"978-1 "_s},
+                         {u"titulo"_s, u"Dom Casmurro"_s},
+                         {u"autor"_s, u"Machado "_s},
+                         {u"editora"_s, u"Garnier "_s},
+                         {u"genero"_s, u"Romance "_s},
+                         {u"idioma"_s, QString::fromUtf8("Português ")},
+                         {u"ano"_s, u"1899 "_s},
+                         {u"paginas"_s, u"256 "_s},
+                         {u"comentarios"_s, QVariant()}});
+    semear(u"livros"_s, {{u"Data"_s, u"2025/12/01"_s},
+                         {u"titulo"_s, u"A hora da estrela"_s},
+                         {u"autor"_s, u"Clarice "_s},
+                         {u"editora"_s, u"Rocco "_s},
+                         {u"genero"_s, u"Romance "_s}});
 }
 
 void LivrosCdsTest::criterios(const QList<std::tuple<QCheckBox*, QComboBox*, QString>>& lista) {
@@ -143,23 +145,19 @@ void LivrosCdsTest::cdReport_data() {
     QTest::newRow("sem critérios") << ""
                                    << ""
                                    << ""
-                                   << ""
-                                   << "" << QStringList{"Abbey ", "Filme X"};
+                                   << "" << u""_s << QStringList{u"Abbey "_s, u"Filme X"_s};
     QTest::newRow("artista") << ""
                              << ""
                              << "banda"
-                             << ""
-                             << "" << QStringList{"Abbey "};
+                             << "" << u""_s << QStringList{u"Abbey "_s};
     QTest::newRow("distribuidora com %") << ""
                                          << ""
                                          << ""
-                                         << "100%"
-                                         << "" << QStringList{"Filme X"};
+                                         << "100%" << u""_s << QStringList{u"Filme X"_s};
     QTest::newRow("gênero com _") << ""
                                   << ""
                                   << ""
-                                  << ""
-                                  << "R_ck" << QStringList{"Abbey "};
+                                  << "" << u"R_ck"_s << QStringList{u"Abbey "_s};
     QTest::newRow("apóstrofo") << ""
                                << ""
                                << "O'Brien"
@@ -168,13 +166,11 @@ void LivrosCdsTest::cdReport_data() {
     QTest::newRow("datas") << "01/01/2026"
                            << "31/12/2026"
                            << ""
-                           << ""
-                           << "" << QStringList{"Abbey "};
+                           << "" << u""_s << QStringList{u"Abbey "_s};
     QTest::newRow("datas e gênero") << "01/01/2025"
                                     << "31/12/2026"
                                     << ""
-                                    << ""
-                                    << "drama" << QStringList{"Filme X"};
+                                    << "" << u"drama"_s << QStringList{u"Filme X"_s};
 }
 
 void LivrosCdsTest::cdReport() {
@@ -224,10 +220,11 @@ void LivrosCdsTest::cdCells() {
     QCOMPARE(r->lstlista->columnCount(), 13);
     QCOMPARE(r->lstlista->headerText(0), QStringLiteral("Data cad."));
     QCOMPARE(linha(r->lstlista, 0),
-             (QStringList{"10/01/2026", "Abbey ", "Banda A ", "CD ", "MÚSICA ", "Rock ", " ",
-                          "Livre ", "Inglês ", "1969 ", "47 ", "Selo 1 ", "obs "}));
+             (QStringList{u"10/01/2026"_s, u"Abbey "_s, u"Banda A "_s, u"CD "_s, u"MÚSICA "_s,
+                          u"Rock "_s, u" "_s, u"Livre "_s, u"Inglês "_s, u"1969 "_s, u"47 "_s,
+                          u"Selo 1 "_s, u"obs "_s}));
     QCOMPARE(linha(r->lstlista, 1).mid(0, 5),
-             (QStringList{"01/06/2025", "Filme X", "Elenco ", "DVD ", " "}));
+             (QStringList{u"01/06/2025"_s, u"Filme X"_s, u"Elenco "_s, u"DVD "_s, u" "_s}));
 
     // A later report clears the open window's rows first.
     abrirRelatorioCds();
@@ -236,7 +233,7 @@ void LivrosCdsTest::cdCells() {
     f->cbogenerocd->setEditText(QStringLiteral("Drama"));
     QTest::mouseClick(f->cmdnatelacd, Qt::LeftButton);
     QCOMPARE(kit::loadedForm<frmcdresult>(), r);
-    QCOMPARE(coluna(r->lstlista, 1), QStringList{"Filme X"});
+    QCOMPARE(coluna(r->lstlista, 1), QStringList{u"Filme X"_s});
 
     // Nothing found while the window is open: its rows give way to the message.
     abrirRelatorioCds();
@@ -256,26 +253,23 @@ void LivrosCdsTest::bookReport_data() {
     QTest::addColumn<QString>("editora");
     QTest::addColumn<QString>("genero");
     QTest::addColumn<QStringList>("titulos");
-    QTest::newRow("sem critérios") << ""
-                                   << ""
-                                   << ""
-                                   << ""
-                                   << "" << QStringList{"Dom Casmurro", "A hora da estrela"};
+    QTest::newRow("sem critérios")
+        << ""
+        << ""
+        << ""
+        << "" << u""_s << QStringList{u"Dom Casmurro"_s, u"A hora da estrela"_s};
     QTest::newRow("autor") << ""
                            << ""
                            << "machado"
-                           << ""
-                           << "" << QStringList{"Dom Casmurro"};
+                           << "" << u""_s << QStringList{u"Dom Casmurro"_s};
     QTest::newRow("editora e gênero") << ""
                                       << ""
                                       << ""
-                                      << "Rocco"
-                                      << "Rom" << QStringList{"A hora da estrela"};
+                                      << "Rocco" << u"Rom"_s << QStringList{u"A hora da estrela"_s};
     QTest::newRow("datas") << "01/12/2025"
                            << "01/12/2025"
                            << ""
-                           << ""
-                           << "" << QStringList{"A hora da estrela"};
+                           << "" << u""_s << QStringList{u"A hora da estrela"_s};
     // Nothing found: the window is shown all the same, with no rows.
     QTest::newRow("nenhum") << ""
                             << ""
@@ -319,9 +313,9 @@ void LivrosCdsTest::bookCells() {
     auto* r = kit::loadedForm<frmlivroresult>();
     QVERIFY(r);
     QCOMPARE(r->lstlista->columnCount(), 10);
-    QCOMPARE(linha(r->lstlista, 0),
-             (QStringList{"05/03/2026", "978-1 ", "Dom Casmurro", "Machado ", "Garnier ",
-                          "Romance ", "Português ", "1899 ", "256 ", " "}));
+    QCOMPARE(linha(r->lstlista, 0), (QStringList{u"05/03/2026"_s, u"978-1 "_s, u"Dom Casmurro"_s,
+                                                 u"Machado "_s, u"Garnier "_s, u"Romance "_s,
+                                                 u"Português "_s, u"1899 "_s, u"256 "_s, u" "_s}));
     // The panel's combo boxes were filled with the stored values, once each.
     abrirRelatorioLivros();
     auto* f = kit::loadedForm<frmretlivrocd>();

@@ -62,27 +62,48 @@ QStringList semNumero(const QList<PrintedLine>& linhas) {
 // A contact row of the result list: ID .. Site.
 QStringList contato(int n) {
     const QString s = QString::number(n);
-    return {s,          "Nome " + s, "Pessoa Física", "Amigos ",           " ",      "01/02/1990",
-            "Brasil ",  "SP ",       "Santos ",       "Centro ",           "Rua 1 ", "01000-000 ",
-            "11 5555 ", "11 9999 ",  "a@x.com ",      "site" + s + ".com "};
+    return {s,
+            QStringLiteral("Nome ") + s,
+            QStringLiteral("Pessoa Física"),
+            QStringLiteral("Amigos "),
+            QStringLiteral(" "),
+            QStringLiteral("01/02/1990"),
+            QStringLiteral("Brasil "),
+            QStringLiteral("SP "),
+            QStringLiteral("Santos "),
+            QStringLiteral("Centro "),
+            QStringLiteral("Rua 1 "),
+            QStringLiteral("01000-000 "),
+            QStringLiteral("11 5555 "),
+            QStringLiteral("11 9999 "),
+            QStringLiteral("a@x.com "),
+            QStringLiteral("site") + s + QStringLiteral(".com ")};
 }
 
 QStringList livro(int n) {
     const QString s = QString::number(n);
-    return {"05/03/2026", "isbn" + s + " ",
-            "Livro " + s, "Autor " + s + " ",
-            "Editora ",   "Gênero " + s + " ",
-            "pt ",        "19" + s + " ",
-            "100 ",       "obs "};
+    return {QStringLiteral("05/03/2026"), QStringLiteral("isbn") + s + QStringLiteral(" "),
+            QStringLiteral("Livro ") + s, QStringLiteral("Autor ") + s + QStringLiteral(" "),
+            QStringLiteral("Editora "),   QStringLiteral("Gênero ") + s + QStringLiteral(" "),
+            QStringLiteral("pt "),        QStringLiteral("19") + s + QStringLiteral(" "),
+            QStringLiteral("100 "),       QStringLiteral("obs ")};
 }
 
 QStringList disco(int n) {
     const QString s = QString::number(n);
-    return {"10/01/2026", "Disco " + s, "Artista " + s + " ",
-            "DVD ",       "FILME ",     "Drama ",
-            "Diretor ",   "14 ",        "pt ",
-            "1999 ",      "90 ",        "Dist " + s + " ",
-            "obs "};
+    return {QStringLiteral("10/01/2026"),
+            QStringLiteral("Disco ") + s,
+            QStringLiteral("Artista ") + s + QStringLiteral(" "),
+            QStringLiteral("DVD "),
+            QStringLiteral("FILME "),
+            QStringLiteral("Drama "),
+            QStringLiteral("Diretor "),
+            QStringLiteral("14 "),
+            QStringLiteral("pt "),
+            QStringLiteral("1999 "),
+            QStringLiteral("90 "),
+            QStringLiteral("Dist ") + s + QStringLiteral(" "),
+            QStringLiteral("obs ")};
 }
 
 } // namespace
@@ -134,13 +155,13 @@ void ResultadosTest::cleanup() {
 }
 
 JanelaResultado* ResultadosTest::abrir(const QString& nome) {
-    if (nome == "frmlucrodespresult")
+    if (nome == QStringLiteral("frmlucrodespresult"))
         return kit::showForm<frmlucrodespresult>();
-    if (nome == "frmcdresult")
+    if (nome == QStringLiteral("frmcdresult"))
         return kit::showForm<frmcdresult>();
-    if (nome == "frmlivroresult")
+    if (nome == QStringLiteral("frmlivroresult"))
         return kit::showForm<frmlivroresult>();
-    if (nome == "frmcontatoresult")
+    if (nome == QStringLiteral("frmcontatoresult"))
         return kit::showForm<frmcontatoresult>();
     return kit::showForm<frmcompresult>();
 }
@@ -221,31 +242,36 @@ void ResultadosTest::htmlPage() {
     celulas[1] = QStringLiteral("A <b> & \"c\"");
     preencher(r, {celulas}, QStringLiteral("Total de despesa: R$ 9,99"));
     env->messages.answers.push_back(MsgAnswer::Yes);
-    const QString caminho = salvar(r, "r.html");
+    const QString caminho = salvar(r, QStringLiteral("r.html"));
 
     QCOMPARE(env->files.calls.size(), 1);
     QCOMPARE(env->files.calls[0].kind, QStringLiteral("save"));
     QCOMPARE(env->files.calls[0].title, QStringLiteral("Salvar relatório em html"));
     QCOMPARE(env->files.calls[0].filter, QStringLiteral("Arquivos HTML(*.html)|*.html"));
     const QStringList l = lerLinhas(caminho);
-    const QStringList cabeca = {"<html>", "<head>", "<title>" + titulo + "</title>",
-                                "<center><b>" + cabecalho + "</b><br></center>", "<br>"};
+    const QStringList cabeca = {QStringLiteral("<html>"), QStringLiteral("<head>"),
+                                QStringLiteral("<title>") + titulo + QStringLiteral("</title>"),
+                                QStringLiteral("<center><b>") + cabecalho +
+                                    QStringLiteral("</b><br></center>"),
+                                QStringLiteral("<br>")};
     QCOMPARE(l.mid(0, 5), cabeca);
     QCOMPARE(l.value(5), QStringLiteral("<table border='2' align='center'>"));
-    const QStringList pe = {"</table>",
-                            "<BR><p><font face='Arial'><center>",
-                            kGerado + "<br>",
-                            "<br>",
-                            "Quintavo<br>",
-                            "<br>",
-                            output::kDireitos + "<br>",
-                            "<p><a href='https://quintavo.example'>https://quintavo.example</a>"
-                            "</p><br>",
-                            "</center></font></p>"};
+    const QStringList pe = {
+        QStringLiteral("</table>"),
+        QStringLiteral("<BR><p><font face='Arial'><center>"),
+        kGerado + QStringLiteral("<br>"),
+        QStringLiteral("<br>"),
+        QStringLiteral("Quintavo<br>"),
+        QStringLiteral("<br>"),
+        output::kDireitos + QStringLiteral("<br>"),
+        QStringLiteral("<p><a href='https://quintavo.example'>https://quintavo.example</a>"
+                       "</p><br>"),
+        QStringLiteral("</center></font></p>")};
     QCOMPARE(l.mid(l.size() - pe.size()), pe);
-    const QString tudo = l.join('\n');
-    QVERIFY(tudo.contains("<td nowrap>A &lt;b&gt; &amp; &quot;c&quot;&nbsp;</td>"));
-    QVERIFY(tudo.contains("<td nowrap>c" + QString::number(n - 1) + "&nbsp;</td>"));
+    const QString tudo = l.join(u'\n');
+    QVERIFY(tudo.contains(QStringLiteral("<td nowrap>A &lt;b&gt; &amp; &quot;c&quot;&nbsp;</td>")));
+    QVERIFY(tudo.contains(QStringLiteral("<td nowrap>c") + QString::number(n - 1) +
+                          QStringLiteral("&nbsp;</td>")));
     // The totals are not on the page.
     QVERIFY(!tudo.contains(QStringLiteral("9,99")));
 
@@ -263,7 +289,10 @@ void ResultadosTest::htmlPage() {
 
 void ResultadosTest::htmlCancelNoAndReplace() {
     JanelaResultado* r = kit::showForm<frmcompresult>();
-    preencher(r, {{"14/12/2026", "10h ", "Reunião", "Sala ", "0 dias"}}, "Você tem 1");
+    preencher(r,
+              {{QStringLiteral("14/12/2026"), QStringLiteral("10h "), QStringLiteral("Reunião"),
+                QStringLiteral("Sala "), QStringLiteral("0 dias")}},
+              QStringLiteral("Você tem 1"));
     // Cancelled: nothing written, nothing asked.
     env->files.answers.push_back(QString());
     QTest::mouseClick(r->cmdhtml, Qt::LeftButton);
@@ -271,13 +300,13 @@ void ResultadosTest::htmlCancelNoAndReplace() {
     QVERIFY(!r->barraprogresso->isVisible());
 
     // No: written and not opened. Saving again onto it replaces it.
-    const QString caminho = env->scratch("c.html");
+    const QString caminho = env->scratch(QStringLiteral("c.html"));
     {
         QFile f(caminho);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(5000, 'x'));
     }
-    salvar(r, "c.html");
+    salvar(r, QStringLiteral("c.html"));
     QCOMPARE(env->messages.shown.size(), 1);
     QVERIFY(env->shell.opened.isEmpty());
     const QStringList l = lerLinhas(caminho);
@@ -290,7 +319,7 @@ void ResultadosTest::htmlCancelNoAndReplace() {
 void ResultadosTest::htmlEmptyListAndFailure() {
     JanelaResultado* r = kit::showForm<frmlivroresult>();
     preencher(r, {}, QStringLiteral("Você tem no total 0 livros cadastrados"));
-    const QStringList l = lerLinhas(salvar(r, "vazio.html"));
+    const QStringList l = lerLinhas(salvar(r, QStringLiteral("vazio.html")));
     QCOMPARE(l.size(), 13);
     QCOMPARE(l[4], QStringLiteral("<br>"));
     QCOMPARE(l[5], QStringLiteral("<BR><p><font face='Arial'><center>"));
@@ -298,7 +327,7 @@ void ResultadosTest::htmlEmptyListAndFailure() {
 
     // A file that cannot be written: the "Erro" message, never the question.
     env->messages.shown.clear();
-    env->files.answers.push_back(env->scratch("sem/pasta/r.html"));
+    env->files.answers.push_back(env->scratch(QStringLiteral("sem/pasta/r.html")));
     QTest::mouseClick(r->cmdhtml, Qt::LeftButton);
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
@@ -314,7 +343,7 @@ void ResultadosTest::htmlMovesItsOwnBar() {
     preencher(b, {livro(1)}, QString());
     QSignalSpy barraA(a->barraprogresso, &QProgressBar::valueChanged);
     QSignalSpy barraB(b->barraprogresso, &QProgressBar::valueChanged);
-    salvar(a, "a.html");
+    salvar(a, QStringLiteral("a.html"));
     QCOMPARE(barraA.size(), 3); // 50, 100, then back to 0
     QCOMPARE(barraA.at(1).at(0).toInt(), 100);
     QVERIFY(barraB.isEmpty());
@@ -322,7 +351,7 @@ void ResultadosTest::htmlMovesItsOwnBar() {
     // Closing one window releases its export object; the other saves on.
     kit::unloadForm(a);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList l = lerLinhas(salvar(b, "b.html"));
+    const QStringList l = lerLinhas(salvar(b, QStringLiteral("b.html")));
     QVERIFY(l.join(QString()).contains(QStringLiteral("Autor 1")));
     QCOMPARE(barraB.size(), 2);
     // Loaded anew, with an empty list and an export object of its own.
@@ -346,15 +375,17 @@ void ResultadosTest::contactPrintout() {
     const QStringList t = rec.texts();
     QCOMPARE(t[0], QStringLiteral("RELATÓRIO DE CONTATOS"));
     QCOMPARE(t.mid(1, 3),
-             (QStringList{"ID: 1", "Nome do contato: Nome 1", "Tipo de contato: Pessoa Física"}));
+             (QStringList{QStringLiteral("ID: 1"), QStringLiteral("Nome do contato: Nome 1"),
+                          QStringLiteral("Tipo de contato: Pessoa Física")}));
     QCOMPARE(t[5], QStringLiteral("CPF/CNPJ: ")); // a blank cell, trimmed
     QCOMPARE(t[15], QStringLiteral("E-mail: a@x.com"));
     QCOMPARE(t[16], QStringLiteral(" "));
     QCOMPARE(t[17], QStringLiteral("ID: 2"));
     QCOMPARE(t[21], QStringLiteral("CPF/CNPJ: "));
-    QCOMPARE(t.mid(33), (QStringList{"Estatísticas", kRegra,
-                                     "Você tem 2 contato(s) no período informado.", kRegra}));
-    QVERIFY(!t.join('\n').contains(QStringLiteral("Site")));
+    QCOMPARE(t.mid(33),
+             (QStringList{QStringLiteral("Estatísticas"), kRegra,
+                          QStringLiteral("Você tem 2 contato(s) no período informado."), kRegra}));
+    QVERIFY(!t.join(u'\n').contains(QStringLiteral("Site")));
     QVERIFY(!t.contains(kGerado));
     // The rows at 11 points; the statistics rule stands one empty line above the totals.
     const auto linhas = rec.lines();
@@ -367,7 +398,9 @@ void ResultadosTest::contactPrintout() {
 void ResultadosTest::incomePrintoutStatistics() {
     JanelaResultado* r = kit::showForm<frmlucrodespresult>();
     preencher(r,
-              {{"01/12/2026", "DESPESA", "Luz", "Cia ", "R$ 1.234,50", "20/12/2026", "Pendente"}},
+              {{QStringLiteral("01/12/2026"), QStringLiteral("DESPESA"), QStringLiteral("Luz"),
+                QStringLiteral("Cia "), QStringLiteral("R$ 1.234,50"), QStringLiteral("20/12/2026"),
+                QStringLiteral("Pendente")}},
               QStringLiteral("Total de despesa: R$ 1.234,50 - Total pago: R$ 0,00 - Total "
                              "restante: R$ 1.234,50\r\n Total de receita: R$ 0,00 - Total "
                              "recebido: R$ 0,00 - Total restante: R$ 0,00"));
@@ -375,16 +408,20 @@ void ResultadosTest::incomePrintoutStatistics() {
     QTest::mouseClick(r->cmdimprimir, Qt::LeftButton);
     const QStringList t = rec.texts();
     QCOMPARE(t.mid(0, 8),
-             (QStringList{"RELATÓRIO DE LUCROS E DESPESAS", "Data cad.: 01/12/2026",
-                          "Tipo de conta: DESPESA", "Descrição da despesa/receita: Luz",
-                          "Cliente/Fornecedor: Cia", "Valor: R$ 1.234,50", "Vencimento: 20/12/2026",
-                          "Estatus: Pendente"}));
-    QCOMPARE(t.mid(8), (QStringList{" ", "Estatísticas", kRegra,
-                                    "Total de despesa: R$ 1.234,50 - Total pago: R$ 0,00 - Total "
-                                    "restante: R$ 1.234,50",
-                                    " Total de receita: R$ 0,00 - Total recebido: R$ 0,00 - Total "
-                                    "restante: R$ 0,00",
-                                    kRegra}));
+             (QStringList{
+                 QStringLiteral("RELATÓRIO DE LUCROS E DESPESAS"),
+                 QStringLiteral("Data cad.: 01/12/2026"), QStringLiteral("Tipo de conta: DESPESA"),
+                 QStringLiteral("Descrição da despesa/receita: Luz"),
+                 QStringLiteral("Cliente/Fornecedor: Cia"), QStringLiteral("Valor: R$ 1.234,50"),
+                 QStringLiteral("Vencimento: 20/12/2026"), QStringLiteral("Estatus: Pendente")}));
+    QCOMPARE(
+        t.mid(8),
+        (QStringList{QStringLiteral(" "), QStringLiteral("Estatísticas"), kRegra,
+                     QStringLiteral("Total de despesa: R$ 1.234,50 - Total pago: R$ 0,00 - Total "
+                                    "restante: R$ 1.234,50"),
+                     QStringLiteral(" Total de receita: R$ 0,00 - Total recebido: R$ 0,00 - Total "
+                                    "restante: R$ 0,00"),
+                     kRegra}));
 }
 
 void ResultadosTest::emptyRecordPrintout() {
@@ -392,8 +429,9 @@ void ResultadosTest::emptyRecordPrintout() {
     r->lbltotal->setText(QStringLiteral("Nenhum compromisso encontrado"));
     PrintRecorder rec;
     QTest::mouseClick(r->cmdimprimir, Qt::LeftButton);
-    QCOMPARE(rec.texts(), (QStringList{"RELATÓRIO DE COMPROMISSOS", "Estatísticas", kRegra,
-                                       "Nenhum compromisso encontrado", kRegra}));
+    QCOMPARE(rec.texts(), (QStringList{QStringLiteral("RELATÓRIO DE COMPROMISSOS"),
+                                       QStringLiteral("Estatísticas"), kRegra,
+                                       QStringLiteral("Nenhum compromisso encontrado"), kRegra}));
     const auto linhas = rec.lines();
     QCOMPARE(linhas[1].y - linhas[0].y, platform::printer().textHeight());
 }
@@ -425,7 +463,7 @@ void ResultadosTest::bookPrintout() {
     const QStringList t = semNumero(linhas);
     QVERIFY(rec.texts().contains(QStringLiteral("123 - QUINTAVO     -    PÁGINA: 1")));
     const int primeira = int(t.indexOf(QStringLiteral("Livro 1Autor 1Gênero 1191")));
-    QVERIFY2(primeira > 0, qPrintable(t.join('\n')));
+    QVERIFY2(primeira > 0, qPrintable(t.join(u'\n')));
     auto& p = platform::printer();
     p.setFontSize(11);
     const auto& pedacos = linhas[primeira].pieces;
@@ -439,8 +477,9 @@ void ResultadosTest::bookPrintout() {
     QCOMPARE(t[primeira + 2], QStringLiteral(" "));
     QCOMPARE(t[primeira + 3], QStringLiteral("Livro 2Autor 2Gênero 2192"));
     QCOMPARE(t.mid(primeira + 6),
-             (QStringList{"Estatísticas", kRegra, "Você tem no total 2 livros cadastrados", kRegra,
-                          kGerado, output::kDireitos, configuracoes::kSiteFornecedor}));
+             (QStringList{QStringLiteral("Estatísticas"), kRegra,
+                          QStringLiteral("Você tem no total 2 livros cadastrados"), kRegra, kGerado,
+                          output::kDireitos, configuracoes::kSiteFornecedor}));
     QCOMPARE(r->lstlista->currentRow(), 1);
 }
 
@@ -495,8 +534,9 @@ void ResultadosTest::emptyPagedPrintout() {
     const QStringList t = semNumero(rec.lines());
     QVERIFY(t.contains(QStringLiteral("NOME DO LIVROAUTORGÊNEROANO")));
     QCOMPARE(t.mid(t.indexOf(QStringLiteral("Estatísticas"))),
-             (QStringList{"Estatísticas", kRegra, "Você tem no total 0 livros cadastrados", kRegra,
-                          kGerado, output::kDireitos, configuracoes::kSiteFornecedor}));
+             (QStringList{QStringLiteral("Estatísticas"), kRegra,
+                          QStringLiteral("Você tem no total 0 livros cadastrados"), kRegra, kGerado,
+                          output::kDireitos, configuracoes::kSiteFornecedor}));
     QVERIFY(!kit::loadedForm<frmcarregando>());
 }
 
@@ -517,12 +557,14 @@ void ResultadosTest::printFailures() {
     JanelaResultado* r = abrir(janela);
     QList<QStringList> linhas;
     for (int i = 0; i < 3; ++i) {
-        if (janela == "frmcdresult")
+        if (janela == QStringLiteral("frmcdresult"))
             linhas << disco(i);
-        else if (janela == "frmlivroresult")
+        else if (janela == QStringLiteral("frmlivroresult"))
             linhas << livro(i);
         else
-            linhas << QStringList{"14/12/2026", "10h ", "Reunião", "Sala ", "0 dias"};
+            linhas << QStringList{QStringLiteral("14/12/2026"), QStringLiteral("10h "),
+                                  QStringLiteral("Reunião"), QStringLiteral("Sala "),
+                                  QStringLiteral("0 dias")};
     }
     preencher(r, linhas, QStringLiteral("Você tem 3"));
     PrintRecorder rec;

@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 namespace {
@@ -139,8 +141,8 @@ INSERT INTO lucrodesp VALUES ('2024/05/03', 'RECEITA', 'Aluguel', NULL, '200,00'
 INSERT INTO arquivos VALUES ('a.mp3', 'Disco 1', '/música/', '1.024', '2020/01/01', 'CD', 'Áudio', NULL);
 )sql";
 
-const QStringList kTabelas = {"agenda", "compromisso", "anotacoes", "senhas",
-                              "livros", "cadcd",       "lucrodesp", "arquivos"};
+const QStringList kTabelas = {u"agenda"_s, u"compromisso"_s, u"anotacoes"_s, u"senhas"_s,
+                              u"livros"_s, u"cadcd"_s,       u"lucrodesp"_s, u"arquivos"_s};
 
 // Makes a version-1 file at `caminho` with the program's key.
 bool criarVersao1(const QString& caminho) {
@@ -167,10 +169,10 @@ bool criarVersao2(const QString& caminho) {
     if (!TestEnvironment::copyFreshDataFile(caminho))
         return false;
     db::Connection c;
-    return c.open(caminho, chaveBanco()) && c.execute("DROP INDEX arquivos_nomearq") &&
-           c.execute("PRAGMA user_version = 2") &&
-           c.execute("INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) VALUES "
-                     "('Canção.wav', 'A', '', 'Som')");
+    return c.open(caminho, chaveBanco()) && c.execute(u"DROP INDEX arquivos_nomearq"_s) &&
+           c.execute(u"PRAGMA user_version = 2"_s) &&
+           c.execute(u"INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) VALUES "
+                     "('Canção.wav', 'A', '', 'Som')"_s);
 }
 
 QByteArray bytes(const QString& caminho) {
@@ -182,7 +184,7 @@ QByteArray bytes(const QString& caminho) {
 QList<QVariantList> linhas(const std::shared_ptr<db::Connection>& c, const QString& tabela) {
     QList<QVariantList> l;
     db::Recordset rs;
-    if (!rs.open(c, "SELECT rowid, * FROM " + tabela + " ORDER BY rowid"))
+    if (!rs.open(c, u"SELECT rowid, * FROM "_s + tabela + u" ORDER BY rowid"_s))
         qWarning("%s", qPrintable(rs.lastError()));
     for (; !rs.eof(); rs.moveNext()) {
         QVariantList v;
@@ -196,8 +198,8 @@ QList<QVariantList> linhas(const std::shared_ptr<db::Connection>& c, const QStri
 QVariantList sequencias(const std::shared_ptr<db::Connection>& c) {
     QVariantList v;
     db::Recordset rs;
-    rs.open(c, "SELECT name, seq FROM sqlite_sequence WHERE name IN ('agenda','livros','cadcd') "
-               "ORDER BY name");
+    rs.open(c, u"SELECT name, seq FROM sqlite_sequence WHERE name IN ('agenda','livros','cadcd') "
+               "ORDER BY name"_s);
     for (; !rs.eof(); rs.moveNext())
         v << rs.value(0) << rs.value(1);
     return v;
@@ -206,8 +208,8 @@ QVariantList sequencias(const std::shared_ptr<db::Connection>& c) {
 QStringList esquema(const std::shared_ptr<db::Connection>& c) {
     QStringList l;
     db::Recordset rs;
-    rs.open(c, "SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master "
-               "ORDER BY name");
+    rs.open(c, u"SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master "
+               "ORDER BY name"_s);
     for (; !rs.eof(); rs.moveNext())
         l << rs.value(0).toString();
     return l;
@@ -261,8 +263,8 @@ void AtualizacaoTest::version1IsConvertedOnceKeepingEveryValue() {
             antes[t] = linhas(velho, t);
         seqAntes = sequencias(velho);
     }
-    QCOMPARE(antes["agenda"].size(), 2);
-    QCOMPARE(antes["compromisso"].size(), 2);
+    QCOMPARE(antes[u"agenda"_s].size(), 2);
+    QCOMPARE(antes[u"compromisso"_s].size(), 2);
 
     abrirConexao();
     QCOMPARE(env->messages.shown.size(), 0);
@@ -270,9 +272,10 @@ void AtualizacaoTest::version1IsConvertedOnceKeepingEveryValue() {
     QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
     QCOMPARE(conexao->cipherPageSize(), 4096);
     // The old file lies beside it, byte for byte as it was; no work file is left.
-    const QString guardado = env->programFolder() + "/dados.versao1.mdb";
+    const QString guardado = env->programFolder() + u"/dados.versao1.mdb"_s;
     QCOMPARE(bytes(guardado), original);
-    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "dados.versao1.mdb", "fundo.gif"}));
+    QCOMPARE(arquivosDaPasta(),
+             QStringList({u"dados.mdb"_s, u"dados.versao1.mdb"_s, u"fundo.gif"_s}));
 
     // Every row keeps its values, its order and its rowid, now its código.
     for (const QString& t : kTabelas) {
@@ -281,22 +284,22 @@ void AtualizacaoTest::version1IsConvertedOnceKeepingEveryValue() {
         for (int i = 0; i < depois.size(); ++i) {
             QVariantList esperado = antes[t][i];
             // The new key column comes first, holding the old rowid.
-            const bool chaveNova =
-                t == "compromisso" || t == "anotacoes" || t == "senhas" || t == "lucrodesp";
+            const bool chaveNova = t == u"compromisso"_s || t == u"anotacoes"_s ||
+                                   t == u"senhas"_s || t == u"lucrodesp"_s;
             if (chaveNova)
                 esperado.insert(1, esperado[0]);
             QCOMPARE(depois[i], esperado);
         }
     }
     // The layout is exactly that of a file made now, and numbers already given stay given.
-    const QString novo = env->scratch("novo.mdb");
+    const QString novo = env->scratch(u"novo.mdb"_s);
     QVERIFY(TestEnvironment::copyFreshDataFile(novo));
     QCOMPARE(esquema(conexao), esquema(abrir(novo)));
     QCOMPARE(sequencias(conexao), seqAntes);
-    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Novo')"));
+    QVERIFY(conexao->execute(u"INSERT INTO agenda (nome) VALUES ('Novo')"_s));
     QVERIFY(conexao->lastInsertRowId() > seqAntes.value(1).toLongLong());
-    QVERIFY(conexao->execute("INSERT INTO compromisso (titulo) VALUES ('Novo')"));
-    QCOMPARE(conexao->lastInsertRowId(), antes["compromisso"].last().first().toLongLong() + 1);
+    QVERIFY(conexao->execute(u"INSERT INTO compromisso (titulo) VALUES ('Novo')"_s));
+    QCOMPARE(conexao->lastInsertRowId(), antes[u"compromisso"_s].last().first().toLongLong() + 1);
 
     // Once: the next open finds version 2 and changes nothing.
     const QByteArray convertido = bytes(arquivo);
@@ -327,10 +330,10 @@ void AtualizacaoTest::failureLeavesTheOldFileUntouched() {
     abrirConexao();
     // The connection routine's own failure: one "Erro Fatal", the local file chosen.
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro Fatal"));
+    QCOMPARE(env->messages.shown[0].title, u"Erro Fatal"_s);
     QVERIFY(!conexao->isOpen());
     QCOMPARE(bytes(arquivo), original);
-    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "fundo.gif"}));
+    QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
 
     // Once the fault is gone, the next open converts it.
     db::resetUpgradeFault();
@@ -339,9 +342,9 @@ void AtualizacaoTest::failureLeavesTheOldFileUntouched() {
     QCOMPARE(env->messages.shown.size(), 0);
     QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
     if (versao == 1)
-        QCOMPARE(bytes(env->programFolder() + "/dados.versao1.mdb"), original);
+        QCOMPARE(bytes(env->programFolder() + u"/dados.versao1.mdb"_s), original);
     else
-        QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "fundo.gif"}));
+        QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
 }
 
 // A version-2 file gains the index of file names in place: the same layout as a file made now,
@@ -353,27 +356,27 @@ void AtualizacaoTest::version2GainsTheNameIndexInPlace() {
     {
         auto velho = abrir(arquivo);
         QCOMPARE(velho->schemaVersion(), 2);
-        antes = linhas(velho, "arquivos");
+        antes = linhas(velho, u"arquivos"_s);
     }
     abrirConexao();
     QCOMPARE(env->messages.shown.size(), 0);
     QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
-    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "fundo.gif"}));
-    QCOMPARE(linhas(conexao, "arquivos"), antes);
-    const QString novo = env->scratch("novo.mdb");
+    QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+    QCOMPARE(linhas(conexao, u"arquivos"_s), antes);
+    const QString novo = env->scratch(u"novo.mdb"_s);
     QVERIFY(TestEnvironment::copyFreshDataFile(novo));
     QCOMPARE(esquema(conexao), esquema(abrir(novo)));
-    QCOMPARE(conexao->scalar("PRAGMA integrity_check").toString(), QString("ok"));
-    QVERIFY(conexao->execute("INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) "
-                             "VALUES ('Depois.TXT', 'B', '', 'Texto')"));
-    const auto b = media::catalogo::busca("", "", "ção", "");
+    QCOMPARE(conexao->scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    QVERIFY(conexao->execute(u"INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) "
+                             "VALUES ('Depois.TXT', 'B', '', 'Texto')"_s));
+    const auto b = media::catalogo::busca(u""_s, u""_s, u"ção"_s, u""_s);
     db::Recordset rs;
     QVERIFY(rs.open(conexao, b.sql, b.parametros));
-    QCOMPARE(rs.value(0).toString(), QString("Canção.wav"));
-    QVERIFY(b.sql.contains("nomearq LIKE"));
-    const auto d = media::catalogo::busca("", "", "depois.t", "");
+    QCOMPARE(rs.value(0).toString(), u"Canção.wav"_s);
+    QVERIFY(b.sql.contains(u"nomearq LIKE"_s));
+    const auto d = media::catalogo::busca(u""_s, u""_s, u"depois.t"_s, u""_s);
     QVERIFY(rs.open(conexao, d.sql, d.parametros));
-    QCOMPARE(rs.value(0).toString(), QString("Depois.TXT"));
+    QCOMPARE(rs.value(0).toString(), u"Depois.TXT"_s);
 }
 
 // Two copies of the program meet the same version-1 file at the same moment: one converts it,
@@ -403,11 +406,12 @@ void AtualizacaoTest::twoCopiesAtOnceConvertOnce() {
     QVERIFY2(meu, qPrintable(erro));
     QVERIFY(WIFEXITED(estado));
     QCOMPARE(WEXITSTATUS(estado), 0);
-    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "dados.versao1.mdb", "fundo.gif"}));
-    QCOMPARE(bytes(env->programFolder() + "/dados.versao1.mdb"), original);
+    QCOMPARE(arquivosDaPasta(),
+             QStringList({u"dados.mdb"_s, u"dados.versao1.mdb"_s, u"fundo.gif"_s}));
+    QCOMPARE(bytes(env->programFolder() + u"/dados.versao1.mdb"_s), original);
     auto c = abrir(arquivo);
     QCOMPARE(c->schemaVersion(), db::kSchemaVersion);
-    QCOMPARE(linhas(c, "lucrodesp").size(), 2);
+    QCOMPARE(linhas(c, u"lucrodesp"_s).size(), 2);
 }
 
 void AtualizacaoTest::newerVersionIsRefused() {
@@ -416,17 +420,17 @@ void AtualizacaoTest::newerVersionIsRefused() {
         auto c = abrir(arquivo);
         QCOMPARE(c->schemaVersion(), db::kSchemaVersion); // the shipped file
         QCOMPARE(c->cipherPageSize(), 4096);
-        QVERIFY(c->execute("PRAGMA user_version = " + QString::number(db::kSchemaVersion + 1)));
+        QVERIFY(c->execute(u"PRAGMA user_version = "_s + QString::number(db::kSchemaVersion + 1)));
     }
     const QByteArray antes = bytes(arquivo);
     abrirConexao();
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro Fatal"));
-    QVERIFY2(env->messages.shown[0].text.contains("versão mais nova do programa"),
+    QCOMPARE(env->messages.shown[0].title, u"Erro Fatal"_s);
+    QVERIFY2(env->messages.shown[0].text.contains(u"versão mais nova do programa"_s),
              qPrintable(env->messages.shown[0].text));
     QVERIFY(!conexao->isOpen());
     QCOMPARE(bytes(arquivo), antes);
-    QCOMPARE(arquivosDaPasta(), QStringList({"dados.mdb", "fundo.gif"}));
+    QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
 }
 
 PANDORIM_TEST_MAIN(AtualizacaoTest)

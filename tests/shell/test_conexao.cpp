@@ -9,6 +9,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 namespace {
@@ -19,12 +21,12 @@ const QString kFatalText = QStringLiteral(
     "conosco pelo e-mail suporte@quintavo.example)");
 
 QString storedRedeLocal(TestEnvironment& env) {
-    return env.settings.get("Quintavor", "Configurações", "RedeLocal", "<ausente>");
+    return env.settings.get(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"<ausente>"_s);
 }
 
 bool hasAgenda(const std::shared_ptr<db::Connection>& c) {
     return c && c->isOpen() &&
-           c->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'agenda'").toInt() == 1;
+           c->scalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'agenda'"_s).toInt() == 1;
 }
 
 } // namespace
@@ -68,27 +70,28 @@ void ConexaoTest::redeLocal() {
     QFETCH(QString, kind);
     QFETCH(bool, opens);
     TestEnvironment env;
-    const QString missing = env.scratch("rede/dados.mdb");
-    if (kind == "SemRede")
-        env.settings.set("Quintavor", "configurações", "RedeLocal", "SemRede");
-    else if (kind == "missing")
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", missing);
-    else if (kind == "empty")
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", "");
-    else if (kind == "semrede")
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", "semrede");
-    else if (kind == "folder")
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", env.programFolder());
-    else if (kind == "wrongkey")
-        env.settings.set("Quintavor", "Configurações", "ChaveBanco", "outra chave");
-    else if (kind == "text") {
-        QFile f(env.scratch("texto.mdb"));
+    const QString missing = env.scratch(u"rede/dados.mdb"_s);
+    if (kind == u"SemRede"_s)
+        env.settings.set(u"Quintavor"_s, u"configurações"_s, u"RedeLocal"_s, u"SemRede"_s);
+    else if (kind == u"missing"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, missing);
+    else if (kind == u"empty"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u""_s);
+    else if (kind == u"semrede"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"semrede"_s);
+    else if (kind == u"folder"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, env.programFolder());
+    else if (kind == u"wrongkey"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"ChaveBanco"_s, u"outra chave"_s);
+    else if (kind == u"text"_s) {
+        QFile f(env.scratch(u"texto.mdb"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("nada de banco de dados aqui, apenas um texto comprido o bastante\n");
         f.close();
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", env.scratch("texto.mdb"));
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s,
+                         env.scratch(u"texto.mdb"_s));
     }
-    const QStringList scratchBefore = QDir(env.scratch("")).entryList(QDir::NoDotAndDotDot);
+    const QStringList scratchBefore = QDir(env.scratch(u""_s)).entryList(QDir::NoDotAndDotDot);
     const QStringList folderBefore = QDir(env.programFolder()).entryList(QDir::NoDotAndDotDot);
 
     const auto previous = std::make_shared<db::Connection>();
@@ -97,7 +100,7 @@ void ConexaoTest::redeLocal() {
     QVERIFY(conexao);
     QVERIFY(conexao != previous); // a new object either way
     QCOMPARE(conexao->isOpen(), opens);
-    QCOMPARE(QDir(env.scratch("")).entryList(QDir::NoDotAndDotDot), scratchBefore);
+    QCOMPARE(QDir(env.scratch(u""_s)).entryList(QDir::NoDotAndDotDot), scratchBefore);
     QCOMPARE(QDir(env.programFolder()).entryList(QDir::NoDotAndDotDot), folderBefore);
     QVERIFY(!QFile::exists(missing));
     if (opens) {
@@ -105,25 +108,24 @@ void ConexaoTest::redeLocal() {
         QCOMPARE(conexao->path(), QFileInfo(env.dataFile()).absoluteFilePath());
         QVERIFY(hasAgenda(conexao));
         // Nothing is written on success.
-        QCOMPARE(storedRedeLocal(env),
-                 kind == "absent" ? QString("<ausente>") : QString("SemRede"));
+        QCOMPARE(storedRedeLocal(env), kind == u"absent"_s ? u"<ausente>"_s : u"SemRede"_s);
         return;
     }
     QCOMPARE(env.messages.shown.size(), 1);
     const ShownMessage& m = env.messages.shown.first();
-    QCOMPARE(m.title, QString("Erro Fatal"));
+    QCOMPARE(m.title, u"Erro Fatal"_s);
     QCOMPARE(m.text, kFatalText);
     QVERIFY(m.icon == platform::MsgIcon::Critical);
     QVERIFY(m.buttons == platform::MsgButtons::Ok);
-    QCOMPARE(storedRedeLocal(env), QString("SemRede"));
-    QVERIFY(!conexao->execute("SELECT 1")); // the caller's query fails its own way
+    QCOMPARE(storedRedeLocal(env), u"SemRede"_s);
+    QVERIFY(!conexao->execute(u"SELECT 1"_s)); // the caller's query fails its own way
 
     // The next call uses the local file.
     env.messages.clear();
-    if (kind == "wrongkey") {
+    if (kind == u"wrongkey"_s) {
         // The key is still wrong: every call says so again.
         abrirConexao();
-        QCOMPARE(env.messages.count("Erro Fatal"), 1);
+        QCOMPARE(env.messages.count(u"Erro Fatal"_s), 1);
         QVERIFY(!conexao->isOpen());
         return;
     }
@@ -134,26 +136,26 @@ void ConexaoTest::redeLocal() {
 
 void ConexaoTest::networkFileIsOpened() {
     TestEnvironment env;
-    const QString rede = env.scratch("servidor dados/dados.mdb");
-    QDir().mkpath(env.scratch("servidor dados"));
+    const QString rede = env.scratch(u"servidor dados/dados.mdb"_s);
+    QDir().mkpath(env.scratch(u"servidor dados"_s));
     QVERIFY(TestEnvironment::copyFreshDataFile(rede));
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", rede);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, rede);
     abrirConexao();
     QVERIFY(env.messages.shown.isEmpty());
     QCOMPARE(conexao->path(), rede);
     QCOMPARE(arquivoBanco(), rede);
-    QVERIFY(conexao->execute("INSERT INTO senhas (descricao) VALUES ('rede')"));
+    QVERIFY(conexao->execute(u"INSERT INTO senhas (descricao) VALUES ('rede')"_s));
     // The local file was not touched.
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", "SemRede");
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"SemRede"_s);
     abrirConexao();
-    QCOMPARE(conexao->scalar("SELECT count(*) FROM senhas").toInt(), 0);
+    QCOMPARE(conexao->scalar(u"SELECT count(*) FROM senhas"_s).toInt(), 0);
 }
 
 // The key goes to SQLCipher as a key, never into an SQL text: quotes and semicolons in it
 // are just characters of the key.
 void ConexaoTest::keyWithQuotesIsNeverSql() {
     TestEnvironment env;
-    const QString path = env.scratch("outro.mdb");
+    const QString path = env.scratch(u"outro.mdb"_s);
     const QByteArray key = "a'b\"; PRAGMA key='x";
     sqlite3* h = nullptr;
     QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &h,
@@ -167,8 +169,8 @@ void ConexaoTest::keyWithQuotesIsNeverSql() {
              SQLITE_OK);
     sqlite3_close_v2(h);
 
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", path);
-    env.settings.set("Quintavor", "Configurações", "ChaveBanco", QString::fromUtf8(key));
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, path);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"ChaveBanco"_s, QString::fromUtf8(key));
     abrirConexao();
     QVERIFY(env.messages.shown.isEmpty());
     QVERIFY(hasAgenda(conexao));
@@ -181,23 +183,23 @@ void ConexaoTest::keyWithQuotesIsNeverSql() {
 void ConexaoTest::recordsetOutlivesTheNextConnection() {
     TestEnvironment env;
     abrirConexao();
-    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"));
+    QVERIFY(conexao->execute(u"INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"_s));
     rsAgenda = std::make_shared<db::Recordset>();
-    QVERIFY(
-        rsAgenda->open(conexao, "select * from agenda order by nome", {}, db::Access::Updatable));
+    QVERIFY(rsAgenda->open(conexao, u"select * from agenda order by nome"_s, {},
+                           db::Access::Updatable));
     const auto first = conexao;
     // A brand-new connection replaces it here; the recordset keeps the first one.
     conexao = std::make_shared<db::Connection>();
     abrirConexao();
     QVERIFY(conexao != first);
     QVERIFY(first->isOpen());
-    QCOMPARE(rsAgenda->text("nome"), QString("Ana"));
+    QCOMPARE(rsAgenda->text(u"nome"_s), u"Ana"_s);
     QVERIFY(rsAgenda->moveNext());
-    QCOMPARE(rsAgenda->text("nome"), QString("Bia"));
-    QVERIFY(rsAgenda->setValue("nome", "Beatriz"));
+    QCOMPARE(rsAgenda->text(u"nome"_s), u"Bia"_s);
+    QVERIFY(rsAgenda->setValue(u"nome"_s, u"Beatriz"_s));
     QVERIFY(rsAgenda->update());
-    QCOMPARE(conexao->scalar("SELECT nome FROM agenda WHERE código = 2").toString(),
-             QString("Beatriz"));
+    QCOMPARE(conexao->scalar(u"SELECT nome FROM agenda WHERE código = 2"_s).toString(),
+             u"Beatriz"_s);
 }
 
 // The next action gets the connection open now while it is idle on the very file and key the
@@ -220,32 +222,32 @@ void ConexaoTest::keptOrReplaced() {
     QFETCH(int, contacts);
     TestEnvironment env;
     abrirConexao();
-    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Ana')"));
+    QVERIFY(conexao->execute(u"INSERT INTO agenda (nome) VALUES ('Ana')"_s));
     const auto first = conexao;
-    if (change == "network") {
-        const QString rede = env.scratch("rede.mdb");
+    if (change == u"network"_s) {
+        const QString rede = env.scratch(u"rede.mdb"_s);
         QVERIFY(TestEnvironment::copyFreshDataFile(rede));
-        env.settings.set("Quintavor", "Configurações", "RedeLocal", rede);
-    } else if (change == "renamed") {
-        const QString novo = env.scratch("restaurado.mdb");
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, rede);
+    } else if (change == u"renamed"_s) {
+        const QString novo = env.scratch(u"restaurado.mdb"_s);
         QVERIFY(TestEnvironment::copyFreshDataFile(novo));
         QVERIFY(std::rename(novo.toUtf8().constData(), env.dataFile().toUtf8().constData()) == 0);
-    } else if (change == "key") {
-        env.settings.set("Quintavor", "Configurações", "ChaveBanco", "outra chave");
-    } else if (change == "transaction") {
+    } else if (change == u"key"_s) {
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"ChaveBanco"_s, u"outra chave"_s);
+    } else if (change == u"transaction"_s) {
         QVERIFY(conexao->begin());
-    } else if (change == "closed") {
+    } else if (change == u"closed"_s) {
         conexao->close();
     }
     abrirConexao();
     QCOMPARE(conexao == first, kept);
     if (contacts < 0) {
         QVERIFY(!conexao->isOpen());
-        QCOMPARE(env.messages.count("Erro Fatal"), 1);
+        QCOMPARE(env.messages.count(u"Erro Fatal"_s), 1);
         return;
     }
     QVERIFY(env.messages.shown.isEmpty());
-    QCOMPARE(conexao->scalar("SELECT count(*) FROM agenda").toInt(), contacts);
+    QCOMPARE(conexao->scalar(u"SELECT count(*) FROM agenda"_s).toInt(), contacts);
     // And the call after that keeps this one.
     const auto second = conexao;
     abrirConexao();
@@ -257,18 +259,17 @@ void ConexaoTest::keptOrReplaced() {
 void ConexaoTest::keptConnectionSeesOtherWriters() {
     TestEnvironment env;
     abrirConexao();
-    QVERIFY(conexao->execute("INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"));
-    QCOMPARE(conexao->scalar("SELECT group_concat(nome) FROM agenda").toString(),
-             QString("Ana,Bia"));
+    QVERIFY(conexao->execute(u"INSERT INTO agenda (nome) VALUES ('Ana'), ('Bia')"_s));
+    QCOMPARE(conexao->scalar(u"SELECT group_concat(nome) FROM agenda"_s).toString(), u"Ana,Bia"_s);
     db::Connection outra;
     QVERIFY(outra.open(env.dataFile(), chaveBanco()));
-    QVERIFY(outra.execute("INSERT INTO agenda (nome) VALUES ('Caio')"));
-    QVERIFY(outra.execute("DELETE FROM agenda WHERE nome = 'Ana'"));
+    QVERIFY(outra.execute(u"INSERT INTO agenda (nome) VALUES ('Caio')"_s));
+    QVERIFY(outra.execute(u"DELETE FROM agenda WHERE nome = 'Ana'"_s));
     const auto first = conexao;
     abrirConexao();
     QCOMPARE(conexao, first);
-    QCOMPARE(conexao->scalar("SELECT group_concat(nome) FROM agenda ORDER BY nome").toString(),
-             QString("Bia,Caio"));
+    QCOMPARE(conexao->scalar(u"SELECT group_concat(nome) FROM agenda ORDER BY nome"_s).toString(),
+             u"Bia,Caio"_s);
 }
 
 void ConexaoTest::fecharConexao_() {
@@ -281,10 +282,10 @@ void ConexaoTest::fecharConexao_() {
     abrirConexao();
     const std::weak_ptr<db::Connection> weak = conexao;
     rsSenhas = std::make_shared<db::Recordset>();
-    QVERIFY(rsSenhas->openTable(conexao, "senhas"));
+    QVERIFY(rsSenhas->openTable(conexao, u"senhas"_s));
     rsLivros = std::make_shared<db::Recordset>(); // created, never opened
     rsCadcd = std::make_shared<db::Recordset>();
-    QVERIFY(rsCadcd->open(conexao, "SELECT * FROM cadcd"));
+    QVERIFY(rsCadcd->open(conexao, u"SELECT * FROM cadcd"_s));
     rsCadcd->close(); // already closed
     fecharConexao();
     QVERIFY(env.messages.shown.isEmpty());
@@ -297,16 +298,16 @@ void ConexaoTest::fecharConexao_() {
 
 void ConexaoTest::testarBanco_() {
     TestEnvironment env;
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", "SemRede");
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"SemRede"_s);
     const auto settingsBefore = env.settings.values;
     abrirConexao();
     const auto current = conexao;
     QVERIFY(testarBanco(env.dataFile()));
-    QVERIFY(!testarBanco(env.scratch("naoexiste.mdb")));
-    QVERIFY(!testarBanco(""));
+    QVERIFY(!testarBanco(env.scratch(u"naoexiste.mdb"_s)));
+    QVERIFY(!testarBanco(u""_s));
     QVERIFY(!testarBanco(env.programFolder()));
-    QVERIFY(!testarBanco(env.programFolder() + "/fundo.gif"));
-    QVERIFY(!QFile::exists(env.scratch("naoexiste.mdb")));
+    QVERIFY(!testarBanco(env.programFolder() + u"/fundo.gif"_s));
+    QVERIFY(!QFile::exists(env.scratch(u"naoexiste.mdb"_s)));
     QVERIFY(env.messages.shown.isEmpty());
     QCOMPARE(env.settings.values, settingsBefore);
     QCOMPARE(conexao, current);

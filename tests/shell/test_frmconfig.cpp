@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 namespace {
@@ -24,11 +26,11 @@ const QString kRun =
 const QString kPrograma = QStringLiteral("/opt/Meus Programas/pandorim");
 
 QString lido(TestEnvironment& env, const QString& secao, const QString& chave) {
-    return env.settings.get("Quintavor", secao, chave, "<ausente>");
+    return env.settings.get(u"Quintavor"_s, secao, chave, u"<ausente>"_s);
 }
 
 QString entrada(TestEnvironment& env) {
-    QFile f(env.configHome() + "/autostart/Pandorim1.desktop");
+    QFile f(env.configHome() + u"/autostart/Pandorim1.desktop"_s);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("<ausente>");
     return QString::fromUtf8(f.readAll());
@@ -80,23 +82,23 @@ private slots:
 void FrmConfigTest::carregarWithNothingStored() {
     TestEnvironment env;
     auto* f = abrir();
-    QCOMPARE(f->windowTitle(), QString("Configurações do software"));
+    QCOMPARE(f->windowTitle(), u"Configurações do software"_s);
     QVERIFY(f->optnaoi->isChecked());
-    QCOMPARE(entrada(env), QString("<ausente>"));
-    QVERIFY(!QDir(env.configHome() + "/autostart").exists());
+    QCOMPARE(entrada(env), u"<ausente>"_s);
+    QVERIFY(!QDir(env.configHome() + u"/autostart"_s).exists());
     QVERIFY(f->optnaob->isChecked());
     QVERIFY(!f->txtlocal->isEnabled());
     QVERIFY(!f->cmdlocal->isEnabled());
-    QCOMPARE(f->txtlocal->text(), QDir::homePath() + "/dados.mdb");
-    QCOMPARE(f->cboinicio->currentText(), QString("Tela Inicial"));
+    QCOMPARE(f->txtlocal->text(), QDir::homePath() + u"/dados.mdb"_s);
+    QCOMPARE(f->cboinicio->currentText(), u"Tela Inicial"_s);
     QVERIFY(!f->chkrede->isChecked());
     QCOMPARE(f->txtbd->text(), env.dataFile());
     QVERIFY(!f->txtbd->isEnabled());
     QVERIFY(!f->cmdlocalbd->isEnabled());
     QVERIFY(f->cmdtestabd->isEnabled());
     QCOMPARE(env.settings.values.size(), 2);
-    QCOMPARE(lido(env, "Configurações", "EmRede"), QString("0"));
-    QCOMPARE(lido(env, "Configurações", "RedeLocal"), QString("SemRede"));
+    QCOMPARE(lido(env, u"Configurações"_s, u"EmRede"_s), u"0"_s);
+    QCOMPARE(lido(env, u"Configurações"_s, u"RedeLocal"_s), u"SemRede"_s);
     QVERIFY(env.messages.shown.isEmpty());
 }
 
@@ -104,14 +106,14 @@ void FrmConfigTest::carregarWithNothingStored() {
 // shows, and no setting changes.
 void FrmConfigTest::carregarWithStoredSettings() {
     TestEnvironment env;
-    env.settings.set("Quintavor", "configurações/iniciar", "Ativo", "sim");
-    env.settings.set("Quintavor", "configurações", "BackupAoSair", "sim");
-    env.settings.set("Quintavor", "configurações", "BLocal", "/srv/cópias/dados.mdb");
-    env.settings.set("Quintavor", "configurações", "TelaInicio", "Senhas");
-    env.settings.set("Quintavor", "Configurações", "EmRede", "1");
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", "/mnt/rede/dados.mdb");
-    QDir().mkpath(env.configHome() + "/autostart");
-    QFile velha(env.configHome() + "/autostart/Pandorim1.desktop");
+    env.settings.set(u"Quintavor"_s, u"configurações/iniciar"_s, u"Ativo"_s, u"sim"_s);
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"BackupAoSair"_s, u"sim"_s);
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"BLocal"_s, u"/srv/cópias/dados.mdb"_s);
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, u"Senhas"_s);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"EmRede"_s, u"1"_s);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"/mnt/rede/dados.mdb"_s);
+    QDir().mkpath(env.configHome() + u"/autostart"_s);
+    QFile velha(env.configHome() + u"/autostart/Pandorim1.desktop"_s);
     QVERIFY(velha.open(QIODevice::WriteOnly));
     velha.write("[Desktop Entry]\nType=Application\nName=Pandorim1\nExec=/antigo/pandorim\n");
     velha.close();
@@ -123,12 +125,12 @@ void FrmConfigTest::carregarWithStoredSettings() {
     QVERIFY(f->optsimb->isChecked());
     QVERIFY(f->txtlocal->isEnabled());
     QVERIFY(f->cmdlocal->isEnabled());
-    QCOMPARE(f->txtlocal->text(), QString("/srv/cópias/dados.mdb"));
-    QCOMPARE(f->cboinicio->currentText(), QString("Senhas"));
+    QCOMPARE(f->txtlocal->text(), u"/srv/cópias/dados.mdb"_s);
+    QCOMPARE(f->cboinicio->currentText(), u"Senhas"_s);
     QVERIFY(f->chkrede->isChecked());
     QVERIFY(f->txtbd->isEnabled());
     QVERIFY(f->cmdlocalbd->isEnabled());
-    QCOMPARE(f->txtbd->text(), QString("/mnt/rede/dados.mdb"));
+    QCOMPARE(f->txtbd->text(), u"/mnt/rede/dados.mdb"_s);
     QCOMPARE(env.settings.values, antes);
 }
 
@@ -161,16 +163,16 @@ void FrmConfigTest::emRede() {
     QFETCH(bool, marcado);
     QFETCH(QString, mostrado);
     TestEnvironment env;
-    if (emRede != "<ausente>")
-        env.settings.set("Quintavor", "Configurações", "EmRede", emRede);
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", redeLocal);
+    if (emRede != u"<ausente>"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"EmRede"_s, emRede);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, redeLocal);
     auto* f = abrir();
     QCOMPARE(f->chkrede->isChecked(), marcado);
     QCOMPARE(f->txtbd->isEnabled(), marcado);
     QCOMPARE(f->cmdlocalbd->isEnabled(), marcado);
-    QCOMPARE(f->txtbd->text(), mostrado == "<local>" ? env.dataFile() : mostrado);
-    QCOMPARE(lido(env, "Configurações", "EmRede"), marcado ? emRede : QString("0"));
-    QCOMPARE(lido(env, "Configurações", "RedeLocal"), marcado ? redeLocal : QString("SemRede"));
+    QCOMPARE(f->txtbd->text(), mostrado == u"<local>"_s ? env.dataFile() : mostrado);
+    QCOMPARE(lido(env, u"Configurações"_s, u"EmRede"_s), marcado ? emRede : u"0"_s);
+    QCOMPARE(lido(env, u"Configurações"_s, u"RedeLocal"_s), marcado ? redeLocal : u"SemRede"_s);
 }
 
 // The settings button shows the window and fills it; pressed again while it is open, the
@@ -182,12 +184,12 @@ void FrmConfigTest::settingsButtonRefillsOpenWindow() {
     QVERIFY(f);
     QVERIFY(f->isVisible());
     QCOMPARE(f->txtbd->text(), env.dataFile());
-    f->txtlocal->setText("digitado");
-    env.settings.set("Quintavor", "configurações", "TelaInicio", "Compromisso");
+    f->txtlocal->setText(u"digitado"_s);
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, u"Compromisso"_s);
     QVERIFY(shell::chamar(shell::Procedimento::abrirFrmconfig));
     QCOMPARE(kit::loadedForm<frmconfig>(), f);
-    QCOMPARE(f->cboinicio->currentText(), QString("Compromisso"));
-    QCOMPARE(f->txtlocal->text(), QDir::homePath() + "/dados.mdb");
+    QCOMPARE(f->cboinicio->currentText(), u"Compromisso"_s);
+    QCOMPARE(f->txtlocal->text(), QDir::homePath() + u"/dados.mdb"_s);
 }
 
 // SIM writes the entry with the program's path quoted (a blank in it stays one program);
@@ -197,18 +199,18 @@ void FrmConfigTest::startWithSessionOnAndOff() {
     auto* f = abrir();
     f->optsimi->click();
     QCOMPARE(entrada(env), kLigada);
-    QCOMPARE(lido(env, "configurações/iniciar", "Ativo"), QString("sim"));
+    QCOMPARE(lido(env, u"configurações/iniciar"_s, u"Ativo"_s), u"sim"_s);
     f->optnaoi->click();
     QCOMPARE(entrada(env), kDesligada);
-    QCOMPARE(lido(env, "configurações/iniciar", "Ativo"), QString("nao"));
+    QCOMPARE(lido(env, u"configurações/iniciar"_s, u"Ativo"_s), u"nao"_s);
     // Clicking the option already chosen changes nothing.
-    QFile::remove(env.configHome() + "/autostart/Pandorim1.desktop");
+    QFile::remove(env.configHome() + u"/autostart/Pandorim1.desktop"_s);
     f->optnaoi->click();
-    QCOMPARE(entrada(env), QString("<ausente>"));
+    QCOMPARE(entrada(env), u"<ausente>"_s);
     // Never a system-wide entry: the only file written is the user's.
     f->optsimi->click();
-    QCOMPARE(QDir(env.configHome() + "/autostart").entryList(QDir::Files),
-             QStringList{"Pandorim1.desktop"});
+    QCOMPARE(QDir(env.configHome() + u"/autostart"_s).entryList(QDir::Files),
+             QStringList{u"Pandorim1.desktop"_s});
 }
 
 void FrmConfigTest::backupOnExit() {
@@ -217,67 +219,67 @@ void FrmConfigTest::backupOnExit() {
     f->optsimb->click();
     QVERIFY(f->txtlocal->isEnabled());
     QVERIFY(f->cmdlocal->isEnabled());
-    QCOMPARE(lido(env, "configurações", "BackupAoSair"), QString("sim"));
+    QCOMPARE(lido(env, u"configurações"_s, u"BackupAoSair"_s), u"sim"_s);
     f->optnaob->click();
     QVERIFY(!f->txtlocal->isEnabled());
     QVERIFY(!f->cmdlocal->isEnabled());
-    QCOMPARE(lido(env, "configurações", "BackupAoSair"), QString("nao"));
+    QCOMPARE(lido(env, u"configurações"_s, u"BackupAoSair"_s), u"nao"_s);
 }
 
 // Unchecking and checking again stores the path shown, the local file's full path; text
 // typed into txtbd is not saved by itself.
 void FrmConfigTest::networkCheckBox() {
     TestEnvironment env;
-    env.settings.set("Quintavor", "Configurações", "EmRede", "1");
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", "/mnt/rede/dados.mdb");
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"EmRede"_s, u"1"_s);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"/mnt/rede/dados.mdb"_s);
     auto* f = abrir();
     f->chkrede->click();
-    QCOMPARE(lido(env, "Configurações", "EmRede"), QString("0"));
-    QCOMPARE(lido(env, "Configurações", "RedeLocal"), QString("SemRede"));
+    QCOMPARE(lido(env, u"Configurações"_s, u"EmRede"_s), u"0"_s);
+    QCOMPARE(lido(env, u"Configurações"_s, u"RedeLocal"_s), u"SemRede"_s);
     QCOMPARE(f->txtbd->text(), env.dataFile());
     QVERIFY(!f->txtbd->isEnabled());
     QVERIFY(!f->cmdlocalbd->isEnabled());
     f->chkrede->click();
-    QCOMPARE(lido(env, "Configurações", "EmRede"), QString("1"));
-    QCOMPARE(lido(env, "Configurações", "RedeLocal"), env.dataFile());
+    QCOMPARE(lido(env, u"Configurações"_s, u"EmRede"_s), u"1"_s);
+    QCOMPARE(lido(env, u"Configurações"_s, u"RedeLocal"_s), env.dataFile());
     QVERIFY(f->txtbd->isEnabled());
     QVERIFY(f->cmdlocalbd->isEnabled());
-    QTest::keyClicks(f->txtbd, "/outro");
-    QCOMPARE(lido(env, "Configurações", "RedeLocal"), env.dataFile());
+    QTest::keyClicks(f->txtbd, u"/outro"_s);
+    QCOMPARE(lido(env, u"Configurações"_s, u"RedeLocal"_s), env.dataFile());
 }
 
 void FrmConfigTest::fileDialogs() {
     TestEnvironment env;
-    env.settings.set("Quintavor", "configurações", "BackupAoSair", "sim");
-    env.settings.set("Quintavor", "Configurações", "EmRede", "1");
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", "/mnt/rede/dados.mdb");
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"BackupAoSair"_s, u"sim"_s);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"EmRede"_s, u"1"_s);
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u"/mnt/rede/dados.mdb"_s);
     auto* f = abrir();
     const auto antes = env.settings.values;
 
     // Cancelled: nothing changes.
-    env.files.answers = {"", ""};
+    env.files.answers = {u""_s, u""_s};
     f->cmdlocal->click();
     f->cmdlocalbd->click();
     QCOMPARE(env.settings.values, antes);
-    QCOMPARE(f->txtlocal->text(), QDir::homePath() + "/dados.mdb");
-    QCOMPARE(f->txtbd->text(), QString("/mnt/rede/dados.mdb"));
+    QCOMPARE(f->txtlocal->text(), QDir::homePath() + u"/dados.mdb"_s);
+    QCOMPARE(f->txtbd->text(), u"/mnt/rede/dados.mdb"_s);
     QCOMPARE(env.files.calls.size(), 2);
-    QCOMPARE(env.files.calls[0].kind, QString("save"));
-    QCOMPARE(env.files.calls[0].title, QString("Definir local do banco de dados"));
-    QCOMPARE(env.files.calls[0].filter, QString("Arquivo de banco de dados(.mdb)|*.mdb"));
-    QCOMPARE(env.files.calls[1].kind, QString("open"));
-    QCOMPARE(env.files.calls[1].title, QString("Abrir Banco de dados em rede"));
-    QCOMPARE(env.files.calls[1].filter, QString("Arquivos de Banco de dados do software|*.mdb"));
+    QCOMPARE(env.files.calls[0].kind, u"save"_s);
+    QCOMPARE(env.files.calls[0].title, u"Definir local do banco de dados"_s);
+    QCOMPARE(env.files.calls[0].filter, u"Arquivo de banco de dados(.mdb)|*.mdb"_s);
+    QCOMPARE(env.files.calls[1].kind, u"open"_s);
+    QCOMPARE(env.files.calls[1].title, u"Abrir Banco de dados em rede"_s);
+    QCOMPARE(env.files.calls[1].filter, u"Arquivos de Banco de dados do software|*.mdb"_s);
 
     // Chosen: shown and saved; the network file leaves EmRede alone.
-    env.files.answers = {"/srv/copia dados.mdb", "/mnt/outra/dados.mdb"};
+    env.files.answers = {u"/srv/copia dados.mdb"_s, u"/mnt/outra/dados.mdb"_s};
     f->cmdlocal->click();
     f->cmdlocalbd->click();
-    QCOMPARE(f->txtlocal->text(), QString("/srv/copia dados.mdb"));
-    QCOMPARE(lido(env, "configurações", "BLocal"), QString("/srv/copia dados.mdb"));
-    QCOMPARE(f->txtbd->text(), QString("/mnt/outra/dados.mdb"));
-    QCOMPARE(lido(env, "Configurações", "RedeLocal"), QString("/mnt/outra/dados.mdb"));
-    QCOMPARE(lido(env, "Configurações", "EmRede"), QString("1"));
+    QCOMPARE(f->txtlocal->text(), u"/srv/copia dados.mdb"_s);
+    QCOMPARE(lido(env, u"configurações"_s, u"BLocal"_s), u"/srv/copia dados.mdb"_s);
+    QCOMPARE(f->txtbd->text(), u"/mnt/outra/dados.mdb"_s);
+    QCOMPARE(lido(env, u"Configurações"_s, u"RedeLocal"_s), u"/mnt/outra/dados.mdb"_s);
+    QCOMPARE(lido(env, u"Configurações"_s, u"EmRede"_s), u"1"_s);
 }
 
 void FrmConfigTest::testButton_data() {
@@ -296,38 +298,38 @@ void FrmConfigTest::testButton() {
     QFETCH(QString, caso);
     QFETCH(bool, conecta);
     TestEnvironment env;
-    QDir().mkpath(env.scratch("rede"));
-    QString caminho = env.scratch("rede/dados.mdb");
-    if (caso == "empty")
+    QDir().mkpath(env.scratch(u"rede"_s));
+    QString caminho = env.scratch(u"rede/dados.mdb"_s);
+    if (caso == u"empty"_s)
         caminho.clear();
-    else if (caso == "wrongkey" || caso == "good")
+    else if (caso == u"wrongkey"_s || caso == u"good"_s)
         QVERIFY(TestEnvironment::copyFreshDataFile(caminho));
-    else if (caso == "text") {
+    else if (caso == u"text"_s) {
         QFile t(caminho);
         QVERIFY(t.open(QIODevice::WriteOnly));
         t.write("isto não é um banco de dados\n");
     }
-    if (caso == "wrongkey")
-        env.settings.set("Quintavor", "Configurações", "ChaveBanco", "outra chave");
+    if (caso == u"wrongkey"_s)
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"ChaveBanco"_s, u"outra chave"_s);
     auto* f = abrir();
     f->txtbd->setText(caminho);
     const auto antes = env.settings.values;
-    const QStringList arquivos = QDir(env.scratch("rede")).entryList(QDir::Files);
+    const QStringList arquivos = QDir(env.scratch(u"rede"_s)).entryList(QDir::Files);
 
     f->cmdtestabd->click();
     QCOMPARE(env.messages.shown.size(), 1);
     const ShownMessage& m = env.messages.shown[0];
     if (conecta) {
         QCOMPARE(m.icon, platform::MsgIcon::Information);
-        QCOMPARE(m.title, QString("Teste de banco de dados"));
-        QCOMPARE(m.text, QString("Teste relizado com sucesso!"));
+        QCOMPARE(m.title, u"Teste de banco de dados"_s);
+        QCOMPARE(m.text, u"Teste relizado com sucesso!"_s);
     } else {
         QCOMPARE(m.icon, platform::MsgIcon::Critical);
-        QCOMPARE(m.title, QString("Erro"));
-        QCOMPARE(m.text, QString("Não foi possível conectar-se ao banco de dados da rede!"));
+        QCOMPARE(m.title, u"Erro"_s);
+        QCOMPARE(m.text, u"Não foi possível conectar-se ao banco de dados da rede!"_s);
     }
     QCOMPARE(env.settings.values, antes);
-    QCOMPARE(QDir(env.scratch("rede")).entryList(QDir::Files), arquivos);
+    QCOMPARE(QDir(env.scratch(u"rede"_s)).entryList(QDir::Files), arquivos);
     QVERIFY(!conexao);
 }
 
@@ -335,34 +337,34 @@ void FrmConfigTest::testButton() {
 // no focus change); losing the focus saves the text, changed or not.
 void FrmConfigTest::startPanelCombo() {
     TestEnvironment env;
-    env.settings.set("Quintavor", "configurações", "TelaInicio", "Compromisso");
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, u"Compromisso"_s);
     auto* f = abrir();
     QCOMPARE(f->cboinicio->count(), 10);
-    QCOMPARE(f->cboinicio->itemText(5), QString("Controle de Mídia"));
-    QTest::keyClicks(f->cboinicio, "Senhas");
-    QCOMPARE(f->cboinicio->currentText(), QString("Compromisso"));
-    QCOMPARE(lido(env, "configurações", "TelaInicio"), QString("Compromisso"));
+    QCOMPARE(f->cboinicio->itemText(5), u"Controle de Mídia"_s);
+    QTest::keyClicks(f->cboinicio, u"Senhas"_s);
+    QCOMPARE(f->cboinicio->currentText(), u"Compromisso"_s);
+    QCOMPARE(lido(env, u"configurações"_s, u"TelaInicio"_s), u"Compromisso"_s);
 
     QTest::keyClick(f->cboinicio, Qt::Key_Down);
-    QCOMPARE(f->cboinicio->currentText(), QString("Anotações"));
-    QCOMPARE(lido(env, "configurações", "TelaInicio"), QString("Anotações"));
+    QCOMPARE(f->cboinicio->currentText(), u"Anotações"_s);
+    QCOMPARE(lido(env, u"configurações"_s, u"TelaInicio"_s), u"Anotações"_s);
     f->close();
-    QCOMPARE(lido(env, "configurações", "TelaInicio"), QString("Anotações"));
+    QCOMPARE(lido(env, u"configurações"_s, u"TelaInicio"_s), u"Anotações"_s);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // A stored value that names no panel is shown as it is and saved back on leaving.
-    env.settings.set("Quintavor", "configurações", "TelaInicio", "Outra tela");
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, u"Outra tela"_s);
     f = abrir();
-    QCOMPARE(f->cboinicio->currentText(), QString("Outra tela"));
-    env.settings.remove("Quintavor", "configurações", "TelaInicio");
+    QCOMPARE(f->cboinicio->currentText(), u"Outra tela"_s);
+    env.settings.remove(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s);
     QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(f->cboinicio, &saida);
-    QCOMPARE(lido(env, "configurações", "TelaInicio"), QString("Outra tela"));
+    QCOMPARE(lido(env, u"configurações"_s, u"TelaInicio"_s), u"Outra tela"_s);
     // Opening its own list is no loss of focus.
-    env.settings.remove("Quintavor", "configurações", "TelaInicio");
+    env.settings.remove(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s);
     QFocusEvent lista(QEvent::FocusOut, Qt::PopupFocusReason);
     QCoreApplication::sendEvent(f->cboinicio, &lista);
-    QCOMPARE(lido(env, "configurações", "TelaInicio"), QString("<ausente>"));
+    QCOMPARE(lido(env, u"configurações"_s, u"TelaInicio"_s), u"<ausente>"_s);
 }
 
 void FrmConfigTest::separarChaveRegistro__data() {
@@ -401,8 +403,8 @@ void FrmConfigTest::separarChaveRegistro_() {
     if (mensagem) {
         const ShownMessage& m = env.messages.shown[0];
         QCOMPARE(m.icon, platform::MsgIcon::None);
-        QCOMPARE(m.title, QString("Quintavor"));
-        QCOMPARE(m.text, "Incorrect Format:\n\n" + original);
+        QCOMPARE(m.title, u"Quintavor"_s);
+        QCOMPARE(m.text, u"Incorrect Format:\n\n"_s + original);
         QCOMPARE(m.buttons, platform::MsgButtons::Ok);
     }
 }
@@ -414,11 +416,11 @@ void FrmConfigTest::gravarValorRegistro__data() {
     QTest::newRow("user Run, other case")
         << "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run" << true;
     QTest::newRow("bare root") << "HKEY_CURRENT_USER" << false;
-    QTest::newRow("RunOnce") << kRun + "ONCE" << false;
+    QTest::newRow("RunOnce") << kRun + u"ONCE"_s << false;
     QTest::newRow("other key") << "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quintavor" << false;
     QTest::newRow("unknown root")
         << "HKEY_NOWHERE\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\RUN" << false;
-    QTest::newRow("malformed") << kRun + "\\" << false;
+    QTest::newRow("malformed") << kRun + u"\\"_s << false;
 }
 
 // Only the Run key holds values; any other key, known or not, changes nothing and tells
@@ -428,12 +430,12 @@ void FrmConfigTest::gravarValorRegistro_() {
     QFETCH(bool, grava);
     TestEnvironment env;
     const QString copia = caminho;
-    gravarValorRegistro(caminho, "Pandorim1", kPrograma);
+    gravarValorRegistro(caminho, u"Pandorim1"_s, kPrograma);
     QCOMPARE(caminho, copia);
-    QCOMPARE(entrada(env), grava ? kLigada : QString("<ausente>"));
-    QCOMPARE(env.messages.shown.size(), caminho.endsWith('\\') ? 1 : 0);
+    QCOMPARE(entrada(env), grava ? kLigada : u"<ausente>"_s);
+    QCOMPARE(env.messages.shown.size(), caminho.endsWith(u'\\') ? 1 : 0);
     if (grava) {
-        gravarValorRegistro(caminho, "Pandorim1", "");
+        gravarValorRegistro(caminho, u"Pandorim1"_s, u""_s);
         QCOMPARE(entrada(env), kDesligada);
     }
 }

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 namespace {
@@ -71,11 +73,10 @@ void FrmPrincipalTest::startPanel_data() {
     QTest::addColumn<QString>("desativado");
     QTest::addColumn<QStringList>("chamadas");
     QTest::newRow("ausente") << "<absent>"
-                             << "picprincipal"
-                             << "cmdinicial" << QStringList{"carregarTelaInicial"};
+                             << "picprincipal" << u"cmdinicial"_s
+                             << QStringList{u"carregarTelaInicial"_s};
     QTest::newRow("Senhas") << "Senhas"
-                            << "picsenha"
-                            << "cmdsenhas" << QStringList{"carregarSenhas"};
+                            << "picsenha" << u"cmdsenhas"_s << QStringList{u"carregarSenhas"_s};
     QTest::newRow("outra caixa") << "tela inicial"
                                  << ""
                                  << "" << QStringList{};
@@ -83,14 +84,12 @@ void FrmPrincipalTest::startPanel_data() {
                                   << ""
                                   << "" << QStringList{};
     QTest::newRow("midia") << "Controle de Mídia"
-                           << ""
-                           << "" << QStringList{"abrirFrmcontrolemidia"};
+                           << "" << u""_s << QStringList{u"abrirFrmcontrolemidia"_s};
     QTest::newRow("ferramentas") << "Ferramentas"
                                  << "picferramentas"
                                  << "cmdferramentas" << QStringList{};
     QTest::newRow("contas") << "Lucros e Despesas"
-                            << "piccontas"
-                            << "cmdcontas" << QStringList{"carregarContas"};
+                            << "piccontas" << u"cmdcontas"_s << QStringList{u"carregarContas"_s};
 }
 
 void FrmPrincipalTest::startPanel() {
@@ -99,8 +98,8 @@ void FrmPrincipalTest::startPanel() {
     QFETCH(QString, desativado);
     QFETCH(QStringList, chamadas);
     TestEnvironment env;
-    if (valor != "<absent>")
-        env.settings.set("Quintavor", "configurações", "TelaInicio", valor);
+    if (valor != u"<absent>"_s)
+        env.settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, valor);
     gravarChamadas();
     auto* w = kit::form<frmprincipal>();
     QCOMPARE(ran, chamadas);
@@ -114,31 +113,31 @@ void FrmPrincipalTest::startPanel() {
     }
     for (const QString& b : shell::ordemBotoesSecao())
         QCOMPARE(w->findChild<QPushButton*>(b)->isEnabled(), b != desativado);
-    QCOMPARE(w->lbldata->text(), QString("segunda-feira, 14 de dezembro de 2026"));
+    QCOMPARE(w->lbldata->text(), u"segunda-feira, 14 de dezembro de 2026"_s);
     QCOMPARE(w->cbotipocontato->count(), 7);
-    QCOMPARE(w->cbotipocontato->currentText(), QString("Nome do contato"));
-    QCOMPARE(w->lblcontato->text(), QString("Exibindo todos os contatos"));
+    QCOMPARE(w->cbotipocontato->currentText(), u"Nome do contato"_s);
+    QCOMPARE(w->lblcontato->text(), u"Exibindo todos os contatos"_s);
     QVERIFY(env.messages.shown.isEmpty());
 }
 
 void FrmPrincipalTest::sectionButtonSwitchesPanelAndReloads() {
     TestEnvironment env;
-    env.settings.set("Quintavor", "configurações", "TelaInicio", "Agenda de Contato");
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, u"Agenda de Contato"_s);
     gravarChamadas();
     auto* w = kit::form<frmprincipal>();
     ran.clear();
     QTest::mouseClick(w->cmdlivros, Qt::LeftButton);
-    QCOMPARE(w->painelVisivel()->objectName(), QString("piclivros"));
+    QCOMPARE(w->painelVisivel()->objectName(), u"piclivros"_s);
     QVERIFY(!w->cmdlivros->isEnabled());
     QVERIFY(w->cmdagenda->isEnabled());
-    QCOMPARE(ran, QStringList{"carregarLivros"});
+    QCOMPARE(ran, QStringList{u"carregarLivros"_s});
     ran.clear();
-    w->clicar("cmdferramentas");
-    QCOMPARE(w->painelVisivel()->objectName(), QString("picferramentas"));
+    w->clicar(u"cmdferramentas"_s);
+    QCOMPARE(w->painelVisivel()->objectName(), u"picferramentas"_s);
     QVERIFY(ran.isEmpty());
-    w->clicar("cmdconfig");
-    QCOMPARE(ran, QStringList{"abrirFrmconfig"});
-    QCOMPARE(w->painelVisivel()->objectName(), QString("picferramentas"));
+    w->clicar(u"cmdconfig"_s);
+    QCOMPARE(ran, QStringList{u"abrirFrmconfig"_s});
+    QCOMPARE(w->painelVisivel()->objectName(), u"picferramentas"_s);
 }
 
 void FrmPrincipalTest::displayMode_data() {
@@ -164,13 +163,14 @@ void FrmPrincipalTest::displayMode() {
 
 void FrmPrincipalTest::unopenableDataFileGivesOneFatalError() {
     TestEnvironment env;
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", env.scratch("nao-existe.mdb"));
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s,
+                     env.scratch(u"nao-existe.mdb"_s));
     auto* w = kit::form<frmprincipal>();
     QVERIFY(w);
-    QCOMPARE(env.messages.count("Erro Fatal"), 1);
+    QCOMPARE(env.messages.count(u"Erro Fatal"_s), 1);
     QCOMPARE(env.messages.shown.size(), 1);
-    QCOMPARE(env.settings.get("Quintavor", "configurações", "RedeLocal"), QString("SemRede"));
-    QVERIFY(!QFile::exists(env.scratch("nao-existe.mdb")));
+    QCOMPARE(env.settings.get(u"Quintavor"_s, u"configurações"_s, u"RedeLocal"_s), u"SemRede"_s);
+    QVERIFY(!QFile::exists(env.scratch(u"nao-existe.mdb"_s)));
 }
 
 void FrmPrincipalTest::exitCopy_data() {
@@ -211,50 +211,50 @@ void FrmPrincipalTest::exitCopy() {
     TestEnvironment env;
     gravarChamadas();
     // The data file in use lies elsewhere; the exit copy still takes the program folder's.
-    const QString rede = env.scratch("rede.mdb");
+    const QString rede = env.scratch(u"rede.mdb"_s);
     QVERIFY(TestEnvironment::copyFreshDataFile(rede));
-    QVERIFY(insertNotes(env.dataFile(), falha == "disco" ? 300 : 3));
+    QVERIFY(insertNotes(env.dataFile(), falha == u"disco"_s ? 300 : 3));
     const QByteArray local = conteudo(env.dataFile());
-    if (falha == "diario") // a program killed mid commit left its journal behind
+    if (falha == u"diario"_s) // a program killed mid commit left its journal behind
         QVERIFY(leaveHotJournal(env.dataFile(), 200));
-    env.settings.set("Quintavor", "Configurações", "RedeLocal", rede);
-    env.settings.set("Quintavor", "configurações", "BackupAoSair", backupAoSair);
-    QString alvo = env.scratch("copia.mdb");
-    if (destino == "missing")
-        alvo = env.scratch("nao/existe/copia.mdb");
-    else if (destino == "self")
+    env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, rede);
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"BackupAoSair"_s, backupAoSair);
+    QString alvo = env.scratch(u"copia.mdb"_s);
+    if (destino == u"missing"_s)
+        alvo = env.scratch(u"nao/existe/copia.mdb"_s);
+    else if (destino == u"self"_s)
         alvo = env.dataFile();
-    env.settings.set("Quintavor", "configurações", "BLocal", alvo);
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"BLocal"_s, alvo);
     // An older copy, kept whole when the new one fails.
     QByteArray antigo;
-    if (falha == "disco") {
+    if (falha == u"disco"_s) {
         QVERIFY(makeDataFile(alvo));
         antigo = conteudo(alvo);
     }
 
     QPointer<frmprincipal> w = kit::form<frmprincipal>();
     {
-        WriteLimit limite(falha == "disco" ? 64 * 1024 : RLIM_INFINITY);
+        WriteLimit limite(falha == u"disco"_s ? 64 * 1024 : RLIM_INFINITY);
         QTest::mouseClick(w->cmdfinalizar, Qt::LeftButton);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
     QVERIFY(!kit::loadedForm<frmprincipal>());
-    QCOMPARE(env.messages.count("Erro"), erros);
-    if (destino == "self")
+    QCOMPARE(env.messages.count(u"Erro"_s), erros);
+    if (destino == u"self"_s)
         QCOMPARE(conteudo(env.dataFile()), local);
-    else if (falha == "disco")
+    else if (falha == u"disco"_s)
         QCOMPARE(conteudo(alvo), antigo);
     else
         QCOMPARE(QFile::exists(alvo), copiado);
     if (copiado) {
         // A whole copy of what was committed, read with the key text.
-        QCOMPARE(integrity(alvo), QString("ok"));
+        QCOMPARE(integrity(alvo), u"ok"_s);
         QCOMPARE(rowCount(alvo), 3LL);
-        QCOMPARE(integrity(env.dataFile()), QString("ok"));
+        QCOMPARE(integrity(env.dataFile()), u"ok"_s);
         QCOMPARE(rowCount(env.dataFile()), 3LL);
     }
-    QCOMPARE(QDir(env.scratch("")).entryList(QDir::Files | QDir::Hidden).filter(".copia"),
+    QCOMPARE(QDir(env.scratch(u""_s)).entryList(QDir::Files | QDir::Hidden).filter(u".copia"_s),
              QStringList());
     QVERIFY(!conexao || !conexao->isOpen());
 }
@@ -267,27 +267,27 @@ void FrmPrincipalTest::backupHandOver() {
 
     // No: nothing changes.
     env.messages.answers = {MsgAnswer::No};
-    w->clicar("cmdbackup");
-    QCOMPARE(env.messages.count("Manutenção do banco de dados"), 1);
+    w->clicar(u"cmdbackup"_s);
+    QCOMPARE(env.messages.count(u"Manutenção do banco de dados"_s), 1);
     QVERIFY(env.launcher.started.isEmpty());
     QVERIFY(kit::loadedForm<frmprincipal>());
 
     // Yes, but the backup manager is missing: the main window stays.
     env.messages.answers = {MsgAnswer::Yes};
-    w->clicar("cmdbackup");
-    QCOMPARE(env.messages.count("Erro"), 1);
+    w->clicar(u"cmdbackup"_s);
+    QCOMPARE(env.messages.count(u"Erro"_s), 1);
     QVERIFY(kit::loadedForm<frmprincipal>());
 
     // Yes with the backup manager in the program folder: it starts and the window goes.
-    QFile prog(env.programFolder() + "/tresorin");
+    QFile prog(env.programFolder() + u"/tresorin"_s);
     QVERIFY(prog.open(QIODevice::WriteOnly));
     prog.write("#!/bin/sh\n");
     prog.close();
     prog.setPermissions(prog.permissions() | QFileDevice::ExeOwner);
     env.messages.answers = {MsgAnswer::Yes};
-    w->clicar("cmdbackup");
+    w->clicar(u"cmdbackup"_s);
     QCOMPARE(env.launcher.started.size(), 1);
-    QCOMPARE(env.launcher.started[0].program, env.programFolder() + "/tresorin");
+    QCOMPARE(env.launcher.started[0].program, env.programFolder() + u"/tresorin"_s);
     QVERIFY(env.launcher.started[0].arguments.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
@@ -297,25 +297,25 @@ void FrmPrincipalTest::toolsAndWebLinks() {
     TestEnvironment env;
     gravarChamadas();
     auto* w = kit::form<frmprincipal>();
-    env.launcher.onPath = {"xcalc", "galculator", "xterm"};
-    w->clicar("cmdcalc");
-    w->clicar("cmdnetmeeting"); // nothing on Linux stands for it
-    w->clicar("cmdpaint");      // none of its programs is installed
-    w->clicar("cmddos");
+    env.launcher.onPath = {u"xcalc"_s, u"galculator"_s, u"xterm"_s};
+    w->clicar(u"cmdcalc"_s);
+    w->clicar(u"cmdnetmeeting"_s); // nothing on Linux stands for it
+    w->clicar(u"cmdpaint"_s);      // none of its programs is installed
+    w->clicar(u"cmddos"_s);
     QCOMPARE(env.launcher.started.size(), 2);
-    QCOMPARE(env.launcher.started[0].program, QString("/usr/bin/galculator"));
-    QCOMPARE(env.launcher.started[1].program, QString("/usr/bin/xterm"));
+    QCOMPARE(env.launcher.started[0].program, u"/usr/bin/galculator"_s);
+    QCOMPARE(env.launcher.started[1].program, u"/usr/bin/xterm"_s);
 
-    w->clicar("cmdcomprar");
-    w->clicar("cmdmanual");
-    w->clicar("cmdsobre");
-    w->clicar("cmdcomprar2");
+    w->clicar(u"cmdcomprar"_s);
+    w->clicar(u"cmdmanual"_s);
+    w->clicar(u"cmdsobre"_s);
+    w->clicar(u"cmdcomprar2"_s);
     QTest::mouseClick(w->imgsite, Qt::LeftButton);
-    const QList<QUrl> esperado = {QUrl("https://quintavo.example/"),
-                                  QUrl("https://quintavo.example/produtos/tolvane/manual.aspx"),
-                                  QUrl("https://quintavo.example/produtos/tolvane"),
-                                  QUrl("https://quintavo.example/"),
-                                  QUrl("https://quintavo.example")};
+    const QList<QUrl> esperado = {QUrl(u"https://quintavo.example/"_s),
+                                  QUrl(u"https://quintavo.example/produtos/tolvane/manual.aspx"_s),
+                                  QUrl(u"https://quintavo.example/produtos/tolvane"_s),
+                                  QUrl(u"https://quintavo.example/"_s),
+                                  QUrl(u"https://quintavo.example"_s)};
     QCOMPARE(env.shell.opened, esperado);
 }
 

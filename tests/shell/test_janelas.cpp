@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 class JanelasTest : public QObject {
@@ -31,7 +33,7 @@ void JanelasTest::cancelClosesProgressWindowAndRaisesFlag() {
     cancelarCarregamento = false;
     QPointer<frmcarregando> f = kit::showForm<frmcarregando>();
     QVERIFY(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    f->Label1->setText("Procurando ...");
+    f->Label1->setText(u"Procurando ..."_s);
     QTest::mouseClick(f->cmdcancelar, Qt::LeftButton);
     QVERIFY(cancelarCarregamento);
     QVERIFY(!kit::loadedForm<frmcarregando>());
@@ -39,7 +41,7 @@ void JanelasTest::cancelClosesProgressWindowAndRaisesFlag() {
     QVERIFY(f.isNull());
     // The next use loads it anew, in its design state.
     auto* g = kit::form<frmcarregando>();
-    QCOMPARE(g->Label1->text(), QString("Carregando arquivos ..."));
+    QCOMPARE(g->Label1->text(), u"Carregando arquivos ..."_s);
     QCOMPARE(g->progressobarra->value(), 0);
     kit::unloadForm(g);
 
@@ -57,30 +59,30 @@ void JanelasTest::fixarJanelaStates() {
     TestEnvironment env;
     QWidget w;
     w.show();
-    fixarJanela("Ativo", &w);
+    fixarJanela(u"Ativo"_s, &w);
     QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    fixarJanela("desativo", &w);
+    fixarJanela(u"desativo"_s, &w);
     QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    fixarJanela("ativo", &w);
+    fixarJanela(u"ativo"_s, &w);
     QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w.isVisible());
-    fixarJanela("desativo", &w);
+    fixarJanela(u"desativo"_s, &w);
     QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w.isVisible());
 }
 
 void JanelasTest::abrirArquivoOpensLocalFile() {
     TestEnvironment env;
-    abrirArquivo("/tmp/lista de contatos.html", nullptr);
+    abrirArquivo(u"/tmp/lista de contatos.html"_s, nullptr);
     QCOMPARE(env.shell.opened.size(), 1);
-    QCOMPARE(env.shell.opened[0], QUrl::fromLocalFile("/tmp/lista de contatos.html"));
+    QCOMPARE(env.shell.opened[0], QUrl::fromLocalFile(u"/tmp/lista de contatos.html"_s));
 }
 
 void JanelasTest::calendarOpensOnToday() {
     TestEnvironment env;
     auto* c = kit::showForm<frmcalendario>();
     QCOMPARE(c->Calendar1->selectedDate(), QDate(2026, 12, 14));
-    QCOMPARE(c->windowTitle(), QString("Calendário"));
+    QCOMPARE(c->windowTitle(), u"Calendário"_s);
     kit::unloadForm(c);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -126,12 +128,12 @@ void JanelasTest::resizerNotInitialised() {
     QWidget janela;
     auto* c = new QLabel(&janela);
     c->setGeometry(10, 10, 50, 20);
-    c->setProperty("tag", "2222");
+    c->setProperty("tag", u"2222"_s);
     ControlResizer r;
     r.FormResized(&janela);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].text,
-             QString("Ocorreu o seguinte erro: 80000\r\nInitiate resize module before resizing"));
+             u"Ocorreu o seguinte erro: 80000\r\nInitiate resize module before resizing"_s);
     QCOMPARE(env.messages.shown[0].icon, platform::MsgIcon::Exclamation);
     QCOMPARE(c->geometry(), QRect(10, 10, 50, 20));
 }
@@ -142,7 +144,7 @@ void JanelasTest::resizerMinimisedThenRestored() {
     janela.resize(800, 600);
     auto* c = new QLabel(&janela);
     c->setGeometry(100, 100, 50, 20);
-    c->setProperty("tag", "22");
+    c->setProperty("tag", u"22"_s);
     ControlResizer r;
     r.InitResizer(&janela);
     r.wasMinimized = true; // a resize notice came while minimised

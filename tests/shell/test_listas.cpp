@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 namespace {
@@ -135,16 +137,16 @@ void ListasTest::toolbarKeys() {
 
 void ListasTest::toolbarButtonsAndColumns() {
     // The real toolbar button reaches the same procedure.
-    auto* acao = w->tbrcds->findChild<QAction*>("tbrcds_remover");
+    auto* acao = w->tbrcds->findChild<QAction*>(u"tbrcds_remover"_s);
     QVERIFY(acao);
-    QCOMPARE(acao->text(), QString("Remover"));
-    QCOMPARE(acao->toolTip(), QString("Remover o cd/dvd/vhs selecionado"));
+    QCOMPARE(acao->text(), u"Remover"_s);
+    QCOMPARE(acao->toolTip(), u"Remover o cd/dvd/vhs selecionado"_s);
     acao->trigger();
-    QCOMPARE(ran, QStringList{"removerCd"});
+    QCOMPARE(ran, QStringList{u"removerCd"_s});
     QCOMPARE(w->tbrsenhas->actions().size(), 3);
     QCOMPARE(w->lstcontato->columnCount(), 16);
-    QCOMPARE(w->lstcontato->headerText(14), QString("E-mail"));
-    QCOMPARE(w->lstlivros->headerText(9), QString("Nº de paginas"));
+    QCOMPARE(w->lstcontato->headerText(14), u"E-mail"_s);
+    QCOMPARE(w->lstlivros->headerText(9), u"Nº de paginas"_s);
 }
 
 void ListasTest::rightButtonShowsTheKindsMenu() {
@@ -153,23 +155,23 @@ void ListasTest::rightButtonShowsTheKindsMenu() {
     QTest::mousePress(w->lstcontato->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mousePress(w->lstcontato->viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
     QVERIFY(!kit::loadedForm<frmmenus>() ||
-            !kit::loadedForm<frmmenus>()->menu("mnucontato")->isVisible());
+            !kit::loadedForm<frmmenus>()->menu(u"mnucontato"_s)->isVisible());
     QTest::mousePress(w->lstcontato->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     auto* menus = kit::loadedForm<frmmenus>();
     QVERIFY(menus);
     QVERIFY(!menus->isVisible());
-    QTRY_VERIFY(menus->menu("mnucontato")->isVisible());
-    QVERIFY(!menus->menu("mnusenhas")->isVisible());
-    menus->menu("mnucontato")->hide();
+    QTRY_VERIFY(menus->menu(u"mnucontato"_s)->isVisible());
+    QVERIFY(!menus->menu(u"mnusenhas"_s)->isVisible());
+    menus->menu(u"mnucontato"_s)->hide();
 }
 
 void ListasTest::menuItemsCallTheToolbarsProcedures() {
     auto* menus = kit::form<frmmenus>();
-    const QList<QPair<QString, QString>> itens = {{"mnueditarcontato", "editarContato"},
-                                                  {"mnuretcontato", "abrirRelatorioContatos"},
-                                                  {"mnuimprimircd", "imprimirCds"},
-                                                  {"mnuremoversenha", "removerSenha"},
-                                                  {"mnutxtlucrodesp", "exportarContasTXT"}};
+    const QList<QPair<QString, QString>> itens = {{u"mnueditarcontato"_s, u"editarContato"_s},
+                                                  {u"mnuretcontato"_s, u"abrirRelatorioContatos"_s},
+                                                  {u"mnuimprimircd"_s, u"imprimirCds"_s},
+                                                  {u"mnuremoversenha"_s, u"removerSenha"_s},
+                                                  {u"mnutxtlucrodesp"_s, u"exportarContasTXT"_s}};
     for (const auto& [item, proc] : itens) {
         ran.clear();
         auto* a = menus->findChild<QAction*>(item);
@@ -177,29 +179,29 @@ void ListasTest::menuItemsCallTheToolbarsProcedures() {
         a->trigger();
         QCOMPARE(ran, QStringList{proc});
     }
-    QCOMPARE(menus->findChild<QAction*>("mnuimprimircd")->text(), QString("Imprimir listas"));
-    QCOMPARE(menus->menu("mnusenhas")->actions().size(), 5);
-    QCOMPARE(menus->menu("mnuanotacoes")->actions().size(), 7);
+    QCOMPARE(menus->findChild<QAction*>(u"mnuimprimircd"_s)->text(), u"Imprimir listas"_s);
+    QCOMPARE(menus->menu(u"mnusenhas"_s)->actions().size(), 5);
+    QCOMPARE(menus->menu(u"mnuanotacoes"_s)->actions().size(), 7);
 }
 
 void ListasTest::doubleClickEdits() {
-    const int r = w->lstanotacoes->addRow("1");
-    w->lstanotacoes->setCell(r, 1, "Lembrete");
+    const int r = w->lstanotacoes->addRow(u"1"_s);
+    w->lstanotacoes->setCell(r, 1, u"Lembrete"_s);
     emit w->lstanotacoes->rowDoubleClicked(r);
-    QCOMPARE(ran, QStringList{"editarAnotacao"});
+    QCOMPARE(ran, QStringList{u"editarAnotacao"_s});
 }
 
 void ListasTest::searchBox() {
-    QTest::keyClicks(w->txtbuscacontato, "an");
-    QCOMPARE(ran, (QStringList{"filtrarContatos", "filtrarContatos"}));
+    QTest::keyClicks(w->txtbuscacontato, u"an"_s);
+    QCOMPARE(ran, (QStringList{u"filtrarContatos"_s, u"filtrarContatos"_s}));
     ran.clear();
-    w->txtbuscacontato->setText("   ");
+    w->txtbuscacontato->setText(u"   "_s);
     w->txtbuscacontato->clear();
-    QCOMPARE(ran, (QStringList{"carregarContatos", "carregarContatos"}));
+    QCOMPARE(ran, (QStringList{u"carregarContatos"_s, u"carregarContatos"_s}));
     // Keys typed in the criterion box are discarded; choosing does not reload.
     ran.clear();
-    QTest::keyClicks(w->cbotipocontato, "C");
-    QCOMPARE(w->cbotipocontato->currentText(), QString("Nome do contato"));
+    QTest::keyClicks(w->cbotipocontato, u"C"_s);
+    QCOMPARE(w->cbotipocontato->currentText(), u"Nome do contato"_s);
     w->cbotipocontato->setCurrentIndex(4);
     QVERIFY(ran.isEmpty());
 }
@@ -239,8 +241,8 @@ void ListasTest::contactAddresses() {
     w->emailcontato();
     w->sitecontato();
     QVERIFY(env->shell.opened.isEmpty());
-    const int r = w->lstcontato->addRow("1");
-    w->lstcontato->setCell(r, 14, " " + texto + " ");
+    const int r = w->lstcontato->addRow(u"1"_s);
+    w->lstcontato->setCell(r, 14, u" "_s + texto + u" "_s);
     w->lstcontato->setCell(r, 15, texto);
     w->lstcontato->setCurrentRow(r);
     w->sitecontato();
@@ -253,7 +255,7 @@ void ListasTest::contactAddresses() {
     env->shell.opened.clear();
     w->emailcontato();
     QCOMPARE(env->shell.opened.size(), 1);
-    QCOMPARE(env->shell.opened[0].scheme(), QString("mailto"));
+    QCOMPARE(env->shell.opened[0].scheme(), u"mailto"_s);
     QCOMPARE(QString::fromLatin1(env->shell.opened[0].toEncoded()), email);
     QVERIFY(!env->shell.opened[0].hasQuery());
 }
@@ -262,22 +264,24 @@ void ListasTest::sortByColumn() {
     auto* l = w->lstsenhas;
     auto preencher = [l] {
         l->clearRows();
-        for (const auto& [d, s] : QList<QPair<QString, QString>>{
-                 {"banco", "b2"}, {"Álvaro", "a9"}, {"correio", "a1"}, {"zeta", "c3"}}) {
+        for (const auto& [d, s] : QList<QPair<QString, QString>>{{u"banco"_s, u"b2"_s},
+                                                                 {u"Álvaro"_s, u"a9"_s},
+                                                                 {u"correio"_s, u"a1"_s},
+                                                                 {u"zeta"_s, u"c3"_s}}) {
             const int r = l->addRow(d);
             l->setCell(r, 1, s);
         }
     };
     preencher();
     emit l->headerClicked(0);
-    QCOMPARE(colunaZero(l), (QStringList{"zeta", "correio", "banco", "Álvaro"}));
+    QCOMPARE(colunaZero(l), (QStringList{u"zeta"_s, u"correio"_s, u"banco"_s, u"Álvaro"_s}));
     QCOMPARE(l->header()->sortIndicatorSection(), 0);
     QCOMPARE(l->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     emit l->headerClicked(0);
-    QCOMPARE(colunaZero(l), (QStringList{"Álvaro", "banco", "correio", "zeta"}));
+    QCOMPARE(colunaZero(l), (QStringList{u"Álvaro"_s, u"banco"_s, u"correio"_s, u"zeta"_s}));
     QCOMPARE(l->header()->sortIndicatorOrder(), Qt::AscendingOrder);
     emit l->headerClicked(1); // another header continues the alternation
-    QCOMPARE(colunaZero(l), (QStringList{"zeta", "banco", "Álvaro", "correio"}));
+    QCOMPARE(colunaZero(l), (QStringList{u"zeta"_s, u"banco"_s, u"Álvaro"_s, u"correio"_s}));
     QCOMPARE(l->header()->sortIndicatorSection(), 1);
     QCOMPARE(l->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(colunaOrdenacao, qint16(2));
@@ -285,26 +289,28 @@ void ListasTest::sortByColumn() {
     // A reload keeps the order.
     preencher();
     reaplicarOrdenacao(l);
-    QCOMPARE(colunaZero(l), (QStringList{"zeta", "banco", "Álvaro", "correio"}));
+    QCOMPARE(colunaZero(l), (QStringList{u"zeta"_s, u"banco"_s, u"Álvaro"_s, u"correio"_s}));
 }
 
 void ListasTest::sortNumbersAndDates() {
     kit::RecordList l;
-    l.setColumns({{"N", 1000}, {"D", 1000}});
-    definirEtiquetaColuna(&l, 0, "1");
-    definirEtiquetaColuna(&l, 1, "2");
-    for (const auto& [n, d] : QList<QPair<QString, QString>>{
-             {"10", "01/02/2026"}, {"9", "31/01/2026"}, {"", ""}, {"1.000,5", "15/03/2025"}}) {
+    l.setColumns({{u"N"_s, 1000}, {u"D"_s, 1000}});
+    definirEtiquetaColuna(&l, 0, u"1"_s);
+    definirEtiquetaColuna(&l, 1, u"2"_s);
+    for (const auto& [n, d] : QList<QPair<QString, QString>>{{u"10"_s, u"01/02/2026"_s},
+                                                             {u"9"_s, u"31/01/2026"_s},
+                                                             {u""_s, u""_s},
+                                                             {u"1.000,5"_s, u"15/03/2025"_s}}) {
         const int r = l.addRow(n);
         l.setCell(r, 1, d);
     }
     ordenarLista(9, 10, &l, 1); // descending by number
-    QCOMPARE(colunaZero(&l), (QStringList{"1.000,5", "10", "9", ""}));
+    QCOMPARE(colunaZero(&l), (QStringList{u"1.000,5"_s, u"10"_s, u"9"_s, u""_s}));
     ordenarLista(9, 10, &l, 2); // ascending by date; an empty date comes first
     QStringList datas;
     for (int i = 0; i < l.rowCount(); ++i)
         datas << l.cell(i, 1);
-    QCOMPARE(datas, (QStringList{"", "15/03/2025", "31/01/2026", "01/02/2026"}));
+    QCOMPARE(datas, (QStringList{u""_s, u"15/03/2025"_s, u"31/01/2026"_s, u"01/02/2026"_s}));
 }
 
 PANDORIM_TEST_MAIN(ListasTest)

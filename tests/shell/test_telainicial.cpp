@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace testing_support;
 
 namespace {
@@ -34,17 +36,18 @@ void semear(TestEnvironment& env, const QList<Compromisso>& compromissos,
     db::Connection c;
     QVERIFY2(c.open(env.dataFile(), chaveBanco()), qPrintable(c.lastError()));
     for (const auto& k : compromissos)
-        QVERIFY2(c.execute("INSERT INTO compromisso (Data, hora, titulo, local, descricao) "
-                           "VALUES (?, ?, ?, ?, ?)",
-                           {QString::fromUtf8(k.data), " 10:30 ", QString::fromUtf8(k.titulo),
-                            "Escritório ", "x "}),
+        QVERIFY2(c.execute(u"INSERT INTO compromisso (Data, hora, titulo, local, descricao) "
+                           "VALUES (?, ?, ?, ?, ?)"_s,
+                           {QString::fromUtf8(k.data), u" 10:30 "_s, QString::fromUtf8(k.titulo),
+                            u"Escritório "_s, u"x "_s}),
                  qPrintable(c.lastError()));
     for (const auto& p : contatos)
-        QVERIFY2(c.execute("INSERT INTO agenda (nome, nascimento, tel2, email) VALUES (?, ?, ?, ?)",
-                           {QString::fromUtf8(p.nome),
-                            p.nascimento ? QVariant(QString::fromUtf8(p.nascimento)) : QVariant(),
-                            "(11) 5555-0000", " a@b.example "}),
-                 qPrintable(c.lastError()));
+        QVERIFY2(
+            c.execute(u"INSERT INTO agenda (nome, nascimento, tel2, email) VALUES (?, ?, ?, ?)"_s,
+                      {QString::fromUtf8(p.nome),
+                       p.nascimento ? QVariant(QString::fromUtf8(p.nascimento)) : QVariant(),
+                       u"(11) 5555-0000"_s, u" a@b.example "_s}),
+            qPrintable(c.lastError()));
 }
 
 QStringList coluna(const kit::RecordList* l, int c) {
@@ -113,16 +116,17 @@ void TelaInicialTest::appointmentsOfTheMonth() {
     auto* w = kit::form<frmprincipal>();
     QVERIFY(!w->picprincipal->isHidden());
     const kit::RecordList* l = w->lstcompmes;
-    QCOMPARE(cabecalhos(l),
-             QStringList({"Data", "Hora", "Título do compromisso", "Local", "Estatus"}));
+    QCOMPARE(cabecalhos(l), QStringList({u"Data"_s, u"Hora"_s, u"Título do compromisso"_s,
+                                         u"Local"_s, u"Estatus"_s}));
     QCOMPARE(l->columnWidth(2), kit::RecordList::twipsToPixels(2640));
-    QCOMPARE(coluna(l, 2),
-             QStringList({"outro ano ", "início do mês ", "hoje ", "amanhã ", "sem data "}));
-    QCOMPARE(coluna(l, 0),
-             QStringList({"14/12/2020", "01/12/2026", "14/12/2026", "15/12/2026", ""}));
-    QCOMPARE(coluna(l, 4), QStringList({"-2191 dias", "-13 dias", "0 dias", "1 dias", ""}));
-    QCOMPARE(l->cell(0, 1), QString("10:30 "));
-    QCOMPARE(l->cell(0, 3), QString("Escritório "));
+    QCOMPARE(coluna(l, 2), QStringList({u"outro ano "_s, u"início do mês "_s, u"hoje "_s,
+                                        u"amanhã "_s, u"sem data "_s}));
+    QCOMPARE(coluna(l, 0), QStringList({u"14/12/2020"_s, u"01/12/2026"_s, u"14/12/2026"_s,
+                                        u"15/12/2026"_s, u""_s}));
+    QCOMPARE(coluna(l, 4),
+             QStringList({u"-2191 dias"_s, u"-13 dias"_s, u"0 dias"_s, u"1 dias"_s, u""_s}));
+    QCOMPARE(l->cell(0, 1), u"10:30 "_s);
+    QCOMPARE(l->cell(0, 3), u"Escritório "_s);
     // Only today's own date is red, not the same day of another year; the others are white.
     QCOMPARE(marcadas(l), QList<bool>({false, false, true, false, false}));
     QCOMPARE(l->rowBackground(0), kBranco);
@@ -153,9 +157,9 @@ void TelaInicialTest::startWhileTheKeyIsDerived() {
     QVERIFY(!w->picprincipal->isHidden());
     QVERIFY(w->picagenda->isHidden());
     QVERIFY(!w->cmdinicial->isEnabled());
-    QVERIFY(w->lbldata->text().contains("2026"));
+    QVERIFY(w->lbldata->text().contains(u"2026"_s));
     QCOMPARE(w->cbotipocontato->count(), 7);
-    QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({"amanhã "}));
+    QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
     QVERIFY(conexao && conexao->isOpen());
     QVERIFY(env->messages.shown.isEmpty());
     QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
@@ -190,19 +194,21 @@ void TelaInicialTest::birthdaysOfTheMonth() {
             {"Eva", "1985/11/12"},
             {"Sem data", nullptr},
             {"Fábio", "2001/12/01"}});
-    env->settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
+    env->settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, u"Ferramentas"_s);
     auto* w = kit::form<frmprincipal>();
     QCOMPARE(w->lstnivermes->rowCount(), 0);
     carregarTelaInicial();
     const kit::RecordList* l = w->lstnivermes;
-    QCOMPARE(cabecalhos(l), QStringList({"Nome do contato", "Telefone", "E-mail", "Data nasc"}));
+    QCOMPARE(cabecalhos(l),
+             QStringList({u"Nome do contato"_s, u"Telefone"_s, u"E-mail"_s, u"Data nasc"_s}));
     QCOMPARE(l->columnWidth(0), kit::RecordList::twipsToPixels(3240));
     // By the whole birth date: the older contact first, whatever the day.
-    QCOMPARE(coluna(l, 0), QStringList({"Ana", "Bruno", "Davi", "Fábio", "  Carla  "}));
-    QCOMPARE(coluna(l, 3),
-             QStringList({"30/12/1975", "20/12/1980", "14/12/1990", "01/12/2001", "14/12/2026"}));
-    QCOMPARE(l->cell(0, 1), QString("(11) 5555-0000 "));
-    QCOMPARE(l->cell(0, 2), QString("a@b.example "));
+    QCOMPARE(coluna(l, 0),
+             QStringList({u"Ana"_s, u"Bruno"_s, u"Davi"_s, u"Fábio"_s, u"  Carla  "_s}));
+    QCOMPARE(coluna(l, 3), QStringList({u"30/12/1975"_s, u"20/12/1980"_s, u"14/12/1990"_s,
+                                        u"01/12/2001"_s, u"14/12/2026"_s}));
+    QCOMPARE(l->cell(0, 1), u"(11) 5555-0000 "_s);
+    QCOMPARE(l->cell(0, 2), u"a@b.example "_s);
     // Davi's birthday is today, but only Carla was born today.
     QCOMPARE(marcadas(l), QList<bool>({false, false, false, false, true}));
     QCOMPARE(l->currentRow(), 4);
@@ -229,13 +235,13 @@ void TelaInicialTest::failedQueryLeavesListsEmpty() {
     auto* w = kit::form<frmprincipal>();
     QCOMPARE(w->lstcompmes->rowCount(), 1);
     QCOMPARE(w->lstnivermes->rowCount(), 1);
-    env->settings.set("Quintavor", "Configurações", "ChaveBanco", "outra chave");
+    env->settings.set(u"Quintavor"_s, u"Configurações"_s, u"ChaveBanco"_s, u"outra chave"_s);
     env->messages.clear();
     carregarTelaInicial();
     QCOMPARE(w->lstcompmes->rowCount(), 0);
     QCOMPARE(w->lstnivermes->rowCount(), 0);
     QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].title, QString("Erro Fatal"));
+    QCOMPARE(env->messages.shown[0].title, u"Erro Fatal"_s);
     QVERIFY(!rsCompromisso);
     QVERIFY(!rsAgenda);
 }
@@ -258,7 +264,7 @@ void TelaInicialTest::mudarCorCells() {
     QFETCH(QString, celula);
     QFETCH(bool, vermelha);
     kit::RecordList l;
-    l.setColumns({{"Data", 1440}, {"Descrição", 1440}, {"Vencimento", 1440}});
+    l.setColumns({{u"Data"_s, 1440}, {u"Descrição"_s, 1440}, {u"Vencimento"_s, 1440}});
     for (int i = 0; i < 3; ++i) {
         l.addRow(QStringLiteral("01/12/2026"));
         l.setCell(i, 2, i == 1 ? celula : QStringLiteral("01/12/2026"));
@@ -284,7 +290,7 @@ void TelaInicialTest::mudarCorColumnText() {
     QFETCH(QString, coluna);
     QFETCH(int, vermelha);
     kit::RecordList l;
-    l.setColumns({{"A", 1440}, {"B", 1440}});
+    l.setColumns({{u"A"_s, 1440}, {u"B"_s, 1440}});
     l.addRow(QStringLiteral("14/12/2026"));
     l.setCell(0, 1, QStringLiteral("01/12/2026"));
     l.addRow(QStringLiteral("01/12/2026"));
@@ -301,7 +307,7 @@ void TelaInicialTest::mudarCorColumnText() {
 // Well past 32,767 rows: every row is marked and the last one is selected.
 void TelaInicialTest::mudarCorManyRows() {
     kit::RecordList l;
-    l.setColumns({{"Data", 1440}});
+    l.setColumns({{u"Data"_s, 1440}});
     const int n = 40000;
     for (int i = 0; i < n; ++i)
         l.addRow(i == n - 1 || i == 32767 ? QStringLiteral("14/12/2026")

@@ -123,9 +123,11 @@ public:
                 {titulo});
         QList<LinhaCatalogo> out;
         for (; !rs.eof(); rs.moveNext())
-            out << LinhaCatalogo{rs.text("nomearq"),   rs.text("titulocd"),   rs.text("LocalArq"),
-                                 rs.text("tamanho"),   rs.text("criacao"),    rs.text("tipomidia"),
-                                 rs.text("tipodados"), rs.text("comentarios")};
+            out << LinhaCatalogo{
+                rs.text(QStringLiteral("nomearq")),   rs.text(QStringLiteral("titulocd")),
+                rs.text(QStringLiteral("LocalArq")),  rs.text(QStringLiteral("tamanho")),
+                rs.text(QStringLiteral("criacao")),   rs.text(QStringLiteral("tipomidia")),
+                rs.text(QStringLiteral("tipodados")), rs.text(QStringLiteral("comentarios"))};
         return out;
     }
     int contar(const QString& titulo) { return int(linhas(titulo).size()); }

@@ -36,7 +36,8 @@ inline bool abrirBanco(std::shared_ptr<db::Connection>& banco, const TestEnviron
 
 // The main window, shown, starting on the tools panel (no start-up screen in the way).
 inline frmprincipal* abrirPrincipal(TestEnvironment& env) {
-    env.settings.set("Quintavor", "configurações", "TelaInicio", "Ferramentas");
+    env.settings.set(QStringLiteral("Quintavor"), QStringLiteral("configurações"),
+                     QStringLiteral("TelaInicio"), QStringLiteral("Ferramentas"));
     auto* w = kit::form<frmprincipal>();
     w->show();
     return w;
