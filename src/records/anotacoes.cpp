@@ -31,6 +31,30 @@ void carregarAnotacoes() {
         });
 }
 
+namespace {
+
+registro::Tipo tipo(PainelAnotacoes* w) {
+    registro::Tipo t;
+    t.lista = w->lstanotacoes;
+    t.tabela = QStringLiteral("anotacoes");
+    t.global = &rsAnotacoes;
+    t.recarregar = carregarAnotacoes;
+    t.sucesso = QStringLiteral("Anotação removida com sucesso do banco de dados!");
+    t.colunaPergunta = kColunaTitulo;
+    t.perguntaAntes = QStringLiteral("Tem certeza que deseja remover a anotação de título ");
+    t.perguntaDepois = QStringLiteral(" do banco de dados?");
+    t.abrirConexaoAntes = true;
+    t.abrirEdicao = [](const QVariant&, db::Recordset& rs, const QString&) {
+        auto* f = kit::showForm<frmcadanotacoes>();
+        f->setWindowTitle(QStringLiteral("Editar Anotação"));
+        f->cmdok->setText(frmcadanotacoes::kEditar);
+        f->mostrar(rs); // a note that is gone leaves the window with nothing to rewrite
+    };
+    return t;
+}
+
+} // namespace
+
 void adicionarAnotacao() {
     auto* f = kit::showForm<frmcadanotacoes>();
     f->setWindowTitle(QStringLiteral("Cadastrar nova anotação"));
@@ -38,36 +62,11 @@ void adicionarAnotacao() {
 }
 
 void editarAnotacao() {
-    auto* w = paineis::anotacoes();
-    if (!w)
-        return;
-    const QVariant chave = registro::chaveSelecionada(w->lstanotacoes);
-    if (!chave.isValid())
-        return;
-    // The connection the last loader left open.
-    rsAnotacoes = std::make_shared<db::Recordset>();
-    rsAnotacoes->open(conexao, QStringLiteral("SELECT * FROM anotacoes WHERE [código] = ?"),
-                      {chave});
-    auto* f = kit::showForm<frmcadanotacoes>();
-    f->setWindowTitle(QStringLiteral("Editar Anotação"));
-    f->cmdok->setText(frmcadanotacoes::kEditar);
-    f->mostrar(*rsAnotacoes);
+    if (auto* w = paineis::anotacoes())
+        registro::editar(tipo(w));
 }
 
 void removerAnotacao() {
-    auto* w = paineis::anotacoes();
-    if (!w)
-        return;
-    const QString lido = w->lstanotacoes->cell(w->lstanotacoes->selectedRow(), kColunaTitulo);
-    registro::Remocao r;
-    r.lista = w->lstanotacoes;
-    r.tabela = QStringLiteral("anotacoes");
-    r.colunaChave = QStringLiteral("código");
-    r.pergunta = QStringLiteral("Tem certeza que deseja remover a anotação de título ") + lido +
-                 QStringLiteral(" do banco de dados?");
-    r.tituloPergunta = registro::kTituloConfirmar;
-    r.sucesso = QStringLiteral("Anotação removida com sucesso do banco de dados!");
-    r.recarregar = carregarAnotacoes;
-    r.abrirConexaoAntes = true;
-    registro::remover(r);
+    if (auto* w = paineis::anotacoes())
+        registro::remover(tipo(w));
 }

@@ -58,41 +58,44 @@ void adicionarCd() {
     f->carregar();
 }
 
+namespace {
+
+// The title's column in lstcds, which the removal question quotes.
+constexpr int kColunaTitulo = 2;
+
+registro::Tipo tipo(PainelCds* w) {
+    registro::Tipo t;
+    t.lista = w->lstcds;
+    t.tabela = QStringLiteral("cadcd");
+    t.global = &rsCadcd;
+    t.recarregar = carregarCds;
+    t.sucesso = QStringLiteral("CD-DVD-VHS removido com sucesso do banco de dados!");
+    t.colunaPergunta = kColunaTitulo;
+    t.perguntaAntes = QStringLiteral("Tem certeza que deseja remover o CD/DVD/VHS ");
+    t.perguntaDepois = QStringLiteral(" do banco de dados?");
+    t.abrirConexaoAntes = true;
+    t.janelaAntes = [] {
+        auto* f = kit::showForm<frmcadcd>();
+        f->setWindowTitle(frmcadcd::kEditar);
+        f->cmdinserir->setText(frmcadcd::kEditar);
+        f->carregar();
+    };
+    t.abrirEdicao = [](const QVariant&, db::Recordset& rs, const QString& erro) {
+        // A record removed meanwhile leaves the window as it was.
+        if (erro.isEmpty())
+            kit::form<frmcadcd>()->mostrar(rs); // the window janelaAntes showed
+    };
+    return t;
+}
+
+} // namespace
+
 void editarCd() {
-    auto* w = paineis::cds();
-    if (!w)
-        return;
-    const QVariant chave = registro::chaveSelecionada(w->lstcds);
-    if (!chave.isValid())
-        return;
-    auto* f = kit::showForm<frmcadcd>();
-    f->setWindowTitle(frmcadcd::kEditar);
-    f->cmdinserir->setText(frmcadcd::kEditar);
-    f->carregar();
-    abrirConexao();
-    rsCadcd = std::make_shared<db::Recordset>();
-    rsCadcd->open(conexao, QStringLiteral("SELECT * FROM cadcd WHERE [código] = ?"), {chave});
-    // A record removed meanwhile leaves the window as it was.
-    if (!rsCadcd->eof())
-        f->mostrar(*rsCadcd);
+    if (auto* w = paineis::cds())
+        registro::editar(tipo(w));
 }
 
 void removerCd() {
-    auto* w = paineis::cds();
-    if (!w)
-        return;
-    registro::Remocao r;
-    r.lista = w->lstcds;
-    r.tabela = QStringLiteral("cadcd");
-    r.colunaChave = QStringLiteral("código");
-    // The title as the list shows it.
-    const int linha = w->lstcds->selectedRow();
-    const QString titulo = linha >= 0 ? w->lstcds->cell(linha, 2) : QString();
-    r.pergunta = QStringLiteral("Tem certeza que deseja remover o CD/DVD/VHS ") + titulo +
-                 QStringLiteral(" do banco de dados?");
-    r.tituloPergunta = registro::kTituloConfirmar;
-    r.sucesso = QStringLiteral("CD-DVD-VHS removido com sucesso do banco de dados!");
-    r.recarregar = carregarCds;
-    r.abrirConexaoAntes = true;
-    registro::remover(r);
+    if (auto* w = paineis::cds())
+        registro::remover(tipo(w));
 }

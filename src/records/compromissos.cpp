@@ -89,6 +89,31 @@ void filtrarCompromissos() {
                QString::number(inicio.daysTo(fim)) + QStringLiteral(" dias"));
 }
 
+namespace {
+
+registro::Tipo tipo(PainelCompromissos* w) {
+    registro::Tipo t;
+    t.lista = w->lstcompromisso;
+    t.tabela = QStringLiteral("compromisso");
+    t.global = &rsCompromisso;
+    t.recarregar = carregarCompromissos;
+    t.sucesso = QStringLiteral("Compromisso removido com sucesso do banco de dados!");
+    t.abrirEdicao = [](const QVariant&, db::Recordset& rs, const QString& erro) {
+        auto* f = kit::showForm<frmcadcompromisso>();
+        f->setWindowTitle(frmcadcompromisso::kEditar);
+        f->cmdok->setText(frmcadcompromisso::kEditar);
+        if (erro.isEmpty())
+            f->mostrar(rs);
+        else
+            f->esquecer();
+        f->txttitulo->setEnabled(false);
+        f->carregar();
+    };
+    return t;
+}
+
+} // namespace
+
 void adicionarCompromisso() {
     auto* f = kit::showForm<frmcadcompromisso>();
     f->setWindowTitle(QStringLiteral("Cadastrar novo compromisso"));
@@ -97,36 +122,11 @@ void adicionarCompromisso() {
 }
 
 void editarCompromisso() {
-    auto* w = paineis::compromissos();
-    if (!w)
-        return;
-    const QVariant chave = registro::chaveSelecionada(w->lstcompromisso);
-    if (!chave.isValid())
-        return;
-    // The connection the last loader left open.
-    rsCompromisso = std::make_shared<db::Recordset>();
-    rsCompromisso->open(conexao, QStringLiteral("SELECT * FROM compromisso WHERE [código] = ?"),
-                        {chave});
-    auto* f = kit::showForm<frmcadcompromisso>();
-    f->setWindowTitle(frmcadcompromisso::kEditar);
-    f->cmdok->setText(frmcadcompromisso::kEditar);
-    if (!rsCompromisso->eof())
-        f->mostrar(*rsCompromisso);
-    else
-        f->esquecer();
-    f->txttitulo->setEnabled(false);
-    f->carregar();
+    if (auto* w = paineis::compromissos())
+        registro::editar(tipo(w));
 }
 
 void removerCompromisso() {
-    auto* w = paineis::compromissos();
-    if (!w)
-        return;
-    registro::Remocao r;
-    r.lista = w->lstcompromisso;
-    r.tabela = QStringLiteral("compromisso");
-    r.colunaChave = QStringLiteral("código");
-    r.sucesso = QStringLiteral("Compromisso removido com sucesso do banco de dados!");
-    r.recarregar = carregarCompromissos;
-    registro::remover(r);
+    if (auto* w = paineis::compromissos())
+        registro::remover(tipo(w));
 }

@@ -103,54 +103,51 @@ void adicionarConta() {
     f->carregar();
 }
 
+namespace {
+
+registro::Tipo tipo(PainelContas* w) {
+    registro::Tipo t;
+    t.lista = w->lstlucrodesp;
+    t.tabela = QStringLiteral("lucrodesp");
+    t.global = &rsLucrodesp;
+    t.recarregar = carregarContas;
+    t.sucesso = QStringLiteral("Conta removida com sucesso do banco de dados!");
+    t.colunaPergunta = kColunaDescricao;
+    t.perguntaAntes = QStringLiteral("Tem certeza que deseja remover a conta ");
+    t.perguntaDepois = QStringLiteral(" do banco de dados?");
+    t.abrirConexaoAntes = true;
+    t.abrirEdicao = [](const QVariant& chave, db::Recordset& rs, const QString& erro) {
+        const bool achou = erro.isEmpty();
+        auto* f = kit::showForm<frmcadlucrodesp>();
+        f->setWindowTitle(frmcadlucrodesp::kEditar);
+        if (!achou || rs.text(QStringLiteral("tipo")).toLower() == QLatin1String("despesa")) {
+            f->cmdok->setText(QStringLiteral("Editar despesa"));
+            f->optdesp->setChecked(true);
+        } else {
+            f->optrec->setChecked(true);
+            f->cmdok->setText(QStringLiteral("Editar receita"));
+        }
+        if (achou) {
+            f->mostrar(rs);
+            f->chave = chave.toLongLong();
+        } else {
+            // The entry is gone: a save must not rewrite the one shown before.
+            f->chave = -1;
+        }
+        f->txtdescricao->setEnabled(false);
+        f->carregar();
+    };
+    return t;
+}
+
+} // namespace
+
 void editarConta() {
-    auto* w = paineis::contas();
-    if (!w)
-        return;
-    const QVariant chave = registro::chaveSelecionada(w->lstlucrodesp);
-    if (!chave.isValid())
-        return;
-    // The connection the last loader left open.
-    rsLucrodesp = std::make_shared<db::Recordset>();
-    const bool achou =
-        rsLucrodesp->open(conexao, QStringLiteral("SELECT * FROM lucrodesp WHERE [código] = ?"),
-                          {chave}) &&
-        !rsLucrodesp->eof();
-    auto* f = kit::showForm<frmcadlucrodesp>();
-    f->setWindowTitle(frmcadlucrodesp::kEditar);
-    if (!achou || rsLucrodesp->text(QStringLiteral("tipo")).toLower() == QLatin1String("despesa")) {
-        f->cmdok->setText(QStringLiteral("Editar despesa"));
-        f->optdesp->setChecked(true);
-    } else {
-        f->optrec->setChecked(true);
-        f->cmdok->setText(QStringLiteral("Editar receita"));
-    }
-    if (achou) {
-        f->mostrar(*rsLucrodesp);
-        f->chave = chave.toLongLong();
-    } else {
-        // The entry is gone: a save must not rewrite the one shown before.
-        f->chave = -1;
-    }
-    f->txtdescricao->setEnabled(false);
-    f->carregar();
+    if (auto* w = paineis::contas())
+        registro::editar(tipo(w));
 }
 
 void removerConta() {
-    auto* w = paineis::contas();
-    if (!w)
-        return;
-    const int linha = w->lstlucrodesp->selectedRow();
-    registro::Remocao r;
-    r.lista = w->lstlucrodesp;
-    r.tabela = QStringLiteral("lucrodesp");
-    r.colunaChave = QStringLiteral("código");
-    r.pergunta = QStringLiteral("Tem certeza que deseja remover a conta ") +
-                 w->lstlucrodesp->cell(linha, kColunaDescricao) +
-                 QStringLiteral(" do banco de dados?");
-    r.tituloPergunta = registro::kTituloConfirmar;
-    r.sucesso = QStringLiteral("Conta removida com sucesso do banco de dados!");
-    r.recarregar = carregarContas;
-    r.abrirConexaoAntes = true;
-    registro::remover(r);
+    if (auto* w = paineis::contas())
+        registro::remover(tipo(w));
 }

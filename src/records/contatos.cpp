@@ -105,17 +105,31 @@ void filtrarContatos() {
                            w->cbotipocontato->currentText() + QStringLiteral(" - ") + texto);
 }
 
+namespace {
+
+registro::Tipo tipo(PainelContatos* w) {
+    registro::Tipo t;
+    t.lista = w->lstcontato;
+    t.tabela = QStringLiteral("agenda");
+    t.global = &rsAgenda;
+    t.recarregar = carregarContatos;
+    t.sucesso = QStringLiteral("Contato removido com sucesso do banco de dados!");
+    t.abrirEdicao = [](const QVariant&, db::Recordset& rs, const QString& erro) {
+        auto* f = kit::showForm<frmcadcontato>();
+        f->setWindowTitle(QStringLiteral("Editar contato"));
+        f->cmdok->setText(frmcadcontato::kEditar);
+        if (erro.isEmpty())
+            f->mostrar(rs);
+        f->carregar();
+    };
+    return t;
+}
+
+} // namespace
+
 void removerContato() {
-    auto* w = paineis::contatos();
-    if (!w)
-        return;
-    registro::Remocao r;
-    r.lista = w->lstcontato;
-    r.tabela = QStringLiteral("agenda");
-    r.colunaChave = QStringLiteral("código");
-    r.sucesso = QStringLiteral("Contato removido com sucesso do banco de dados!");
-    r.recarregar = carregarContatos;
-    registro::remover(r);
+    if (auto* w = paineis::contatos())
+        registro::remover(tipo(w));
 }
 
 void adicionarContato() {
@@ -126,19 +140,6 @@ void adicionarContato() {
 }
 
 void editarContato() {
-    auto* w = paineis::contatos();
-    if (!w)
-        return;
-    const QVariant chave = registro::chaveSelecionada(w->lstcontato);
-    if (!chave.isValid())
-        return;
-    // The connection the last loader left open.
-    rsAgenda = std::make_shared<db::Recordset>();
-    rsAgenda->open(conexao, QStringLiteral("SELECT * FROM agenda WHERE [código] = ?"), {chave});
-    auto* f = kit::showForm<frmcadcontato>();
-    f->setWindowTitle(QStringLiteral("Editar contato"));
-    f->cmdok->setText(frmcadcontato::kEditar);
-    if (!rsAgenda->eof())
-        f->mostrar(*rsAgenda);
-    f->carregar();
+    if (auto* w = paineis::contatos())
+        registro::editar(tipo(w));
 }

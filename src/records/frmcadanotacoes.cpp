@@ -3,6 +3,7 @@
 #include "comum/conexao.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/lineedit.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/anotacoes.h"
@@ -24,15 +25,15 @@ frmcadanotacoes::frmcadanotacoes(QWidget* parent) : registro::JanelaCadastro(par
     resize(480, 400);
 
     auto* v = new QVBoxLayout(this);
-    txttitulo = registro::novaCaixa(this, "txttitulo");
-    registro::rotular(v, QStringLiteral("Título"), txttitulo);
-    txtanotacoes = registro::novoTextoLongo(this, "txtanotacoes");
-    registro::rotular(v, QStringLiteral("Anotações"), txtanotacoes);
+    txttitulo = kit::newLineEdit(this, "txttitulo");
+    kit::addCaption(v, QStringLiteral("Título"), txttitulo);
+    txtanotacoes = kit::newPlainTextEdit(this, "txtanotacoes");
+    kit::addCaption(v, QStringLiteral("Anotações"), txtanotacoes);
     v->setStretchFactor(txtanotacoes, 1);
 
-    cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Adicionar anotacoes"));
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
-    registro::linhaBotoes(v, cmdok, cmdcancelar);
+    cmdok = kit::newButton(this, "cmdok", QStringLiteral("Adicionar anotacoes"));
+    cmdcancelar = kit::newButton(this, "cmdcancelar", registro::kCancelar);
+    kit::addButtonRow(v, cmdok, cmdcancelar);
 
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
     connect(cmdcancelar, &QPushButton::clicked, this, [this] { cmdcancelar_Click(); });
@@ -55,7 +56,7 @@ void frmcadanotacoes::mostrar(const db::Recordset& rs) {
 registro::Campos frmcadanotacoes::campos() const {
     return {
         {QStringLiteral("titulo"), txttitulo->text()}, // as typed
-        {QStringLiteral("anotacoes"), values::storedText(registro::textoLongo(txtanotacoes))},
+        {QStringLiteral("anotacoes"), values::storedText(kit::plainText(txtanotacoes))},
     };
 }
 
@@ -73,11 +74,8 @@ void frmcadanotacoes::adicionar() {
         return;
     }
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsAnotacoes, kTabela, campos(), &erro) < 0) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
+    if (!registro::gravar(rsAnotacoes, kTabela, true, QVariant(), campos(), registro::kErroIncluir))
         return;
-    }
     conexao->close();
     carregarAnotacoes();
     kit::unloadForm(this);
@@ -86,16 +84,8 @@ void frmcadanotacoes::adicionar() {
 void frmcadanotacoes::editar() {
     abrirConexao();
     // A window that no edit opener filled holds no row to rewrite.
-    if (!chave.isValid()) {
-        registro::mostrarErro(registro::kErroIncluir, registro::kNaoExiste);
+    if (!registro::gravar(rsAnotacoes, kTabela, false, chave, campos(), registro::kErroIncluir))
         return;
-    }
-    QString erro;
-    if (!registro::alterar(rsAnotacoes, kTabela, QStringLiteral("código"), chave, campos(),
-                           &erro)) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
-        return;
-    }
     conexao->close();
     carregarAnotacoes();
     kit::unloadForm(this);

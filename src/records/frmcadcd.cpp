@@ -5,6 +5,7 @@
 #include "platform/kit/form.h"
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/lineedit.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/cds.h"
@@ -49,44 +50,43 @@ frmcadcd::frmcadcd(QWidget* parent) : registro::JanelaCadastro(parent) {
     auto* v = new QVBoxLayout(this);
     montarTopo(v);
 
-    txtitulo = registro::novaCaixa(this, "txtitulo");
-    registro::rotular(v, QStringLiteral("Título do CD/DVD/VHS:"), txtitulo);
-    cboartista = registro::novaCombo(this, "cboartista");
-    registro::rotular(v, QStringLiteral("Artista/Elenco:"), cboartista);
+    txtitulo = kit::newLineEdit(this, "txtitulo");
+    kit::addCaption(v, QStringLiteral("Título do CD/DVD/VHS:"), txtitulo);
+    cboartista = kit::newComboBox(this, "cboartista");
+    kit::addCaption(v, QStringLiteral("Artista/Elenco:"), cboartista);
 
     auto* linha4 = new QHBoxLayout;
-    cbodist = registro::novaCombo(this, "cbodist");
-    registro::rotular(registro::coluna(linha4), QStringLiteral("Gravadora/Distribuidora:"),
-                      cbodist);
-    cbodiretor = registro::novaCombo(this, "cbodiretor");
-    registro::rotular(registro::coluna(linha4), QStringLiteral("Diretor(a):"), cbodiretor);
+    cbodist = kit::newComboBox(this, "cbodist");
+    kit::addCaption(kit::addColumn(linha4), QStringLiteral("Gravadora/Distribuidora:"), cbodist);
+    cbodiretor = kit::newComboBox(this, "cbodiretor");
+    kit::addCaption(kit::addColumn(linha4), QStringLiteral("Diretor(a):"), cbodiretor);
     v->addLayout(linha4);
 
-    cbogenero = registro::novaCombo(this, "cbogenero");
-    registro::rotular(v, QStringLiteral("Gênero:"), cbogenero);
+    cbogenero = kit::newComboBox(this, "cbogenero");
+    kit::addCaption(v, QStringLiteral("Gênero:"), cbogenero);
 
     auto* linha6 = new QHBoxLayout;
-    cboidioma = registro::novaCombo(this, "cboidioma");
+    cboidioma = kit::newComboBox(this, "cboidioma");
     cboidioma->addItems(
         {QStringLiteral("Português"), QStringLiteral("Inglês"), QStringLiteral("Frances")});
     cboidioma->setCurrentIndex(-1); // the list is offered, the text starts empty
     cboidioma->setEditText(QString());
-    registro::rotular(registro::coluna(linha6, 2), QStringLiteral("Idioma:"), cboidioma);
-    txtclassificacao = registro::novaCaixa(this, "txtclassificacao");
-    registro::rotular(registro::coluna(linha6), QStringLiteral("Classificação"), txtclassificacao);
-    txtduracao = registro::novaCaixa(this, "txtduracao");
-    registro::rotular(registro::coluna(linha6), QStringLiteral("Duração"), txtduracao);
-    txtano = registro::novaCaixa(this, "txtano");
-    registro::rotular(registro::coluna(linha6), QStringLiteral("Ano:"), txtano);
+    kit::addCaption(kit::addColumn(linha6, 2), QStringLiteral("Idioma:"), cboidioma);
+    txtclassificacao = kit::newLineEdit(this, "txtclassificacao");
+    kit::addCaption(kit::addColumn(linha6), QStringLiteral("Classificação"), txtclassificacao);
+    txtduracao = kit::newLineEdit(this, "txtduracao");
+    kit::addCaption(kit::addColumn(linha6), QStringLiteral("Duração"), txtduracao);
+    txtano = kit::newLineEdit(this, "txtano");
+    kit::addCaption(kit::addColumn(linha6), QStringLiteral("Ano:"), txtano);
     v->addLayout(linha6);
 
-    txtinformacoes = registro::novaCaixa(this, "txtinformacoes");
-    registro::rotular(v, QStringLiteral("Comentários/sinpose:"), txtinformacoes);
+    txtinformacoes = kit::newLineEdit(this, "txtinformacoes");
+    kit::addCaption(v, QStringLiteral("Comentários/sinpose:"), txtinformacoes);
     v->addStretch(1);
 
-    cmdinserir = registro::novoBotao(this, "cmdinserir", kAdicionar);
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
-    registro::linhaBotoes(v, cmdinserir, cmdcancelar);
+    cmdinserir = kit::newButton(this, "cmdinserir", kAdicionar);
+    cmdcancelar = kit::newButton(this, "cmdcancelar", registro::kCancelar);
+    kit::addButtonRow(v, cmdinserir, cmdcancelar);
 
     for (QWidget* campo : std::initializer_list<QWidget*>{txtitulo, cboartista, cbodist, cbodiretor,
                                                           cbogenero, cboidioma, txtclassificacao,
@@ -109,15 +109,15 @@ void frmcadcd::montarTopo(QVBoxLayout* v) {
     auto* linha = new QHBoxLayout;
 
     auto* esquerda = new QHBoxLayout;
-    txtcodigo = registro::novaCaixa(this, "txtcodigo");
+    txtcodigo = kit::newLineEdit(this, "txtcodigo");
     txtcodigo->setReadOnly(true);
     txtcodigo->setText(kAutomatico);
     QPalette cinza = txtcodigo->palette();
     cinza.setColor(QPalette::Base, QColor(224, 224, 224));
     txtcodigo->setPalette(cinza);
-    registro::rotular(registro::coluna(esquerda), QStringLiteral("Código"), txtcodigo);
-    cbodata = registro::novaData(this, "cbodata");
-    registro::rotular(registro::coluna(esquerda), QStringLiteral("Data de cadastro"), cbodata);
+    kit::addCaption(kit::addColumn(esquerda), QStringLiteral("Código"), txtcodigo);
+    cbodata = kit::newDatePicker(this, "cbodata");
+    kit::addCaption(kit::addColumn(esquerda), QStringLiteral("Data de cadastro"), cbodata);
     auto* blocoEsquerda = new QVBoxLayout;
     blocoEsquerda->addLayout(esquerda);
     blocoEsquerda->addStretch(1);
@@ -252,11 +252,9 @@ void frmcadcd::adicionar() {
     if (!tituloPreenchido(txtitulo->text()))
         return;
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsCadcd, kTabela, campos(false), &erro) < 0) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
+    if (!registro::gravar(rsCadcd, kTabela, true, QVariant(), campos(false),
+                          registro::kErroIncluir))
         return;
-    }
     conexao->close();
     carregarCds();
     mostrarCadastro(QStringLiteral("Os dados foram cadastrados com sucesso no banco de dados!"));
@@ -270,16 +268,9 @@ void frmcadcd::editar() {
     bool numero = false;
     const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
     // A window that no edit opener filled holds "Automático": no row has it.
-    if (!numero) {
-        registro::mostrarErro(registro::kErroEditar, registro::kNaoExiste);
+    if (!registro::gravar(rsCadcd, kTabela, false, numero ? QVariant(codigo) : QVariant(),
+                          campos(true), registro::kErroEditar))
         return;
-    }
-    QString erro;
-    if (!registro::alterar(rsCadcd, kTabela, QStringLiteral("código"), codigo, campos(true),
-                           &erro)) {
-        registro::mostrarErro(registro::kErroEditar, erro);
-        return;
-    }
     conexao->close();
     carregarCds();
     kit::unloadForm(this);

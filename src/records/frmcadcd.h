@@ -4,6 +4,7 @@
 // ("Adicionar CD/DVD/VHS", with this very case, adds; anything else edits the record whose
 // código txtcodigo holds).
 
+#include "platform/kit/widgets.h"
 #include "records/registro.h"
 
 #include <QDate>

@@ -3,6 +3,7 @@
 #include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/lineedit.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/compromissos.h"
@@ -27,23 +28,23 @@ frmcadcompromisso::frmcadcompromisso(QWidget* parent) : registro::JanelaCadastro
     auto* v = new QVBoxLayout(this);
 
     auto* linha1 = new QHBoxLayout;
-    cbodata = registro::novaData(this, "cbodata");
-    registro::rotular(registro::coluna(linha1), QStringLiteral("Data do compromisso:"), cbodata);
-    txthora = registro::novaCaixa(this, "txthora", 20);
-    registro::rotular(registro::coluna(linha1), QStringLiteral("Hora do compromisso:"), txthora);
+    cbodata = kit::newDatePicker(this, "cbodata");
+    kit::addCaption(kit::addColumn(linha1), QStringLiteral("Data do compromisso:"), cbodata);
+    txthora = kit::newLineEdit(this, "txthora", 20);
+    kit::addCaption(kit::addColumn(linha1), QStringLiteral("Hora do compromisso:"), txthora);
     v->addLayout(linha1);
 
-    txttitulo = registro::novaCaixa(this, "txttitulo", 150);
-    registro::rotular(v, QStringLiteral("Título do compromisso"), txttitulo);
-    txtlocal = registro::novaCombo(this, "txtlocal");
-    registro::rotular(v, QStringLiteral("Local do compromisso:"), txtlocal);
-    txtdescricao = registro::novoTextoLongo(this, "txtdescricao");
-    registro::rotular(v, QStringLiteral("Descrição do compromisso:"), txtdescricao);
+    txttitulo = kit::newLineEdit(this, "txttitulo", 150);
+    kit::addCaption(v, QStringLiteral("Título do compromisso"), txttitulo);
+    txtlocal = kit::newComboBox(this, "txtlocal");
+    kit::addCaption(v, QStringLiteral("Local do compromisso:"), txtlocal);
+    txtdescricao = kit::newPlainTextEdit(this, "txtdescricao");
+    kit::addCaption(v, QStringLiteral("Descrição do compromisso:"), txtdescricao);
     v->setStretchFactor(txtdescricao, 1);
 
-    cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Salvar"));
-    cmdsair = registro::novoBotao(this, "cmdsair", registro::kCancelar);
-    registro::linhaBotoes(v, cmdok, cmdsair);
+    cmdok = kit::newButton(this, "cmdok", QStringLiteral("Salvar"));
+    cmdsair = kit::newButton(this, "cmdsair", registro::kCancelar);
+    kit::addButtonRow(v, cmdok, cmdsair);
 
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
     connect(cmdsair, &QPushButton::clicked, this, [this] { cmdsair_Click(); });
@@ -90,7 +91,7 @@ registro::Campos frmcadcompromisso::campos(bool comTitulo) const {
     if (comTitulo)
         c.append({QStringLiteral("titulo"), txttitulo->text()}); // as typed
     c.append({QStringLiteral("local"), storedText(txtlocal->currentText())});
-    c.append({QStringLiteral("descricao"), storedText(registro::textoLongo(txtdescricao))});
+    c.append({QStringLiteral("descricao"), storedText(kit::plainText(txtdescricao))});
     return c;
 }
 
@@ -109,11 +110,9 @@ void frmcadcompromisso::adicionar() {
         return;
     }
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsCompromisso, kTabela, campos(true), &erro) < 0) {
-        registro::mostrarErro(registro::kErroCadastrar, erro);
+    if (!registro::gravar(rsCompromisso, kTabela, true, QVariant(), campos(true),
+                          registro::kErroCadastrar))
         return;
-    }
     conexao->close();
     carregarCompromissos();
     kit::unloadForm(this);
@@ -121,18 +120,11 @@ void frmcadcompromisso::adicionar() {
 
 void frmcadcompromisso::editar() {
     abrirConexao();
-    // A window no edit opener filled holds no row.
-    if (!linha.isValid()) {
-        registro::mostrarErro(registro::kErroEditar, registro::kNaoExiste);
+    // A window no edit opener filled holds no row; the key is never given twice, so a removed
+    // appointment stays removed.
+    if (!registro::gravar(rsCompromisso, kTabela, false, linha, campos(false),
+                          registro::kErroEditar))
         return;
-    }
-    // The key is never given twice: a removed appointment stays removed.
-    QString erro;
-    if (!registro::alterar(rsCompromisso, kTabela, QStringLiteral("código"), linha, campos(false),
-                           &erro)) {
-        registro::mostrarErro(registro::kErroEditar, erro);
-        return;
-    }
     conexao->close();
     carregarCompromissos();
     kit::unloadForm(this);

@@ -3,6 +3,7 @@
 #include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/lineedit.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/contatos.h"
@@ -79,9 +80,9 @@ frmcadcontato::frmcadcontato(QWidget* parent) : registro::JanelaCadastro(parent)
     lbllocal->setObjectName(QStringLiteral("lbllocal"));
     lbllocal->hide();
 
-    cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Salvar/editar dados"));
-    cmdsair = registro::novoBotao(this, "cmdsair", registro::kCancelar);
-    registro::linhaBotoes(direita, cmdok, cmdsair);
+    cmdok = kit::newButton(this, "cmdok", QStringLiteral("Salvar/editar dados"));
+    cmdsair = kit::newButton(this, "cmdsair", registro::kCancelar);
+    kit::addButtonRow(direita, cmdok, cmdsair);
     principal->addLayout(direita, 1);
 
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
@@ -93,15 +94,14 @@ QWidget* frmcadcontato::montarPessoais() {
     pagina->setObjectName(QStringLiteral("pagDadosPessoais"));
     auto* v = new QVBoxLayout(pagina);
 
-    txtnome = registro::novaCaixa(pagina, "txtnome", 200);
-    registro::rotular(v, QStringLiteral("Nome do contato:"), txtnome);
+    txtnome = kit::newLineEdit(pagina, "txtnome", 200);
+    kit::addCaption(v, QStringLiteral("Nome do contato:"), txtnome);
 
     auto* linha = new QHBoxLayout;
-    cbonascimento = registro::novaData(pagina, "cbonascimento");
-    registro::rotular(registro::coluna(linha), QStringLiteral("Data de nascimento:"),
-                      cbonascimento);
-    cbogrupo = registro::novaCombo(pagina, "cbogrupo");
-    registro::rotular(registro::coluna(linha), QStringLiteral("Grupo de contato:"), cbogrupo);
+    cbonascimento = kit::newDatePicker(pagina, "cbonascimento");
+    kit::addCaption(kit::addColumn(linha), QStringLiteral("Data de nascimento:"), cbonascimento);
+    cbogrupo = kit::newComboBox(pagina, "cbogrupo");
+    kit::addCaption(kit::addColumn(linha), QStringLiteral("Grupo de contato:"), cbogrupo);
     v->addLayout(linha);
 
     optcpf = new QRadioButton(QStringLiteral("Pessoal Física - CPF"), pagina);
@@ -118,10 +118,10 @@ QWidget* frmcadcontato::montarPessoais() {
     opcoes->addStretch(1);
     v->addLayout(opcoes);
 
-    txtcpf = registro::novaCaixa(pagina, "txtcpf", 20);
-    registro::rotular(v, QStringLiteral("CPF/CNPJ:"), txtcpf);
-    txtadicionais = registro::novoTextoLongo(pagina, "txtadicionais");
-    registro::rotular(v, QStringLiteral("Informações adicionais:"), txtadicionais);
+    txtcpf = kit::newLineEdit(pagina, "txtcpf", 20);
+    kit::addCaption(v, QStringLiteral("CPF/CNPJ:"), txtcpf);
+    txtadicionais = kit::newPlainTextEdit(pagina, "txtadicionais");
+    kit::addCaption(v, QStringLiteral("Informações adicionais:"), txtadicionais);
     return pagina;
 }
 
@@ -131,35 +131,35 @@ QWidget* frmcadcontato::montarContato() {
     auto* v = new QVBoxLayout(pagina);
 
     auto* linha1 = new QHBoxLayout;
-    txtpais = registro::novaCombo(pagina, "txtpais");
-    registro::rotular(registro::coluna(linha1), QStringLiteral("País:"), txtpais);
-    txtestado = registro::novaCombo(pagina, "txtestado");
-    registro::rotular(registro::coluna(linha1), QStringLiteral("Estado:"), txtestado);
+    txtpais = kit::newComboBox(pagina, "txtpais");
+    kit::addCaption(kit::addColumn(linha1), QStringLiteral("País:"), txtpais);
+    txtestado = kit::newComboBox(pagina, "txtestado");
+    kit::addCaption(kit::addColumn(linha1), QStringLiteral("Estado:"), txtestado);
     v->addLayout(linha1);
 
     auto* linha2 = new QHBoxLayout;
-    txtcidade = registro::novaCombo(pagina, "txtcidade");
-    registro::rotular(registro::coluna(linha2), QStringLiteral("Cidade:"), txtcidade);
-    txtbairro = registro::novaCombo(pagina, "txtbairro");
-    registro::rotular(registro::coluna(linha2), QStringLiteral("Bairro:"), txtbairro);
+    txtcidade = kit::newComboBox(pagina, "txtcidade");
+    kit::addCaption(kit::addColumn(linha2), QStringLiteral("Cidade:"), txtcidade);
+    txtbairro = kit::newComboBox(pagina, "txtbairro");
+    kit::addCaption(kit::addColumn(linha2), QStringLiteral("Bairro:"), txtbairro);
     v->addLayout(linha2);
 
-    txtendereco = registro::novaCaixa(pagina, "txtendereco", 255);
-    registro::rotular(v, QStringLiteral("Endereço:"), txtendereco);
+    txtendereco = kit::newLineEdit(pagina, "txtendereco", 255);
+    kit::addCaption(v, QStringLiteral("Endereço:"), txtendereco);
 
     auto* linha4 = new QHBoxLayout;
-    txttel = registro::novaCaixa(pagina, "txttel", 20);
-    registro::rotular(registro::coluna(linha4), QStringLiteral("CEP:"), txttel);
-    txttel2 = registro::novaCaixa(pagina, "txttel2", 20);
-    registro::rotular(registro::coluna(linha4), QStringLiteral("Telefone:"), txttel2);
-    txtcel = registro::novaCaixa(pagina, "txtcel", 20);
-    registro::rotular(registro::coluna(linha4), QStringLiteral("Celular/Nextel:"), txtcel);
+    txttel = kit::newLineEdit(pagina, "txttel", 20);
+    kit::addCaption(kit::addColumn(linha4), QStringLiteral("CEP:"), txttel);
+    txttel2 = kit::newLineEdit(pagina, "txttel2", 20);
+    kit::addCaption(kit::addColumn(linha4), QStringLiteral("Telefone:"), txttel2);
+    txtcel = kit::newLineEdit(pagina, "txtcel", 20);
+    kit::addCaption(kit::addColumn(linha4), QStringLiteral("Celular/Nextel:"), txtcel);
     v->addLayout(linha4);
 
-    txtemail = registro::novaCaixa(pagina, "txtemail", 200);
-    registro::rotular(v, QStringLiteral("E-mail:"), txtemail);
-    txtsite = registro::novaCaixa(pagina, "txtsite", 200);
-    registro::rotular(v, QStringLiteral("Site:"), txtsite);
+    txtemail = kit::newLineEdit(pagina, "txtemail", 200);
+    kit::addCaption(v, QStringLiteral("E-mail:"), txtemail);
+    txtsite = kit::newLineEdit(pagina, "txtsite", 200);
+    kit::addCaption(v, QStringLiteral("Site:"), txtsite);
     v->addStretch(1);
     return pagina;
 }
@@ -273,7 +273,7 @@ registro::Campos frmcadcontato::campos() const {
         {QStringLiteral("email"), storedText(txtemail->text())},
         {QStringLiteral("site"), storedText(txtsite->text())},
         {QStringLiteral("local"), lbllocal->text()},
-        {QStringLiteral("adicionais"), storedText(registro::textoLongo(txtadicionais))},
+        {QStringLiteral("adicionais"), storedText(kit::plainText(txtadicionais))},
     };
 }
 
@@ -293,11 +293,8 @@ void frmcadcontato::cmdok_Click() {
 
 void frmcadcontato::adicionar() {
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsAgenda, kTabela, campos(), &erro) < 0) {
-        registro::mostrarErro(registro::kErroCadastrar, erro);
+    if (!registro::gravar(rsAgenda, kTabela, true, QVariant(), campos(), registro::kErroCadastrar))
         return;
-    }
     conexao->close();
     carregarContatos();
     kit::unloadForm(this);
@@ -306,16 +303,10 @@ void frmcadcontato::adicionar() {
 void frmcadcontato::editar() {
     bool numero = false;
     const qlonglong codigo = lblcodigo->text().toLongLong(&numero);
-    QString erro;
     // A window that no edit opener filled holds no código ("Label3"): no row has it.
-    if (!numero) {
-        registro::mostrarErro(registro::kErroCadastrar, registro::kNaoExiste);
+    if (!registro::gravar(rsAgenda, kTabela, false, numero ? QVariant(codigo) : QVariant(),
+                          campos(), registro::kErroCadastrar))
         return;
-    }
-    if (!registro::alterar(rsAgenda, kTabela, QStringLiteral("código"), codigo, campos(), &erro)) {
-        registro::mostrarErro(registro::kErroCadastrar, erro);
-        return;
-    }
     conexao->close();
     carregarContatos();
     kit::unloadForm(this);

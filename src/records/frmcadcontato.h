@@ -3,6 +3,7 @@
 // photo the user picks. The openers (contatos.h) show it, set its caption and the caption of
 // cmdok, which carries the mode ("Adicionar contato" adds, anything else edits).
 
+#include "platform/kit/widgets.h"
 #include "records/registro.h"
 
 #include <QPixmap>

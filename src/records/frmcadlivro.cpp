@@ -5,6 +5,7 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/lineedit.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/livros.h"
@@ -40,43 +41,43 @@ frmcadlivro::frmcadlivro(QWidget* parent) : registro::JanelaCadastro(parent) {
     QPalette cinza = txtcodigo->palette();
     cinza.setColor(QPalette::Base, kCinza);
     txtcodigo->setPalette(cinza);
-    registro::rotular(registro::coluna(linha1), QStringLiteral("Código"), txtcodigo);
-    txtisbn = registro::novaCaixa(this, "txtisbn");
-    registro::rotular(registro::coluna(linha1, 2), QStringLiteral("ISBN do livro:"), txtisbn);
-    cbodata = registro::novaData(this, "cbodata");
-    registro::rotular(registro::coluna(linha1), QStringLiteral("Data de cadastro"), cbodata);
+    kit::addCaption(kit::addColumn(linha1), QStringLiteral("Código"), txtcodigo);
+    txtisbn = kit::newLineEdit(this, "txtisbn");
+    kit::addCaption(kit::addColumn(linha1, 2), QStringLiteral("ISBN do livro:"), txtisbn);
+    cbodata = kit::newDatePicker(this, "cbodata");
+    kit::addCaption(kit::addColumn(linha1), QStringLiteral("Data de cadastro"), cbodata);
     v->addLayout(linha1);
 
-    txtitulo = registro::novaCaixa(this, "txtitulo");
-    registro::rotular(v, QStringLiteral("Título do livro:"), txtitulo);
-    cboautor = registro::novaCombo(this, "cboautor");
-    registro::rotular(v, QStringLiteral("Autor:"), cboautor);
-    cboeditora = registro::novaCombo(this, "cboeditora");
-    registro::rotular(v, QStringLiteral("Editora:"), cboeditora);
-    cbogenero = registro::novaCombo(this, "cbogenero");
-    registro::rotular(v, QStringLiteral("Gênero:"), cbogenero);
+    txtitulo = kit::newLineEdit(this, "txtitulo");
+    kit::addCaption(v, QStringLiteral("Título do livro:"), txtitulo);
+    cboautor = kit::newComboBox(this, "cboautor");
+    kit::addCaption(v, QStringLiteral("Autor:"), cboautor);
+    cboeditora = kit::newComboBox(this, "cboeditora");
+    kit::addCaption(v, QStringLiteral("Editora:"), cboeditora);
+    cbogenero = kit::newComboBox(this, "cbogenero");
+    kit::addCaption(v, QStringLiteral("Gênero:"), cbogenero);
 
     auto* linha2 = new QHBoxLayout;
-    cboidioma = registro::novaCombo(this, "cboidioma");
+    cboidioma = kit::newComboBox(this, "cboidioma");
     cboidioma->addItems({QStringLiteral("Português"), QStringLiteral("Inglês"),
                          QStringLiteral("Francês"), QStringLiteral("Alemão"),
                          QStringLiteral("Espanhol"), QStringLiteral("Italiano"),
                          QStringLiteral("Japonês"), QStringLiteral("Outros")});
     cboidioma->setCurrentIndex(-1); // no language until one is picked or typed
-    registro::rotular(registro::coluna(linha2, 2), QStringLiteral("Idioma:"), cboidioma);
-    txtpaginas = registro::novaCaixa(this, "txtpaginas");
-    registro::rotular(registro::coluna(linha2), QStringLiteral("Número de páginas:"), txtpaginas);
-    txtano = registro::novaCaixa(this, "txtano");
-    registro::rotular(registro::coluna(linha2), QStringLiteral("Ano de publicação:"), txtano);
+    kit::addCaption(kit::addColumn(linha2, 2), QStringLiteral("Idioma:"), cboidioma);
+    txtpaginas = kit::newLineEdit(this, "txtpaginas");
+    kit::addCaption(kit::addColumn(linha2), QStringLiteral("Número de páginas:"), txtpaginas);
+    txtano = kit::newLineEdit(this, "txtano");
+    kit::addCaption(kit::addColumn(linha2), QStringLiteral("Ano de publicação:"), txtano);
     v->addLayout(linha2);
 
-    txtinformacoes = registro::novaCaixa(this, "txtinformacoes");
-    registro::rotular(v, QStringLiteral("Comentários:"), txtinformacoes);
+    txtinformacoes = kit::newLineEdit(this, "txtinformacoes");
+    kit::addCaption(v, QStringLiteral("Comentários:"), txtinformacoes);
     v->addStretch(1);
 
-    cmdinserir = registro::novoBotao(this, "cmdinserir", kAdicionar);
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
-    registro::linhaBotoes(v, cmdinserir, cmdcancelar);
+    cmdinserir = kit::newButton(this, "cmdinserir", kAdicionar);
+    cmdcancelar = kit::newButton(this, "cmdcancelar", registro::kCancelar);
+    kit::addButtonRow(v, cmdinserir, cmdcancelar);
 
     QWidget* anterior = txtcodigo;
     for (QWidget* entrada : entradas()) {
@@ -158,26 +159,12 @@ void frmcadlivro::cmdinserir_Click() {
     }
     abrirConexao();
     const bool adicionando = registro::modoAdicionar(cmdinserir->text(), kAdicionar);
-    QString erro;
-    if (adicionando) {
-        if (registro::inserir(rsLivros, kTabela, campos(), &erro) < 0) {
-            registro::mostrarErro(registro::kErro, erro);
-            return;
-        }
-    } else {
-        bool numero = false;
-        const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
-        // "Automático": no edit opener filled the window, and no book has that código.
-        if (!numero) {
-            registro::mostrarErro(registro::kErro, registro::kNaoExiste);
-            return;
-        }
-        if (!registro::alterar(rsLivros, kTabela, QStringLiteral("código"), codigo, campos(),
-                               &erro)) {
-            registro::mostrarErro(registro::kErro, erro);
-            return;
-        }
-    }
+    bool numero = false;
+    const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
+    // "Automático": no edit opener filled the window, and no book has that código.
+    if (!registro::gravar(rsLivros, kTabela, adicionando, numero ? QVariant(codigo) : QVariant(),
+                          campos(), registro::kErro))
+        return;
     conexao->close();
     // The message lets events run: the window may be closed meanwhile.
     QPointer<frmcadlivro> janela(this);

@@ -6,6 +6,7 @@
 // The ten input controls turn light yellow while they have the focus, and Enter in any of them
 // moves the focus on as Tab does.
 
+#include "platform/kit/widgets.h"
 #include "records/registro.h"
 
 #include <QList>

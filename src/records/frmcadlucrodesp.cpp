@@ -4,6 +4,7 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/optionbutton.h"
+#include "platform/kit/widgets.h"
 #include "platform/money.h"
 #include "platform/services.h"
 #include "platform/values.h"
@@ -43,9 +44,9 @@ frmcadlucrodesp::frmcadlucrodesp(QWidget* parent) : registro::JanelaCadastro(par
     auto* v = new QVBoxLayout(this);
 
     auto* linha1 = new QHBoxLayout;
-    txtdata = registro::novaData(this, "txtdata");
-    registro::rotular(registro::coluna(linha1), QStringLiteral("Data de cadastro:"), txtdata);
-    auto* tipo = registro::coluna(linha1);
+    txtdata = kit::newDatePicker(this, "txtdata");
+    kit::addCaption(kit::addColumn(linha1), QStringLiteral("Data de cadastro:"), txtdata);
+    auto* tipo = kit::addColumn(linha1);
     optdesp = new QRadioButton(kDespesa, this);
     optdesp->setObjectName(QStringLiteral("optdesp"));
     optdesp->setChecked(true);
@@ -61,33 +62,32 @@ frmcadlucrodesp::frmcadlucrodesp(QWidget* parent) : registro::JanelaCadastro(par
     tipo->addLayout(opcoes);
     v->addLayout(linha1);
 
-    txtdescricao = registro::novaCaixa(this, "txtdescricao");
-    registro::rotular(v, QStringLiteral("Descrição"), txtdescricao);
-    txtcliforn = registro::novaCombo(this, "txtcliforn");
-    registro::rotular(v, QStringLiteral("Cliente / Fornecedor:"), txtcliforn);
+    txtdescricao = kit::newLineEdit(this, "txtdescricao");
+    kit::addCaption(v, QStringLiteral("Descrição"), txtdescricao);
+    txtcliforn = kit::newComboBox(this, "txtcliforn");
+    kit::addCaption(v, QStringLiteral("Cliente / Fornecedor:"), txtcliforn);
 
     auto* linha2 = new QHBoxLayout;
-    txtvalor = registro::novaCaixa(this, "txtvalor");
+    txtvalor = kit::newLineEdit(this, "txtvalor");
     txtvalor->setToolTip(QStringLiteral("Digite o valor"));
-    registro::rotular(registro::coluna(linha2), QStringLiteral("Valor:"), txtvalor);
-    txtvencimento = registro::novaData(this, "txtvencimento");
-    registro::rotular(registro::coluna(linha2), QStringLiteral("Vencimento / pgto:"),
-                      txtvencimento);
+    kit::addCaption(kit::addColumn(linha2), QStringLiteral("Valor:"), txtvalor);
+    txtvencimento = kit::newDatePicker(this, "txtvencimento");
+    kit::addCaption(kit::addColumn(linha2), QStringLiteral("Vencimento / pgto:"), txtvencimento);
     v->addLayout(linha2);
 
-    txtinfo = registro::novaCaixa(this, "txtinfo");
-    registro::rotular(v, QStringLiteral("Informações adicionais:"), txtinfo);
+    txtinfo = kit::newLineEdit(this, "txtinfo");
+    kit::addCaption(v, QStringLiteral("Informações adicionais:"), txtinfo);
 
     // The status is chosen from the list: the box shows any stored text but takes no typing.
     auto* linha3 = new QHBoxLayout;
-    cboestatus = registro::novaCombo(this, "cboestatus");
+    cboestatus = kit::newComboBox(this, "cboestatus");
     cboestatus->addItems({QStringLiteral("Pendente"), QStringLiteral("Concluído")});
     cboestatus->setCurrentIndex(0);
     cboestatus->lineEdit()->setReadOnly(true);
     cboestatus->setToolTip(QStringLiteral("Estatus da operação"));
-    registro::rotular(registro::coluna(linha3, 2), QStringLiteral("Estatus:"), cboestatus);
-    cmdok = registro::novoBotao(this, "cmdok", QStringLiteral("Adicionar despesa"));
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
+    kit::addCaption(kit::addColumn(linha3, 2), QStringLiteral("Estatus:"), cboestatus);
+    cmdok = kit::newButton(this, "cmdok", QStringLiteral("Adicionar despesa"));
+    cmdcancelar = kit::newButton(this, "cmdcancelar", registro::kCancelar);
     linha3->addWidget(cmdok, 0, Qt::AlignBottom);
     linha3->addWidget(cmdcancelar, 0, Qt::AlignBottom);
     v->addLayout(linha3);
@@ -286,19 +286,10 @@ void frmcadlucrodesp::gravar(bool adicionar, const QString& tipo) {
         {QStringLiteral("Vencimento"), values::storedFromDate(txtvencimento->date())},
         {QStringLiteral("informacoes"), values::storedText(txtinfo->text())},
     };
-    QString erro;
-    bool gravou = false;
-    if (adicionar)
-        gravou = registro::inserir(rsLucrodesp, kTabela, campos, &erro) >= 0;
-    else if (chave < 0)
-        erro = registro::kNaoExiste; // no edit opener found a row for this window
-    else
-        gravou =
-            registro::alterar(rsLucrodesp, kTabela, QStringLiteral("código"), chave, campos, &erro);
-    if (!gravou) {
-        registro::mostrarErro(registro::kErro, erro);
+    // chave < 0: no edit opener found a row for this window.
+    if (!registro::gravar(rsLucrodesp, kTabela, adicionar, chave < 0 ? QVariant() : QVariant(chave),
+                          campos, registro::kErro))
         return;
-    }
     kit::unloadForm(this);
     carregarContas();
 }

@@ -8,6 +8,7 @@
 // after the comma, and shows the amount as "R$ 1.234,50" once the focus leaves it. An amount
 // that does not read as one is never stored.
 
+#include "platform/kit/widgets.h"
 #include "records/registro.h"
 
 class QComboBox;

@@ -3,6 +3,7 @@
 #include "comum/conexao.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/lineedit.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/senhas.h"
@@ -25,25 +26,25 @@ frmcadsenhas::frmcadsenhas(QWidget* parent) : registro::JanelaCadastro(parent) {
     resize(440, 360);
 
     auto* v = new QVBoxLayout(this);
-    txtdescricao = registro::novaCaixa(this, "txtdescricao");
-    registro::rotular(v, QStringLiteral("Nome do software / Descrição da senha:"), txtdescricao);
+    txtdescricao = kit::newLineEdit(this, "txtdescricao");
+    kit::addCaption(v, QStringLiteral("Nome do software / Descrição da senha:"), txtdescricao);
     // Masked until the user asks to see it.
-    txtsenha = registro::novaCaixa(this, "txtsenha");
+    txtsenha = kit::newLineEdit(this, "txtsenha");
     txtsenha->setEchoMode(QLineEdit::Password);
-    registro::rotular(v, QStringLiteral("Senha/Serial:"), txtsenha);
+    kit::addCaption(v, QStringLiteral("Senha/Serial:"), txtsenha);
     chkmostrarsenha = new QCheckBox(QStringLiteral("Mostrar senha"), this);
     chkmostrarsenha->setObjectName(QStringLiteral("chkmostrarsenha"));
     v->addWidget(chkmostrarsenha);
     connect(chkmostrarsenha, &QCheckBox::toggled, this, [this](bool mostrar) {
         txtsenha->setEchoMode(mostrar ? QLineEdit::Normal : QLineEdit::Password);
     });
-    txtcomentario = registro::novoTextoLongo(this, "txtcomentario");
-    registro::rotular(v, QStringLiteral("Comentários:"), txtcomentario);
+    txtcomentario = kit::newPlainTextEdit(this, "txtcomentario");
+    kit::addCaption(v, QStringLiteral("Comentários:"), txtcomentario);
     v->setStretchFactor(txtcomentario, 1);
 
-    cmdok = registro::novoBotao(this, "cmdok", kAdicionar);
-    cmdcancelar = registro::novoBotao(this, "cmdcancelar", registro::kCancelar);
-    registro::linhaBotoes(v, cmdok, cmdcancelar);
+    cmdok = kit::newButton(this, "cmdok", kAdicionar);
+    cmdcancelar = kit::newButton(this, "cmdcancelar", registro::kCancelar);
+    kit::addButtonRow(v, cmdok, cmdcancelar);
 
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
     connect(cmdcancelar, &QPushButton::clicked, this, [this] { cmdcancelar_Click(); });
@@ -67,7 +68,7 @@ registro::Campos frmcadsenhas::campos() const {
     return {
         {QStringLiteral("descricao"), txtdescricao->text()}, // as typed
         {QStringLiteral("senha"), values::storedText(txtsenha->text())},
-        {QStringLiteral("adicionais"), values::storedText(registro::textoLongo(txtcomentario))},
+        {QStringLiteral("adicionais"), values::storedText(kit::plainText(txtcomentario))},
     };
 }
 
@@ -85,11 +86,8 @@ void frmcadsenhas::adicionar() {
         return;
     }
     abrirConexao();
-    QString erro;
-    if (registro::inserir(rsSenhas, kTabela, campos(), &erro) < 0) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
+    if (!registro::gravar(rsSenhas, kTabela, true, QVariant(), campos(), registro::kErroIncluir))
         return;
-    }
     carregarSenhas();
     kit::unloadForm(this);
 }
@@ -97,15 +95,8 @@ void frmcadsenhas::adicionar() {
 void frmcadsenhas::editar() {
     abrirConexao();
     // A window that no edit opener filled holds no row to rewrite.
-    if (!chave.isValid()) {
-        registro::mostrarErro(registro::kErroIncluir, registro::kNaoExiste);
+    if (!registro::gravar(rsSenhas, kTabela, false, chave, campos(), registro::kErroIncluir))
         return;
-    }
-    QString erro;
-    if (!registro::alterar(rsSenhas, kTabela, QStringLiteral("código"), chave, campos(), &erro)) {
-        registro::mostrarErro(registro::kErroIncluir, erro);
-        return;
-    }
     carregarSenhas();
     kit::unloadForm(this);
 }

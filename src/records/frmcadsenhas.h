@@ -3,6 +3,7 @@
 // (senhas.h) show it, set its caption and the caption of cmdok, which carries the mode
 // ("Adicionar senha/serial" adds, anything else edits).
 
+#include "platform/kit/widgets.h"
 #include "records/registro.h"
 
 #include <QVariant>

@@ -73,46 +73,44 @@ void adicionarLivro() {
     carregarCombos(f);
 }
 
+namespace {
+
+registro::Tipo tipo(PainelLivros* w) {
+    registro::Tipo t;
+    t.lista = w->lstlivros;
+    t.tabela = QStringLiteral("livros");
+    t.global = &rsLivros;
+    t.recarregar = carregarLivros;
+    t.sucesso = QStringLiteral("Livro removido com sucesso do banco de dados!");
+    t.colunaPergunta = kColunaTitulo;
+    t.perguntaAntes = QStringLiteral("Tem certeza que deseja remover o livro ");
+    t.perguntaDepois = QStringLiteral(" do banco de dados?");
+    t.abrirConexaoAntes = true;
+    t.janelaAntes = [] {
+        auto* f = kit::showForm<frmcadlivro>();
+        f->setWindowTitle(frmcadlivro::kEditar);
+        f->cmdinserir->setText(frmcadlivro::kEditar);
+    };
+    t.abrirEdicao = [](const QVariant&, db::Recordset& rs, const QString& erro) {
+        if (!erro.isEmpty()) {
+            registro::mostrarErro(registro::kErro, erro);
+            return;
+        }
+        auto* f = kit::form<frmcadlivro>(); // the window janelaAntes showed
+        f->mostrar(rs);
+        carregarCombos(f);
+    };
+    return t;
+}
+
+} // namespace
+
 void editarLivro() {
-    auto* w = paineis::livros();
-    if (!w)
-        return;
-    const QVariant chave = registro::chaveSelecionada(w->lstlivros);
-    if (!chave.isValid())
-        return;
-    auto* f = kit::showForm<frmcadlivro>();
-    f->setWindowTitle(frmcadlivro::kEditar);
-    f->cmdinserir->setText(frmcadlivro::kEditar);
-    abrirConexao();
-    rsLivros = std::make_shared<db::Recordset>();
-    if (!rsLivros->open(conexao, QStringLiteral("SELECT * FROM livros WHERE [código] = ?"),
-                        {chave})) {
-        registro::mostrarErro(registro::kErro, rsLivros->lastError());
-        return;
-    }
-    if (rsLivros->eof()) {
-        registro::mostrarErro(registro::kErro, registro::kNaoExiste);
-        return;
-    }
-    f->mostrar(*rsLivros);
-    carregarCombos(f);
+    if (auto* w = paineis::livros())
+        registro::editar(tipo(w));
 }
 
 void removerLivro() {
-    auto* w = paineis::livros();
-    if (!w)
-        return;
-    registro::Remocao r;
-    r.lista = w->lstlivros;
-    r.tabela = QStringLiteral("livros");
-    r.colunaChave = QStringLiteral("código");
-    // The title cell as listed, trailing blank and all.
-    r.pergunta = QStringLiteral("Tem certeza que deseja remover o livro ") +
-                 w->lstlivros->cell(w->lstlivros->selectedRow(), kColunaTitulo) +
-                 QStringLiteral(" do banco de dados?");
-    r.tituloPergunta = registro::kTituloConfirmar;
-    r.sucesso = QStringLiteral("Livro removido com sucesso do banco de dados!");
-    r.recarregar = carregarLivros;
-    r.abrirConexaoAntes = true;
-    registro::remover(r);
+    if (auto* w = paineis::livros())
+        registro::remover(tipo(w));
 }

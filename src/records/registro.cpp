@@ -2,20 +2,13 @@
 
 #include "comum/conexao.h"
 #include "platform/db/query.h"
-#include "platform/kit/datepicker.h"
-#include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QDate>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTextDocument>
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -245,6 +238,21 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
     return true;
 }
 
+bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool adicionar,
+            const QVariant& chave, const Campos& campos, const QString& textoErro) {
+    QString erro;
+    bool gravou = false;
+    if (adicionar)
+        gravou = inserir(global, tabela, campos, &erro) >= 0;
+    else if (!chave.isValid())
+        erro = kNaoExiste;
+    else
+        gravou = alterar(global, tabela, QStringLiteral("código"), chave, campos, &erro);
+    if (!gravou)
+        mostrarErro(textoErro, erro);
+    return gravou;
+}
+
 void remover(const Remocao& r) {
     if (r.abrirConexaoAntes)
         abrirConexao();
@@ -279,77 +287,49 @@ void remover(const Remocao& r) {
         r.recarregar();
 }
 
+void remover(const Tipo& t) {
+    Remocao r;
+    r.lista = t.lista;
+    r.tabela = t.tabela;
+    r.colunaChave = QStringLiteral("código");
+    if (t.colunaPergunta >= 0) {
+        // The cell as listed, trailing blank and all.
+        const int linha = t.lista ? t.lista->selectedRow() : -1;
+        const QString lido = linha >= 0 ? t.lista->cell(linha, t.colunaPergunta) : QString();
+        r.pergunta = t.perguntaAntes + lido + t.perguntaDepois;
+        r.tituloPergunta = kTituloConfirmar;
+    }
+    r.sucesso = t.sucesso;
+    r.recarregar = t.recarregar;
+    r.abrirConexaoAntes = t.abrirConexaoAntes;
+    remover(r);
+}
+
+void editar(const Tipo& t) {
+    const QVariant chave = chaveSelecionada(t.lista);
+    if (!chave.isValid())
+        return;
+    if (t.janelaAntes) {
+        t.janelaAntes();
+        abrirConexao();
+    }
+    auto rs = std::make_shared<db::Recordset>();
+    *t.global = rs;
+    QString erro;
+    if (!rs->open(conexao,
+                  QStringLiteral("SELECT * FROM ") + identificador(t.tabela) +
+                      QStringLiteral(" WHERE [código] = ?"),
+                  {chave}))
+        erro = rs->lastError();
+    else if (rs->eof())
+        erro = kNaoExiste;
+    t.abrirEdicao(chave, *rs, erro);
+}
+
 JanelaCadastro::JanelaCadastro(QWidget* parent) : kit::Form(parent) {}
 
 void JanelaCadastro::loadEvent() {
     loadBackground();
-}
-
-kit::LineEdit* novaCaixa(QWidget* pai, const char* nome, int limite) {
-    auto* c = new kit::LineEdit(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setTypingLimit(limite);
-    return c;
-}
-
-QComboBox* novaCombo(QWidget* pai, const char* nome) {
-    auto* c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-kit::DatePicker* novaData(QWidget* pai, const char* nome) {
-    auto* d = new kit::DatePicker(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    return d;
-}
-
-QPlainTextEdit* novoTextoLongo(QWidget* pai, const char* nome) {
-    auto* t = new QPlainTextEdit(pai);
-    t->setObjectName(QString::fromLatin1(nome));
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    t->setTabChangesFocus(false);
-    return t;
-}
-
-QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* rotular(QBoxLayout* layout, const QString& texto, QWidget* campo) {
-    auto* rotulo = new QLabel(texto, campo->parentWidget());
-    rotulo->setBuddy(campo);
-    layout->addWidget(rotulo);
-    layout->addWidget(campo);
-    return rotulo;
-}
-
-QVBoxLayout* coluna(QHBoxLayout* linha, int peso) {
-    auto* v = new QVBoxLayout;
-    v->setSpacing(2);
-    linha->addLayout(v, peso);
-    return v;
-}
-
-void linhaBotoes(QBoxLayout* layout, QPushButton* ok, QPushButton* cancelar) {
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(ok);
-    botoes->addWidget(cancelar);
-    layout->addLayout(botoes);
-}
-
-QString textoLongo(const QPlainTextEdit* caixa) {
-    // toPlainText() would turn no-break spaces into plain ones.
-    QString texto = caixa->document()->toRawText();
-    texto.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    texto.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return texto;
 }
 
 } // namespace registro

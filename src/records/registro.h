@@ -40,17 +40,9 @@
 #include <memory>
 
 class QAbstractButton;
-class QBoxLayout;
 class QComboBox;
-class QHBoxLayout;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QVBoxLayout;
 
 namespace kit {
-class DatePicker;
-class LineEdit;
 class RecordList;
 } // namespace kit
 
@@ -172,6 +164,13 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
              const QString& colunaChave, const QVariant& chave, const Campos& campos,
              QString* erro);
 
+// The write of an entry window's save: in add mode a new row, else the row whose código is
+// `chave` (inserir or alterar on conexao). An edit without a key (no edit opener filled the
+// window) writes nothing. A failure shows the "Erro" message, `textoErro` (kErroIncluir, ...)
+// followed by why, and gives false.
+bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool adicionar,
+            const QVariant& chave, const Campos& campos, const QString& textoErro);
+
 // ---- Remover
 
 struct Remocao {
@@ -194,6 +193,44 @@ struct Remocao {
 // message (kErro and the description) instead, and nothing more runs.
 void remover(const Remocao& r);
 
+// ---- Edit and remove openers of a kind
+
+// A record kind as its edit and remove openers see it. Each unit makes one from its panel
+// (`tipo(w)`) and hands it to editar and remover; what differs between kinds is written here.
+struct Tipo {
+    kit::RecordList* lista = nullptr;                 // the panel's list
+    QString tabela;                                   // "agenda"
+    std::shared_ptr<db::Recordset>* global = nullptr; // the kind's recordset (rsAgenda)
+    std::function<void()> recarregar;                 // the kind's loader
+
+    // Removal. The success message; the question quotes the cell `colunaPergunta` of the
+    // selected row between `perguntaAntes` and `perguntaDepois`, under "Confirmar?"; without
+    // a column it is kPerguntaRemover under "Remover".
+    QString sucesso;
+    int colunaPergunta = -1;
+    QString perguntaAntes;
+    QString perguntaDepois;
+    // The kinds that run abrirConexao before removing, and report a missing selection with
+    // the "Erro" message instead of doing nothing.
+    bool abrirConexaoAntes = false;
+
+    // Edit. Books and CDs show their window first (`janelaAntes`), then run abrirConexao and
+    // read the record on the new connection; the other kinds read it on the connection the
+    // last loader left open. `abrirEdicao` then shows the window on what was read: `erro` is
+    // empty when the record was found, else why not (kNaoExiste for a record that is gone),
+    // and `registro` is left at its end.
+    std::function<void()> janelaAntes;
+    std::function<void(const QVariant& chave, db::Recordset& registro, const QString& erro)>
+        abrirEdicao;
+};
+
+// The remove opener of every kind: remover(Remocao) with the kind's question and messages.
+void remover(const Tipo& t);
+// The edit opener of every kind. With no selected row nothing happens; otherwise the one
+// row of the table whose "código" the selected row carries is read into a new *global, and
+// the window is opened on it as the kind says.
+void editar(const Tipo& t);
+
 // ---- Entry windows
 
 // The base of the entry windows: its load steps paint fundo.gif behind it (a missing file
@@ -206,25 +243,5 @@ public:
 protected:
     void loadEvent() override;
 };
-
-// Controls of the entry windows, each with its name as objectName.
-// A one-line text box; `limite` holds back typing only (0 = none), never a stored text.
-kit::LineEdit* novaCaixa(QWidget* pai, const char* nome, int limite = 0);
-// A combo box that also accepts typing; a typed value is not added to its list.
-QComboBox* novaCombo(QWidget* pai, const char* nome);
-kit::DatePicker* novaData(QWidget* pai, const char* nome);
-// A multi-line text box with a vertical scroll bar, no length limit.
-QPlainTextEdit* novoTextoLongo(QWidget* pai, const char* nome);
-QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto);
-// A caption label above `campo` in the layout (the label is the control's buddy, so screen
-// readers announce it); returns the label.
-QLabel* rotular(QBoxLayout* layout, const QString& texto, QWidget* campo);
-// A column added to `linha` with the given stretch, for captioned controls side by side.
-QVBoxLayout* coluna(QHBoxLayout* linha, int peso = 1);
-// The row of buttons at the foot of a window: a stretch, then `ok` and `cancelar`.
-void linhaBotoes(QBoxLayout* layout, QPushButton* ok, QPushButton* cancelar);
-
-// The text of a multi-line box exactly as typed (no-break spaces kept; lines end with "\n").
-QString textoLongo(const QPlainTextEdit* caixa);
 
 } // namespace registro

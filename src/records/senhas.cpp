@@ -36,6 +36,30 @@ void carregarSenhas() {
     reaplicarOrdenacao(w->lstsenhas);
 }
 
+namespace {
+
+registro::Tipo tipo(PainelSenhas* w) {
+    registro::Tipo t;
+    t.lista = w->lstsenhas;
+    t.tabela = QStringLiteral("senhas");
+    t.global = &rsSenhas;
+    t.recarregar = carregarSenhas;
+    t.sucesso = QStringLiteral("Senha removida com sucesso do banco de dados!");
+    t.colunaPergunta = kColunaDescricao;
+    t.perguntaAntes = QStringLiteral("Tem certeza que deseja remover a senha ");
+    t.perguntaDepois = QStringLiteral(" do banco de dados?");
+    t.abrirConexaoAntes = true;
+    t.abrirEdicao = [](const QVariant&, db::Recordset& rs, const QString&) {
+        auto* f = kit::showForm<frmcadsenhas>();
+        f->setWindowTitle(frmcadsenhas::kEditar);
+        f->cmdok->setText(frmcadsenhas::kEditar);
+        f->mostrar(rs); // an entry that is gone leaves the window with nothing to rewrite
+    };
+    return t;
+}
+
+} // namespace
+
 void adicionarSenha() {
     auto* f = kit::showForm<frmcadsenhas>();
     f->setWindowTitle(QStringLiteral("Cadastrar nova senha/serial"));
@@ -43,37 +67,13 @@ void adicionarSenha() {
 }
 
 void editarSenha() {
-    auto* w = paineis::senhas();
-    if (!w)
-        return;
-    const QVariant chave = registro::chaveSelecionada(w->lstsenhas);
-    if (!chave.isValid())
-        return;
-    // The connection the last loader left open.
-    rsSenhas = std::make_shared<db::Recordset>();
-    rsSenhas->open(conexao, QStringLiteral("SELECT * FROM senhas WHERE [código] = ?"), {chave});
-    auto* f = kit::showForm<frmcadsenhas>();
-    f->setWindowTitle(frmcadsenhas::kEditar);
-    f->cmdok->setText(frmcadsenhas::kEditar);
-    f->mostrar(*rsSenhas);
+    if (auto* w = paineis::senhas())
+        registro::editar(tipo(w));
 }
 
 void removerSenha() {
-    auto* w = paineis::senhas();
-    if (!w)
-        return;
-    const QString lido = w->lstsenhas->cell(w->lstsenhas->selectedRow(), kColunaDescricao);
-    registro::Remocao r;
-    r.lista = w->lstsenhas;
-    r.tabela = QStringLiteral("senhas");
-    r.colunaChave = QStringLiteral("código");
-    r.pergunta = QStringLiteral("Tem certeza que deseja remover a senha ") + lido +
-                 QStringLiteral(" do banco de dados?");
-    r.tituloPergunta = registro::kTituloConfirmar;
-    r.sucesso = QStringLiteral("Senha removida com sucesso do banco de dados!");
-    r.recarregar = carregarSenhas;
-    r.abrirConexaoAntes = true;
-    registro::remover(r);
+    if (auto* w = paineis::senhas())
+        registro::remover(tipo(w));
 }
 
 void alternarSenhas() {

@@ -5,6 +5,7 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/registro.h"
@@ -16,6 +17,19 @@
 #include <QLabel>
 
 namespace relatorios {
+
+void blocoDatas(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char* nomeCaixa,
+                const QString& texto, kit::DatePicker*& inicio, const char* nomeInicio,
+                kit::DatePicker*& fim, const char* nomeFim) {
+    caixa = novaCaixaMarcar(pai, nomeCaixa, texto);
+    inicio = kit::newDatePicker(pai, nomeInicio);
+    fim = kit::newDatePicker(pai, nomeFim);
+    v->addWidget(caixa);
+    linhaDatas(v, inicio, fim);
+    governar(caixa, {inicio, fim});
+    kit::highlightFocus(inicio);
+    kit::highlightFocus(fim);
+}
 
 void linhaDatas(QBoxLayout* layout, kit::DatePicker* inicio, kit::DatePicker* fim) {
     auto* linha = new QHBoxLayout;
@@ -36,7 +50,7 @@ QComboBox* criterio(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char*
     caixa = novaCaixaMarcar(pai, nomeCaixa, textoCaixa);
     QComboBox* combo = novaComboFiltro(pai, nomeCombo);
     v->addWidget(caixa);
-    registro::rotular(v, rotulo, combo);
+    kit::addCaption(v, rotulo, combo);
     kit::highlightFocus(combo);
     governar(caixa, {combo});
     return combo;

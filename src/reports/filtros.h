@@ -29,6 +29,13 @@ namespace relatorios {
 // The row "Mostrar apenas dados entre:" <inicio> "e" <fim>, each label the buddy of its picker.
 void linhaDatas(QBoxLayout* layout, kit::DatePicker* inicio, kit::DatePicker* fim);
 
+// The date block of a filter window: the check box `nomeCaixa` with `texto` added to `v`, and
+// below it linhaDatas with two new pickers, enabled only while the box is ticked (governar)
+// and coloured while they have the focus.
+void blocoDatas(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char* nomeCaixa,
+                const QString& texto, kit::DatePicker*& inicio, const char* nomeInicio,
+                kit::DatePicker*& fim, const char* nomeFim);
+
 // One criterion of a filter window: its check box, then its combo box under a caption; the
 // box governs the combo, which shows where the focus is.
 QComboBox* criterio(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char* nomeCaixa,

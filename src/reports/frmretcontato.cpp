@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/registro.h"
@@ -44,12 +45,9 @@ frmretcontato::frmretcontato(QWidget* parent) : kit::Form(parent) {
     resize(460, 400);
     auto* v = new QVBoxLayout(this);
 
-    chkdata = relatorios::novaCaixaMarcar(this, "chkdata",
-                                          QStringLiteral("Filtrar dados por data de nascimento"));
-    cbodata1 = registro::novaData(this, "cbodata1");
-    cbodata2 = registro::novaData(this, "cbodata2");
-    v->addWidget(chkdata);
-    relatorios::linhaDatas(v, cbodata1, cbodata2);
+    relatorios::blocoDatas(this, v, chkdata, "chkdata",
+                           QStringLiteral("Filtrar dados por data de nascimento"), cbodata1,
+                           "cbodata1", cbodata2, "cbodata2");
 
     cboestado = relatorios::criterio(this, v, chkestado, "chkestado",
                                      QStringLiteral("Filtrar dados por Estado"), "cboestado",
@@ -62,12 +60,8 @@ frmretcontato::frmretcontato(QWidget* parent) : kit::Form(parent) {
                                      QStringLiteral("Bairro:"));
     v->addStretch(1);
 
-    cmdnatela = registro::novoBotao(this, "cmdnatela", relatorios::kVisualizar);
+    cmdnatela = kit::newButton(this, "cmdnatela", relatorios::kVisualizar);
     v->addWidget(cmdnatela, 0, Qt::AlignRight);
-
-    relatorios::governar(chkdata, {cbodata1, cbodata2});
-    kit::highlightFocus(cbodata1);
-    kit::highlightFocus(cbodata2);
 
     connect(cmdnatela, &QPushButton::clicked, this, [this] { cmdnatela_Click(); });
 }

@@ -5,6 +5,7 @@
 #include "platform/kit/background.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 #include "records/registro.h"
@@ -81,13 +82,9 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
     auto* vcd = new QVBoxLayout(piccd);
     Label1 = titulo(piccd, "Label1", QStringLiteral("Relatórios de CD/DVD/VHS"));
     vcd->addWidget(Label1);
-    chkdatacd =
-        relatorios::novaCaixaMarcar(piccd, "chkdatacd", QStringLiteral("Filtrar dados por data"));
-    cbodata1cd = registro::novaData(piccd, "cbodata1cd");
-    cbodata2cd = registro::novaData(piccd, "cbodata2cd");
-    vcd->addWidget(chkdatacd);
-    relatorios::linhaDatas(vcd, cbodata1cd, cbodata2cd);
-    relatorios::governar(chkdatacd, {cbodata1cd, cbodata2cd});
+    relatorios::blocoDatas(piccd, vcd, chkdatacd, "chkdatacd",
+                           QStringLiteral("Filtrar dados por data"), cbodata1cd, "cbodata1cd",
+                           cbodata2cd, "cbodata2cd");
     cboartistacd = relatorios::criterio(piccd, vcd, chkartistacd, "chkartistacd",
                                         QStringLiteral("Filtrar dados por artista/elenco"),
                                         "cboartistacd", QStringLiteral("Artista/Elenco:"));
@@ -98,7 +95,7 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
                                        QStringLiteral("Filtrar dados por gênero"), "cbogenerocd",
                                        QStringLiteral("Gênero:"));
     vcd->addStretch(1);
-    cmdnatelacd = registro::novoBotao(piccd, "cmdnatelacd", relatorios::kVisualizar);
+    cmdnatelacd = kit::newButton(piccd, "cmdnatelacd", relatorios::kVisualizar);
     vcd->addWidget(cmdnatelacd, 0, Qt::AlignRight);
 
     piclivro = new QWidget(this);
@@ -106,13 +103,9 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
     auto* vliv = new QVBoxLayout(piclivro);
     Label11 = titulo(piclivro, "Label11", QStringLiteral("Relatórios de Livros"));
     vliv->addWidget(Label11);
-    chkdataliv = relatorios::novaCaixaMarcar(piclivro, "chkdataliv",
-                                             QStringLiteral("Filtrar dados por data"));
-    cbodata1liv = registro::novaData(piclivro, "cbodata1liv");
-    cbodata2liv = registro::novaData(piclivro, "cbodata2liv");
-    vliv->addWidget(chkdataliv);
-    relatorios::linhaDatas(vliv, cbodata1liv, cbodata2liv);
-    relatorios::governar(chkdataliv, {cbodata1liv, cbodata2liv});
+    relatorios::blocoDatas(piclivro, vliv, chkdataliv, "chkdataliv",
+                           QStringLiteral("Filtrar dados por data"), cbodata1liv, "cbodata1liv",
+                           cbodata2liv, "cbodata2liv");
     cboautorliv = relatorios::criterio(piclivro, vliv, chkautorliv, "chkautorliv",
                                        QStringLiteral("Filtrar dados por Autor"), "cboautorliv",
                                        QStringLiteral("Autor:"));
@@ -123,11 +116,9 @@ frmretlivrocd::frmretlivrocd(QWidget* parent) : kit::Form(parent) {
                                         QStringLiteral("Filtrar dados por gênero"), "cbogeneroliv",
                                         QStringLiteral("Gênero:"));
     vliv->addStretch(1);
-    cmdnatelaliv = registro::novoBotao(piclivro, "cmdnatelaliv", relatorios::kVisualizar);
+    cmdnatelaliv = kit::newButton(piclivro, "cmdnatelaliv", relatorios::kVisualizar);
     vliv->addWidget(cmdnatelaliv, 0, Qt::AlignRight);
 
-    for (QWidget* data : {cbodata1cd, cbodata2cd, cbodata1liv, cbodata2liv})
-        kit::highlightFocus(data);
     // The panels are opaque: the one on top hides the other.
     for (QWidget* painel : {piccd, piclivro}) {
         painel->setAutoFillBackground(true);

@@ -5,6 +5,7 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "platform/money.h"
 #include "platform/services.h"
 #include "platform/values.h"
@@ -64,10 +65,10 @@ frmretlucrodesp::frmretlucrodesp(QWidget* parent) : kit::Form(parent) {
     auto* datas = new QHBoxLayout;
     auto* inicio = new QVBoxLayout;
     auto* fim = new QVBoxLayout;
-    cbodatainicialp = registro::novaData(this, "cbodatainicialp");
-    cbodatafinalp = registro::novaData(this, "cbodatafinalp");
-    registro::rotular(inicio, QStringLiteral("Data inicial:"), cbodatainicialp);
-    registro::rotular(fim, QStringLiteral("Data final:"), cbodatafinalp);
+    cbodatainicialp = kit::newDatePicker(this, "cbodatainicialp");
+    cbodatafinalp = kit::newDatePicker(this, "cbodatafinalp");
+    kit::addCaption(inicio, QStringLiteral("Data inicial:"), cbodatainicialp);
+    kit::addCaption(fim, QStringLiteral("Data final:"), cbodatafinalp);
     datas->addLayout(inicio);
     datas->addLayout(fim);
     v->addLayout(datas);
@@ -95,10 +96,10 @@ frmretlucrodesp::frmretlucrodesp(QWidget* parent) : kit::Form(parent) {
     // Typing picks nothing: the text is always one of the three.
     cboconta->installEventFilter(this);
     cboconta->view()->installEventFilter(this);
-    registro::rotular(v, QStringLiteral("Tipo de conta:"), cboconta);
+    kit::addCaption(v, QStringLiteral("Tipo de conta:"), cboconta);
     v->addStretch(1);
 
-    cmdnatela = registro::novoBotao(this, "cmdnatela", relatorios::kVisualizar);
+    cmdnatela = kit::newButton(this, "cmdnatela", relatorios::kVisualizar);
     v->addWidget(cmdnatela, 0, Qt::AlignRight);
 
     kit::highlightFocus(cbodatainicialp);

@@ -3,6 +3,7 @@
 #include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
+#include "platform/kit/widgets.h"
 #include "records/registro.h"
 
 #include <QCheckBox>
@@ -19,7 +20,7 @@ QCheckBox* novaCaixaMarcar(QWidget* pai, const char* nome, const QString& texto)
 }
 
 QComboBox* novaComboFiltro(QWidget* pai, const char* nome) {
-    QComboBox* c = registro::novaCombo(pai, nome);
+    QComboBox* c = kit::newComboBox(pai, nome);
     c->setCompleter(nullptr);
     return c;
 }

@@ -5,12 +5,12 @@
 #include "output/impressoes.h"
 #include "output/modimpressao.h"
 #include "output/paginas.h"
+#include "platform/kit/eventthrottle.h"
 #include "platform/kit/recordlist.h"
 #include "platform/printsurface.h"
 #include "platform/services.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -25,9 +25,6 @@ namespace relatorios {
 const QString kRegraEstatisticas = QString(87, QLatin1Char('_'));
 
 namespace {
-
-// How often the paged printouts let pending events run while they print their rows.
-constexpr qint64 kIntervaloEventosMs = 100;
 
 // Clears a flag when the scope ends, unless the window that holds it is gone by then.
 class Ocupacao {
@@ -208,8 +205,8 @@ void JanelaResultado::imprimirPaginado() {
         numeroPagina = 0;
         tituloRelatorio = desenho.tituloImpressao;
         cabecalho();
-        QElapsedTimer relogio;
-        relogio.start();
+        // Pending events run now and then while the rows print.
+        kit::EventThrottle eventos;
         for (int i = 0; i < n; ++i) {
             if (progresso)
                 progresso->progressobarra->setValue(i + 1);
@@ -227,10 +224,7 @@ void JanelaResultado::imprimirPaginado() {
             else
                 output::imprimirLinhasCd(c.value(1), c.value(2), c.value(5), c.value(3),
                                          c.value(11), c.value(6));
-            if (relogio.elapsed() >= kIntervaloEventosMs) {
-                QCoreApplication::processEvents();
-                relogio.restart();
-            }
+            eventos.maybe();
         }
         verificarQuebraPagina();
         if (!janela) {

@@ -708,5 +708,5 @@ void DbTest::repeatedStatementRowsAndAClosedConnection() {
         0);
 }
 
-PANDORIM_TEST_MAIN(DbTest)
+PANDORIM_CORE_TEST_MAIN(DbTest)
 #include "test_db.moc"

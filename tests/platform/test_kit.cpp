@@ -120,6 +120,8 @@ private slots:
     void init();
     void cleanup();
 
+    void backgroundPictureLoads();
+
     void registryLoadsOnceAndReloadsAfterUnload();
     void loadStepsReachTheWindowBeingLoaded();
     void closeBoxUnloadsUnlessRefused();
@@ -745,6 +747,13 @@ void KitTest::optionButtonRunsOnlyOnChange() {
     QCOMPARE(runs, 1);
     second->click();
     QCOMPARE(runs, 2);
+}
+
+void KitTest::backgroundPictureLoads() {
+    TestEnvironment env;
+    QImage img(env.programFolder() + QStringLiteral("/fundo.gif"));
+    QVERIFY(!img.isNull());
+    QCOMPARE(img.size(), QSize(640, 480));
 }
 
 PANDORIM_TEST_MAIN(KitTest)

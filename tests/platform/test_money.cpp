@@ -215,5 +215,5 @@ void MoneyTest::sumReportsOverflow() {
     QVERIFY(sum.overflowed());
 }
 
-PANDORIM_TEST_MAIN(MoneyTest)
+PANDORIM_CORE_TEST_MAIN(MoneyTest)
 #include "test_money.moc"

@@ -217,5 +217,5 @@ void RegistryTest::desktopStartsProgram() {
     QTRY_COMPARE_WITH_TIMEOUT(conteudo(marcador), programa + u"|0"_s, 10000);
 }
 
-PANDORIM_TEST_MAIN(RegistryTest)
+PANDORIM_CORE_TEST_MAIN(RegistryTest)
 #include "test_registry.moc"

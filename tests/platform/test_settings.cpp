@@ -2,7 +2,6 @@
 #include "platform/settings_ini.h"
 
 #include <QFile>
-#include <QImage>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,7 +15,6 @@ private slots:
     void slashIsPartOfTheSectionName();
     void missingKeyGivesDefault();
     void savedAtOnceAndValuesRoundTrip();
-    void backgroundPictureLoads();
 };
 
 void SettingsTest::sectionsAndKeysIgnoreCase() {
@@ -62,12 +60,5 @@ void SettingsTest::savedAtOnceAndValuesRoundTrip() {
              odd);
 }
 
-void SettingsTest::backgroundPictureLoads() {
-    TestEnvironment env;
-    QImage img(env.programFolder() + u"/fundo.gif"_s);
-    QVERIFY(!img.isNull());
-    QCOMPARE(img.size(), QSize(640, 480));
-}
-
-PANDORIM_TEST_MAIN(SettingsTest)
+PANDORIM_CORE_TEST_MAIN(SettingsTest)
 #include "test_settings.moc"

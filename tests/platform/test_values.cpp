@@ -232,5 +232,5 @@ void ValuesTest::longTime() {
     QCOMPARE(values::longTime(QTime()), u""_s);
 }
 
-PANDORIM_TEST_MAIN(ValuesTest)
+PANDORIM_CORE_TEST_MAIN(ValuesTest)
 #include "test_values.moc"

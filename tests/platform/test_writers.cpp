@@ -79,5 +79,5 @@ void WritersTest::settingsOnAFullDisk() {
     QCOMPARE(arquivosDe(QFileInfo(arquivo).path()), QStringList{QFileInfo(arquivo).fileName()});
 }
 
-PANDORIM_TEST_MAIN(WritersTest)
+PANDORIM_CORE_TEST_MAIN(WritersTest)
 #include "test_writers.moc"

@@ -9,6 +9,7 @@
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "records/anotacoes.h"
 #include "records/frmcadanotacoes.h"
 #include "records/registro.h"
@@ -47,10 +48,8 @@ private slots:
     void blankTitleIsRefused();
     void editFillsTheWindowAndKeepsTheRow();
     void editWritesOnlyTheSelectedNote();
-    void editOfARemovedNoteFails();
+    void editOpenerOnAGoneNote();
     void openersOnAnOpenWindow();
-    void removal();
-    void removalFailures();
 
 private:
     qint64 semear(const QVariant& titulo, const QVariant& texto = QStringLiteral(" "));
@@ -216,7 +215,7 @@ void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
         QCOMPARE(f->txttitulo->text(), u"  Ideias  "_s);
         QVERIFY(!f->txttitulo->isEnabled());
         // The text as stored, with its blank: the save trims it and adds one again.
-        QCOMPARE(registro::textoLongo(f->txtanotacoes), QStringLiteral("linha 1\n\tlinha\u00a02 "));
+        QCOMPARE(kit::plainText(f->txtanotacoes), QStringLiteral("linha 1\n\tlinha\u00a02 "));
         salvar(f);
         QVERIFY(!kit::loadedForm<frmcadanotacoes>());
         QCOMPARE(linha(n), antes);
@@ -257,35 +256,15 @@ void AnotacoesTest::editWritesOnlyTheSelectedNote() {
     QCOMPARE(lista(1), titulos);
 }
 
-void AnotacoesTest::editOfARemovedNoteFails() {
-    auto falhou = [this](frmcadanotacoes* f) {
-        QCOMPARE(env->messages.shown.size(), 1);
-        QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
-        QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
-        QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-        QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
-        env->messages.clear();
-    };
-    semear(u"Primeira"_s, u"1 "_s);
-    const qint64 n = semear(u"Nota"_s, u"texto "_s);
-    // Removed meanwhile (by another copy of the program).
-    auto* f = abrirEdicao(n);
-    banco->execute(u"DELETE FROM anotacoes WHERE rowid = ?"_s, {n});
-    f->txtanotacoes->setPlainText(u"novo"_s);
-    salvar(f);
-    falhou(f);
-    QCOMPARE(contar(), 1);
-
-    kit::unloadForm(f);
+// The row vanishes between the list and the edit opener: the window opens locked, with
+// nothing to rewrite, and its save touches no other note.
+void AnotacoesTest::editOpenerOnAGoneNote() {
     const qint64 m = semear(u"Nota"_s, u"texto "_s);
-
-    // The row vanishes between the list and the edit opener: the window opens locked, with
-    // nothing to rewrite.
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     w->lstanotacoes->setCurrentRow(linhaDe(m));
     banco->execute(u"DELETE FROM anotacoes WHERE rowid = ?"_s, {m});
     toolbar("editar");
-    f = kit::loadedForm<frmcadanotacoes>();
+    auto* f = kit::loadedForm<frmcadanotacoes>();
     QVERIFY(f);
     QCOMPARE(f->cmdok->text(), u"Editar anotação"_s);
     QVERIFY(!f->txttitulo->isEnabled());
@@ -293,7 +272,11 @@ void AnotacoesTest::editOfARemovedNoteFails() {
     const qint64 outra = semear(u"Outra"_s, u"dela "_s);
     f->txtanotacoes->setPlainText(u"novo"_s);
     salvar(f);
-    falhou(f);
+    QCOMPARE(env->messages.shown.size(), 1);
+    QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
     QCOMPARE(linha(outra), (QVariantList{u"Outra"_s, u"dela "_s}));
 }
 
@@ -319,69 +302,6 @@ void AnotacoesTest::openersOnAnOpenWindow() {
     QCOMPARE(contar(), 3);
     QCOMPARE(linha(b), (QVariantList{u"Bia"_s, u"b "_s}));
     QCOMPARE(lista(1), (QStringList{u"Ana"_s, u"Bia"_s, u"Bia"_s}));
-}
-
-void AnotacoesTest::removal() {
-    const qint64 a = semear(u"Ana"_s);
-    const qint64 b1 = semear(u"Bia"_s);
-    const qint64 b2 = semear(u"BIA"_s);
-    const qint64 c = semear(u"Caio"_s);
-    shell::chamar(shell::Procedimento::carregarAnotacoes);
-    w->lstanotacoes->setCurrentRow(linhaDe(b2));
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, u"Confirmar?"_s);
-    QCOMPARE(pergunta.text,
-             u"Tem certeza que deseja remover a anotação de título BIA do banco de dados?"_s);
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 4);
-
-    // Yes removes the selected note only, not the one whose title differs by case.
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, u"Info"_s);
-    QCOMPARE(env->messages.shown[1].text, u"Anotação removida com sucesso do banco de dados!"_s);
-    QVERIFY(linha(b2).isEmpty());
-    for (qint64 r : {a, b1, c})
-        QVERIFY(!linha(r).isEmpty());
-    // The list is read again and numbered afresh.
-    QCOMPARE(lista(0), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
-    QCOMPARE(lista(1), (QStringList{u"Ana"_s, u"Bia"_s, u"Caio"_s}));
-}
-
-void AnotacoesTest::removalFailures() {
-    // The error, after the question when a row was selected.
-    auto falhou = [this](int perguntas = 0) {
-        QCOMPARE(env->messages.shown.size(), perguntas + 1);
-        QCOMPARE(env->messages.shown.last().icon, MsgIcon::Critical);
-        QCOMPARE(env->messages.shown.last().title, u"Erro"_s);
-        QVERIFY(env->messages.shown.last().text.startsWith(u"Ocorreu o seguinte erro: "_s));
-        env->messages.clear();
-    };
-    // An empty list.
-    shell::chamar(shell::Procedimento::carregarAnotacoes);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    falhou();
-
-    // Removed meanwhile (by another copy of the program).
-    semear(u"Primeira"_s);
-    const qint64 n = semear(u"Nota"_s);
-    shell::chamar(shell::Procedimento::carregarAnotacoes);
-    w->lstanotacoes->setCurrentRow(linhaDe(n));
-    QCOMPARE(w->lstanotacoes->cell(w->lstanotacoes->currentRow(), 1), u"Nota"_s);
-    banco->execute(u"DELETE FROM anotacoes WHERE rowid = ?"_s, {n});
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    falhou(1);
-    QCOMPARE(contar(), 1);
 }
 
 PANDORIM_TEST_MAIN(AnotacoesTest)

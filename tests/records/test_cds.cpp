@@ -80,12 +80,10 @@ private slots:
     void blankTitleIsRefused_data();
     void blankTitleIsRefused();
     void addCaptionIsComparedWithCase();
-    void editOfARemovedRecordFails();
+    void editOpenerOnAGoneRecordKeepsTheWindow();
     void combosListStoredValues();
     void focusColours();
     void cancelWritesNothing();
-    void removal();
-    void removalThatFails();
 
 private:
     // Adds a row straight to the data file; unnamed columns get the form the window writes.
@@ -543,26 +541,23 @@ void CdsTest::addCaptionIsComparedWithCase() {
     QCOMPARE(kit::loadedForm<frmcadcd>(), f);
 }
 
-void CdsTest::editOfARemovedRecordFails() {
+// The edit opener on a row removed meanwhile leaves the window as it was (here, after a save
+// that failed because its own record was gone: see test_remocao).
+void CdsTest::editOpenerOnAGoneRecordKeepsTheWindow() {
     const qint64 c = semear({{u"titulo"_s, u"Sumiu"_s}});
     const qint64 outro = semear({{u"titulo"_s, u"Fica"_s}});
     auto* f = abrirEdicao(c);
     banco->execute(u"DELETE FROM cadcd WHERE \"código\" = ?"_s, {c});
     f->txtitulo->setText(u"Sumiu de novo"_s);
     salvar(f);
-    QCOMPARE(mensagens->shown.size(), 1);
-    QVERIFY(mensagens->shown[0].text.startsWith(
-        u"Ocorreu o seguinte erro ao tentar editar os dados: "_s));
-    QCOMPARE(mensagens->shown[0].title, u"Erro"_s);
+    QCOMPARE(mensagens->count(u"Erro"_s), 1);
     QCOMPARE(contar(), 1);
-    QCOMPARE(kit::loadedForm<frmcadcd>(), f);
-    QCOMPARE(f->txtitulo->text(), u"Sumiu de novo"_s);
 
-    // The edit opener on a row removed meanwhile leaves the window as it was.
     shell::chamar(shell::Procedimento::carregarCds);
     w->lstcds->setCurrentRow(linhaDe(outro));
     banco->execute(u"DELETE FROM cadcd"_s);
     toolbar("editar");
+    QCOMPARE(kit::loadedForm<frmcadcd>(), f);
     QCOMPARE(f->txtitulo->text(), u"Sumiu de novo"_s);
     QCOMPARE(f->txtcodigo->text(), QString::number(c));
 }
@@ -645,76 +640,6 @@ void CdsTest::cancelWritesNothing() {
     // The next opener loads the window afresh.
     f = abrirAdicao();
     QCOMPARE(f->txtitulo->text(), QString());
-}
-
-void CdsTest::removal() {
-    const qint64 a = semear({{u"titulo"_s, u"Ana's"_s}});
-    const qint64 b = semear({{u"titulo"_s, u"  Bia  "_s}});
-    const qint64 c = semear({{u"titulo"_s, u"bia"_s}});
-    shell::chamar(shell::Procedimento::carregarCds);
-    w->lstcds->setCurrentRow(linhaDe(b));
-
-    mensagens->answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(mensagens->shown.size(), 1);
-    const auto& pergunta = mensagens->shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, u"Confirmar?"_s);
-    QCOMPARE(pergunta.text, u"Tem certeza que deseja remover o CD/DVD/VHS Bia  do banco "
-                            "de dados?"_s);
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-    QCOMPARE(w->lstcds->rowCount(), 3);
-
-    mensagens->clear();
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(mensagens->shown.size(), 2);
-    QCOMPARE(mensagens->shown[1].icon, MsgIcon::Information);
-    QCOMPARE(mensagens->shown[1].title, u"Info"_s);
-    QCOMPARE(mensagens->shown[1].text, u"CD-DVD-VHS removido com sucesso do banco de dados!"_s);
-    QCOMPARE(contar(), 2);
-    QVERIFY(linha(b).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(c).isEmpty());
-    QCOMPARE(w->lstcds->rowCount(), 2);
-
-    // A title with an apostrophe is removed like any other.
-    w->lstcds->setCurrentRow(linhaDe(a));
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QVERIFY(linha(a).isEmpty());
-    QCOMPARE(titulosDaLista(), QStringList{u"bia"_s});
-}
-
-void CdsTest::removalThatFails() {
-    // An empty list: nothing is selected, so the failure message and no question.
-    shell::chamar(shell::Procedimento::carregarCds);
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(mensagens->shown.size(), 1);
-    QCOMPARE(mensagens->shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(mensagens->shown[0].title, u"Erro"_s);
-    QVERIFY(mensagens->shown[0].text.startsWith(u"Ocorreu o seguinte erro: "_s));
-
-    // Rows but none selected: the same, and nothing is removed.
-    semear({{u"titulo"_s, u"Fica"_s}});
-    shell::chamar(shell::Procedimento::carregarCds);
-    w->lstcds->setCurrentRow(-1);
-    mensagens->clear();
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(mensagens->count(u"Erro"_s), 1);
-    QCOMPARE(mensagens->count(u"Confirmar?"_s), 0);
-    QCOMPARE(contar(), 1);
-
-    // Removed meanwhile: the failure, never the success message.
-    w->lstcds->setCurrentRow(0);
-    banco->execute(u"DELETE FROM cadcd"_s);
-    mensagens->clear();
-    mensagens->answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(mensagens->count(u"Erro"_s), 1);
-    QCOMPARE(mensagens->count(u"Info"_s), 0);
 }
 
 PANDORIM_TEST_MAIN(CdsTest)

@@ -4,8 +4,8 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
-#include "registrofixture.h"
 #include "shell/procedimentos.h"
+#include "tiposfixture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -19,65 +19,7 @@ using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
 
-namespace {
-
-// One record kind as the user meets it: its section button, list, toolbar and entry window.
-struct Tipo {
-    QString tabela;
-    QString coluna; // the column that names a record in the list
-    QPushButton* frmprincipal::*secao;
-    kit::RecordList* frmprincipal::*lista;
-    QToolBar* frmprincipal::*barra;
-    // Fills the required fields of an entry window (left empty by an edit opener that found
-    // no record, or by a record seeded with one column), so that its save gets past the
-    // field checks.
-    std::function<void(QWidget*)> preencher;
-};
-
-template <class T> T* campo(QWidget* f, const char* nome) {
-    return f->findChild<T*>(QString::fromLatin1(nome));
-}
-
-void texto(QWidget* f, const char* nome, const QString& valor) {
-    if (auto* c = campo<QLineEdit>(f, nome))
-        c->setText(valor);
-}
-
-const QList<QPair<const char*, Tipo>>& tipos() {
-    static const QList<QPair<const char*, Tipo>> t = {
-        {"contatos",
-         {u"agenda"_s, u"nome"_s, &frmprincipal::cmdagenda, &frmprincipal::lstcontato,
-          &frmprincipal::tbrcontato, [](QWidget* f) { texto(f, "txtnome", u"Zé"_s); }}},
-        {"compromissos",
-         {u"compromisso"_s, u"titulo"_s, &frmprincipal::cmdcompromissos,
-          &frmprincipal::lstcompromisso, &frmprincipal::tbrcompromissos,
-          [](QWidget* f) { texto(f, "txttitulo", u"Zé"_s); }}},
-        {"anotações",
-         {u"anotacoes"_s, u"titulo"_s, &frmprincipal::cmdanotacoes, &frmprincipal::lstanotacoes,
-          &frmprincipal::tbranotacao, [](QWidget* f) { texto(f, "txttitulo", u"Zé"_s); }}},
-        {"senhas",
-         {u"senhas"_s, u"descricao"_s, &frmprincipal::cmdsenhas, &frmprincipal::lstsenhas,
-          &frmprincipal::tbrsenhas, [](QWidget* f) { texto(f, "txtdescricao", u"Zé"_s); }}},
-        {"livros",
-         {u"livros"_s, u"titulo"_s, &frmprincipal::cmdlivros, &frmprincipal::lstlivros,
-          &frmprincipal::tbrlivros, [](QWidget* f) { texto(f, "txtitulo", u"Zé"_s); }}},
-        {"cds",
-         {u"cadcd"_s, u"titulo"_s, &frmprincipal::cmdcd, &frmprincipal::lstcds,
-          &frmprincipal::tbrcds, [](QWidget* f) { texto(f, "txtitulo", u"Zé"_s); }}},
-        {"contas",
-         {u"lucrodesp"_s, u"descricao"_s, &frmprincipal::cmdcontas, &frmprincipal::lstlucrodesp,
-          &frmprincipal::tbrlucrodesp,
-          [](QWidget* f) {
-              texto(f, "txtdescricao", u"Zé"_s);
-              texto(f, "txtvalor", u"10,00"_s);
-              campo<kit::DatePicker>(f, "txtdata")->setDate(QDate(2024, 5, 1));
-              campo<kit::DatePicker>(f, "txtvencimento")->setDate(QDate(2024, 5, 2));
-          }}},
-    };
-    return t;
-}
-
-} // namespace
+using Tipo = TipoRegistro;
 
 class ChavesTest : public QObject {
     Q_OBJECT
@@ -98,41 +40,15 @@ private slots:
     void deselectedRowIsNoRow();
 
 private:
-    qint64 semear(const Tipo& t, const QString& nome) {
-        return semearLinha(banco, t.tabela, {t.coluna}, {nome});
-    }
+    qint64 semear(const Tipo& t, const QString& nome) { return t.semear(banco, nome); }
     // What B's record holds, key and all, so that a change by A shows.
-    QVariantMap registro(const Tipo& t, qint64 chave) {
-        return lerLinha(banco, u"SELECT * FROM "_s + t.tabela + u" WHERE \"código\" = ?"_s, chave);
-    }
-    void mostrarPainel(const Tipo& t) {
-        QTest::mouseClick(w->*t.secao, Qt::LeftButton);
-        QVERIFY((w->*t.lista)->isVisible());
-    }
-    // Clicks a list row as the user does; with Ctrl, a click on the selected row unselects it.
+    QVariantMap registro(const Tipo& t, qint64 chave) { return t.ler(banco, chave); }
+    void mostrarPainel(const Tipo& t) { t.mostrarPainel(w); }
     void clicarLinha(const Tipo& t, qint64 chave, Qt::KeyboardModifiers teclas = {}) {
-        kit::RecordList* l = w->*t.lista;
-        const int i = linhaDaChave(l, chave);
-        QVERIFY(i >= 0);
-        const QRect r = l->rowRect(i);
-        // Near the row's left end: a wide row's middle may lie outside the viewport.
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, teclas,
-                          QPoint(r.left() + 8, r.center().y()));
+        testing_support::clicarLinha(w->*t.lista, chave, teclas);
     }
-    QWidget* janelaDeEdicao() {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top != w && top->isVisible() && qobject_cast<kit::Form*>(top))
-                return top;
-        }
-        return nullptr;
-    }
-    void salvar(QWidget* f) {
-        auto* ok = campo<QPushButton>(f, "cmdok");
-        if (!ok)
-            ok = campo<QPushButton>(f, "cmdinserir");
-        QVERIFY(ok);
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }
+    QWidget* janelaDeEdicao() { return testing_support::janelaDeEdicao(w); }
+    void salvar(QWidget* f) { salvarJanela(f); }
     int criticos() const {
         int n = 0;
         for (const auto& m : env->messages.shown)
@@ -147,8 +63,8 @@ private:
 
 void ChavesTest::staleRowNeverReachesAnotherRecord_data() {
     QTest::addColumn<int>("tipo");
-    for (int i = 0; i < tipos().size(); ++i)
-        QTest::newRow(tipos()[i].first) << i;
+    for (int i = 0; i < tiposRegistro().size(); ++i)
+        QTest::newRow(tiposRegistro()[i].nome) << i;
 }
 
 // Copy A of the program lists a record; copy B (the test's own connection) removes it and adds
@@ -156,7 +72,7 @@ void ChavesTest::staleRowNeverReachesAnotherRecord_data() {
 // stale save each show the error and leave B's record as B wrote it.
 void ChavesTest::staleRowNeverReachesAnotherRecord() {
     QFETCH(int, tipo);
-    const Tipo& t = tipos()[tipo].second;
+    const Tipo& t = tiposRegistro()[tipo];
     semear(t, u"Primeiro"_s);
     const qint64 velho = semear(t, u"Aluguel"_s);
     mostrarPainel(t);
@@ -217,7 +133,7 @@ void ChavesTest::deselectedRowIsNoRow_data() {
 // and Editar and Remover act on nothing.
 void ChavesTest::deselectedRowIsNoRow() {
     QFETCH(int, tipo);
-    const Tipo& t = tipos()[tipo].second;
+    const Tipo& t = tiposRegistro()[tipo];
     const qint64 chave = semear(t, u"Aluguel"_s);
     mostrarPainel(t);
     kit::RecordList* l = w->*t.lista;

@@ -10,6 +10,7 @@
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "records/compromissos.h"
 #include "records/frmcadcompromisso.h"
 #include "records/registro.h"
@@ -58,11 +59,8 @@ private slots:
     void blankTitleIsRefused();
     void editFillsTheWindowAndKeepsTheRow();
     void duplicateTitlesAreSeparateAppointments();
-    void editOfAGoneAppointmentFails();
+    void editOfAGoneAppointmentTouchesNoOther();
     void placesAndReopening();
-    void removal();
-    void removalThatFails();
-    void nothingSelected();
 
 private:
     qint64 semear(const QString& data, const QString& titulo, const QVariant& local = u" "_s,
@@ -358,7 +356,7 @@ void CompromissosTest::editFillsTheWindowAndKeepsTheRow() {
     QCOMPARE(f->cbodata->text(), u"14/12/2026"_s);
     QCOMPARE(f->txthora->text(), u"10:00"_s);
     QCOMPARE(f->txtlocal->currentText(), u"Sala 2"_s);
-    QCOMPARE(registro::textoLongo(f->txtdescricao), QStringLiteral("linha 1\nlinha\u00a02"));
+    QCOMPARE(kit::plainText(f->txtdescricao), QStringLiteral("linha 1\nlinha\u00a02"));
 
     // Saved without changes, twice: every row stays to the byte.
     for (const qint64 rowid : {c, estranha, nula}) {
@@ -415,21 +413,16 @@ void CompromissosTest::duplicateTitlesAreSeparateAppointments() {
     QCOMPARE(contar(), 2);
 }
 
-void CompromissosTest::editOfAGoneAppointmentFails() {
-    // Removed while the window is open.
+// The appointment was removed while its window was open (the save then fails: see
+// test_remocao); another added since by another copy of the program is never touched.
+void CompromissosTest::editOfAGoneAppointmentTouchesNoOther() {
     const qint64 a = semear(u"2026/12/20"_s, u"Dentista"_s);
     auto* f = abrirEdicao(a);
     banco->execute(u"DELETE FROM compromisso"_s);
     f->txthora->setText(u"9h"_s);
     salvar(f);
-    QCOMPARE(env->messages.shown.size(), 1);
-    QVERIFY(env->messages.shown[0].text.startsWith(kErroEditar));
-    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
-    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(kit::loadedForm<frmcadcompromisso>(), f);
-    QCOMPARE(contar(), 0);
+    QCOMPARE(env->messages.count(u"Erro"_s), 1);
 
-    // Another appointment added since (another copy of the program): it is not touched.
     const qint64 outra = semear(u"2026/12/25"_s, u"Natal"_s, u"Casa "_s);
     QVERIFY(outra > a); // a removed key is never given again
     const QVariantMap antes = linha(outra);
@@ -497,84 +490,6 @@ void CompromissosTest::placesAndReopening() {
     f = abrirAdicao();
     QVERIFY(f->txttitulo->text().isEmpty() && f->txttitulo->isEnabled());
     QCOMPARE(contar(), 5);
-}
-
-void CompromissosTest::removal() {
-    const qint64 a = semear(u"2026/12/14"_s, u"hoje"_s);
-    const qint64 b = semear(u"2026/12/20"_s, u"depois"_s);
-    QTest::mouseClick(w->cmdcompromissos, Qt::LeftButton);
-    w->cbodata1comp->setText(u"20/12/2026"_s);
-    w->cbodata2comp->setText(u"20/12/2026"_s);
-    QTest::mouseClick(w->cmdverificarcomp, Qt::LeftButton);
-    QCOMPARE(titulos(), QStringList{u"depois"_s});
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, u"Remover"_s);
-    QCOMPARE(pergunta.text,
-             u"Tem certeza que deseja remover o item selecionado do banco de dados?"_s);
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 2);
-
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, u"Info"_s);
-    QCOMPARE(env->messages.shown[1].text, u"Compromisso removido com sucesso do banco de dados!"_s);
-    QVERIFY(linha(b).isEmpty());
-    QVERIFY(!linha(a).isEmpty());
-    // Every appointment again, not the range.
-    QCOMPARE(titulos(), QStringList{u"hoje"_s});
-    QCOMPARE(w->lblcompromissos->text(), kTodos);
-}
-
-void CompromissosTest::removalThatFails() {
-    semear(u"2026/12/14"_s, u"hoje"_s);
-    shell::chamar(shell::Procedimento::carregarCompromissos);
-    // Removed meanwhile: no success, the critical message instead.
-    banco->execute(u"DELETE FROM compromisso"_s);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[1].title, u"Erro"_s);
-    QVERIFY(env->messages.shown[1].text.startsWith(u"Ocorreu o seguinte erro: "_s));
-    QCOMPARE(env->messages.count(u"Info"_s), 0);
-
-    // A closed connection: nothing is deleted, no success.
-    const qint64 b = semear(u"2026/12/15"_s, u"amanhã"_s);
-    shell::chamar(shell::Procedimento::carregarCompromissos);
-    conexao->close();
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.count(u"Erro"_s), 1);
-    QCOMPARE(env->messages.count(u"Info"_s), 0);
-    QVERIFY(!linha(b).isEmpty());
-}
-
-void CompromissosTest::nothingSelected() {
-    // Empty list: the remover asks nothing, the edit opener opens nothing.
-    shell::chamar(shell::Procedimento::carregarCompromissos);
-    toolbar("remover");
-    toolbar("editar");
-    QCOMPARE(env->messages.shown.size(), 0);
-    QVERIFY(!kit::loadedForm<frmcadcompromisso>());
-    // Rows but none selected: the same.
-    semear(u"2026/12/14"_s, u"hoje"_s);
-    shell::chamar(shell::Procedimento::carregarCompromissos);
-    w->lstcompromisso->setCurrentRow(-1);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    toolbar("editar");
-    QCOMPARE(env->messages.shown.size(), 0);
-    QVERIFY(!kit::loadedForm<frmcadcompromisso>());
-    QCOMPARE(contar(), 1);
 }
 
 PANDORIM_TEST_MAIN(CompromissosTest)

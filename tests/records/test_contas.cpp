@@ -74,10 +74,8 @@ private slots:
     void statusTakesNoTyping();
     void editFillsAndKeepsTheRowToTheByte();
     void editTurnsExpenseIntoIncomeOnOneRowOnly();
-    void editOfARemovedEntryFails();
+    void editOpenerOnAGoneEntry();
     void openersShareTheWindow();
-    void removal();
-    void removalFailures();
 
 private:
     // Adds a row straight to the data file; unnamed columns get an ordinary expense's values.
@@ -592,25 +590,12 @@ void ContasTest::editTurnsExpenseIntoIncomeOnOneRowOnly() {
     QCOMPARE(w->lstlucrodesp->cell(linhaDe(b), 1), u"RECEITA"_s);
 }
 
-void ContasTest::editOfARemovedEntryFails() {
-    const qint64 c = semear({{u"descricao"_s, u"Gás"_s}});
-    auto* f = abrirEdicao(c);
-    banco->execute(u"DELETE FROM lucrodesp"_s);
-    f->txtvalor->setText(u"12,00"_s);
-    salvar(f);
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
-    QVERIFY(env->messages.shown[0].text.startsWith(u"Ocorreu o seguinte erro: "_s));
-    QCOMPARE(contar(), 0);
-    QCOMPARE(kit::loadedForm<frmcadlucrodesp>(), f);
-    QCOMPARE(f->txtvalor->text(), u"12,00"_s);
-
-    // The opener itself finding the row gone: edit mode as an expense, and a save that fails
-    // rather than rewriting the entry the window showed before.
+// The opener itself finding the row gone: edit mode as an expense, and a save that fails
+// rather than rewriting the entry the window showed before.
+void ContasTest::editOpenerOnAGoneEntry() {
     const qint64 d = semear({{u"descricao"_s, u"Antes"_s}, {u"tipo"_s, u"RECEITA"_s}});
     const qint64 e = semear({{u"descricao"_s, u"Sumiu"_s}});
-    f = abrirEdicao(d);
+    auto* f = abrirEdicao(d);
     QCOMPARE(f->cmdok->text(), u"Editar receita"_s);
     w->lstlucrodesp->setCurrentRow(linhaDe(e));
     banco->execute(u"DELETE FROM lucrodesp WHERE rowid = ?"_s, {e});
@@ -667,58 +652,6 @@ void ContasTest::openersShareTheWindow() {
     QTest::mouseClick(f->cmdcancelar, Qt::LeftButton);
     QVERIFY(!kit::loadedForm<frmcadlucrodesp>());
     QCOMPARE(contar(), 3);
-}
-
-void ContasTest::removal() {
-    const qint64 a = semear({{u"descricao"_s, u"Seguro d'Auto"_s}});
-    const qint64 b = semear({{u"descricao"_s, u"Seguro d'Auto"_s}}); // a twin
-    const qint64 c = semear({{u"descricao"_s, u"Outro"_s}, {u"Data"_s, u"2026/12/31"_s}});
-    shell::chamar(shell::Procedimento::carregarContas);
-    w->lstlucrodesp->setCurrentRow(linhaDe(b));
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, u"Confirmar?"_s);
-    QCOMPARE(pergunta.text,
-             u"Tem certeza que deseja remover a conta Seguro d'Auto do banco de dados?"_s);
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-    QCOMPARE(w->lstlucrodesp->rowCount(), 3);
-
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, u"Info"_s);
-    QCOMPARE(env->messages.shown[1].text, u"Conta removida com sucesso do banco de dados!"_s);
-    QCOMPARE(contar(), 2);
-    QVERIFY(linha(b).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(c).isEmpty());
-    QCOMPARE(descricoes(), (QStringList{u"Seguro d'Auto"_s, u"Outro"_s}));
-}
-
-void ContasTest::removalFailures() {
-    // An empty list: the error message, nothing asked.
-    shell::chamar(shell::Procedimento::carregarContas);
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
-    QVERIFY(env->messages.shown[0].text.startsWith(u"Ocorreu o seguinte erro: "_s));
-
-    // Removed meanwhile: no success message.
-    semear({{u"descricao"_s, u"Gás"_s}});
-    shell::chamar(shell::Procedimento::carregarContas);
-    banco->execute(u"DELETE FROM lucrodesp"_s);
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.count(u"Erro"_s), 1);
-    QCOMPARE(env->messages.count(u"Info"_s), 0);
 }
 
 PANDORIM_TEST_MAIN(ContasTest)

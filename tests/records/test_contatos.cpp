@@ -60,14 +60,11 @@ private slots:
     void editWritesOnlyTheSelectedContact();
     void blankNameIsRefused_data();
     void blankNameIsRefused();
-    void editOfARemovedContactFails();
+    void editModeWithoutAnOpenerWritesNothing();
     void photoPicker();
     void combosListStoredValues();
     void filter_data();
     void filter();
-    void removal();
-    void removalThatFails();
-    void nothingSelected();
     void removedTopCodeIsNotReused();
 
 private:
@@ -387,11 +384,11 @@ void ContatosTest::blankNameIsRefused() {
     QCOMPARE(linha(c), antes);
 }
 
-void ContatosTest::editOfARemovedContactFails() {
-    const qint64 c = semear({{u"nome"_s, u"Rui"_s}});
-    auto* f = abrirEdicao(c);
-    banco->execute(u"DELETE FROM agenda"_s);
-    f->txtnome->setText(u"Rui Novo"_s);
+// A window switched to edit mode without an edit opener holds no código: the save fails.
+void ContatosTest::editModeWithoutAnOpenerWritesNothing() {
+    auto* f = abrirAdicao();
+    f->txtnome->setText(u"Rui"_s);
+    f->cmdok->setText(u"Editar contato"_s);
     salvar(f);
     QCOMPARE(env->messages.shown.size(), 1);
     QVERIFY(env->messages.shown[0].text.startsWith(
@@ -399,16 +396,6 @@ void ContatosTest::editOfARemovedContactFails() {
     QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
     QCOMPARE(contar(), 0);
     QCOMPARE(kit::loadedForm<frmcadcontato>(), f);
-
-    // A window switched to edit mode without an edit opener holds no código: same failure.
-    kit::unloadForm(f);
-    env->messages.clear();
-    f = abrirAdicao();
-    f->txtnome->setText(u"Rui"_s);
-    f->cmdok->setText(u"Editar contato"_s);
-    salvar(f);
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(contar(), 0);
 }
 
 void ContatosTest::photoPicker() {
@@ -537,85 +524,6 @@ void ContatosTest::filter() {
         QCOMPARE(w->lstcontato->rowKey(i).toString(), celulas[0]);
     }
     QCOMPARE(contar(), 5); // the search only reads
-}
-
-void ContatosTest::removal() {
-    const qint64 a = semear({{u"nome"_s, u"Ana"_s}});
-    const qint64 b = semear({{u"nome"_s, u"Bia"_s}});
-    const qint64 c = semear({{u"nome"_s, u"Caio"_s}});
-    shell::chamar(shell::Procedimento::carregarContatos);
-    w->txtbuscacontato->setText(u"b"_s); // a filter is shown
-    QCOMPARE(w->lstcontato->rowCount(), 1);
-    w->lstcontato->setCurrentRow(0);
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, u"Remover"_s);
-    QCOMPARE(pergunta.text,
-             u"Tem certeza que deseja remover o item selecionado do banco de dados?"_s);
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, u"Info"_s);
-    QCOMPARE(env->messages.shown[1].text, u"Contato removido com sucesso do banco de dados!"_s);
-    QCOMPARE(contar(), 2);
-    QVERIFY(linha(b).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(c).isEmpty());
-    // The full list again, whatever the search box holds.
-    QCOMPARE(nomesDaLista(), (QStringList{u"Ana"_s, u"Caio"_s}));
-    QCOMPARE(w->lblcontato->text(), u"Exibindo todos os contatos"_s);
-}
-
-void ContatosTest::removalThatFails() {
-    semear({{u"nome"_s, u"Ana"_s}});
-    shell::chamar(shell::Procedimento::carregarContatos);
-    // Removed meanwhile by someone else: no success, the critical message instead.
-    banco->execute(u"DELETE FROM agenda"_s);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[1].title, u"Erro"_s);
-    QVERIFY(env->messages.shown[1].text.startsWith(u"Ocorreu o seguinte erro: "_s));
-    QCOMPARE(env->messages.count(u"Info"_s), 0);
-
-    // A closed connection: the delete does not run, the row stays.
-    const qint64 b = semear({{u"nome"_s, u"Bia"_s}});
-    shell::chamar(shell::Procedimento::carregarContatos);
-    conexao->close();
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.count(u"Erro"_s), 1);
-    QCOMPARE(env->messages.count(u"Info"_s), 0);
-    QVERIFY(!linha(b).isEmpty());
-}
-
-void ContatosTest::nothingSelected() {
-    // Empty list: the remover asks nothing, the edit opener opens nothing.
-    shell::chamar(shell::Procedimento::carregarContatos);
-    toolbar("remover");
-    toolbar("editar");
-    QCOMPARE(env->messages.shown.size(), 0);
-    QVERIFY(!kit::loadedForm<frmcadcontato>());
-    // Rows but none selected: the same.
-    semear({{u"nome"_s, u"Ana"_s}});
-    shell::chamar(shell::Procedimento::carregarContatos);
-    w->lstcontato->setCurrentRow(-1);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    toolbar("editar");
-    QCOMPARE(env->messages.shown.size(), 0);
-    QVERIFY(!kit::loadedForm<frmcadcontato>());
-    QCOMPARE(contar(), 1);
 }
 
 void ContatosTest::removedTopCodeIsNotReused() {

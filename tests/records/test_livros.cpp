@@ -71,11 +71,9 @@ private slots:
     void addOpenerOverAnEditAddsANewRow();
     void blankTitleIsRefused_data();
     void blankTitleIsRefused();
-    void editOfARemovedBook();
+    void editOpenerOnAGoneBook();
     void combosListStoredValues();
     void focusColourAndEnter();
-    void removal();
-    void removalFailures();
     void dataFileThatDoesNotOpen();
 
 private:
@@ -426,32 +424,17 @@ void LivrosTest::blankTitleIsRefused() {
     QCOMPARE(linha(c), antes);
 }
 
-void LivrosTest::editOfARemovedBook() {
-    const qint64 c = semear({{u"titulo"_s, u"Macunaíma"_s}});
-    // Removed while the window was open: the save fails and writes nothing.
-    auto* f = abrirEdicao(c);
-    banco->execute(u"DELETE FROM livros"_s);
-    f->txtitulo->setText(u"Macunaíma 2"_s);
-    salvar(f);
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
-    QCOMPARE(env->messages.shown[0].text, u"Ocorreu o seguinte erro: "_s + kSemRegistro);
-    QCOMPARE(contar(), 0);
-    QCOMPARE(kit::loadedForm<frmcadlivro>(), f);
-    QCOMPARE(f->txtitulo->text(), u"Macunaíma 2"_s);
-
-    // Removed before the edit opener ran (the list still shows it): the window switches to
-    // edit mode, the message tells why, no field is filled and no list is added to.
-    kit::unloadForm(f);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+// Removed before the edit opener ran (the list still shows it): the window switches to edit
+// mode, the message tells why, no field is filled and no list is added to; saving that
+// window (no código) fails the same way and adds nothing.
+void LivrosTest::editOpenerOnAGoneBook() {
     const qint64 d = semear({{u"titulo"_s, u"Dora"_s}, {u"genero"_s, u"Juvenil "_s}});
     shell::chamar(shell::Procedimento::carregarLivros);
     w->lstlivros->setCurrentRow(linhaDe(d));
     banco->execute(u"DELETE FROM livros"_s);
     env->messages.clear();
     toolbar("editar");
-    f = kit::loadedForm<frmcadlivro>();
+    auto* f = kit::loadedForm<frmcadlivro>();
     QVERIFY(f);
     QCOMPARE(f->cmdinserir->text(), u"Editar livro"_s);
     QCOMPARE(env->messages.shown.size(), 1);
@@ -460,7 +443,6 @@ void LivrosTest::editOfARemovedBook() {
     QCOMPARE(f->txtitulo->text(), QString());
     QCOMPARE(f->cbogenero->count(), 0);
 
-    // Saving that window (no código) fails the same way and adds nothing.
     env->messages.clear();
     f->txtitulo->setText(u"Dora"_s);
     salvar(f);
@@ -539,65 +521,6 @@ void LivrosTest::focusColourAndEnter() {
     QCOMPARE(kit::inputBackground(f->txtcodigo), QColor(212, 208, 200));
     QTest::keyClick(f->txtcodigo, Qt::Key_Tab);
     QVERIFY(f->txtisbn->hasFocus());
-}
-
-void LivrosTest::removal() {
-    const qint64 a = semear({{u"titulo"_s, u"Senhora"_s}});
-    const qint64 b = semear({{u"titulo"_s, u"D'Ouro"_s}});
-    const qint64 c = semear({{u"titulo"_s, u"D'Ouro"_s}});
-    shell::chamar(shell::Procedimento::carregarLivros);
-    w->lstlivros->setCurrentRow(linhaDe(b));
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, u"Confirmar?"_s);
-    // The title cell with its blank: two blanks before "do banco".
-    QCOMPARE(pergunta.text, u"Tem certeza que deseja remover o livro D'Ouro  do banco de dados?"_s);
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-    QCOMPARE(w->lstlivros->rowCount(), 3);
-
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, u"Info"_s);
-    QCOMPARE(env->messages.shown[1].text, u"Livro removido com sucesso do banco de dados!"_s);
-    QCOMPARE(contar(), 2);
-    QVERIFY(linha(b).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(c).isEmpty()); // the namesake stays
-    QCOMPARE(w->lstlivros->rowCount(), 2);
-    QCOMPARE(linhaDe(b), -1);
-}
-
-void LivrosTest::removalFailures() {
-    // Empty list: the remover shows the failure message, the edit opener does nothing.
-    shell::chamar(shell::Procedimento::carregarLivros);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
-    QVERIFY(env->messages.shown[0].text.startsWith(u"Ocorreu o seguinte erro: "_s));
-    toolbar("editar");
-    QVERIFY(!kit::loadedForm<frmcadlivro>());
-    QCOMPARE(env->messages.shown.size(), 1);
-
-    // Removed meanwhile: no success message, the list is not reloaded.
-    semear({{u"titulo"_s, u"Ubirajara"_s}});
-    shell::chamar(shell::Procedimento::carregarLivros);
-    banco->execute(u"DELETE FROM livros"_s);
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].text, u"Ocorreu o seguinte erro: "_s + kSemRegistro);
-    QCOMPARE(env->messages.count(u"Info"_s), 0);
-    QCOMPARE(w->lstlivros->rowCount(), 1);
 }
 
 void LivrosTest::dataFileThatDoesNotOpen() {

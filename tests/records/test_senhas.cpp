@@ -9,6 +9,7 @@
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "records/frmcadsenhas.h"
 #include "records/registro.h"
 #include "records/senhas.h"
@@ -56,9 +57,7 @@ private slots:
     void blankDescriptionIsRefused();
     void editShowsTrimmedValuesAndKeepsTheRow();
     void editWritesOnlyTheSelectedEntry();
-    void editOfARemovedEntryFails();
-    void removal();
-    void removalFailures();
+    void editModeWithoutAnOpenerWritesNothing();
     void headerOrderSurvivesSavesAndRemovals();
     void passwordsReachNoLogNorMessage();
     void passwordsMaskedUntilTheUserAsks();
@@ -227,7 +226,7 @@ void SenhasTest::editShowsTrimmedValuesAndKeepsTheRow() {
         QCOMPARE(f->txtdescricao->text(), u"  Antivírus "_s);
         QVERIFY(!f->txtdescricao->isEnabled());
         QCOMPARE(f->txtsenha->text(), u"XYZ-99"_s);
-        QCOMPARE(registro::textoLongo(f->txtcomentario), QStringLiteral("chave\tlicença\u00a0"));
+        QCOMPARE(kit::plainText(f->txtcomentario), QStringLiteral("chave\tlicença\u00a0"));
         salvar(f);
         QVERIFY(!kit::loadedForm<frmcadsenhas>());
         QCOMPARE(linha(s), antes);
@@ -263,94 +262,19 @@ void SenhasTest::editWritesOnlyTheSelectedEntry() {
     }
 }
 
-void SenhasTest::editOfARemovedEntryFails() {
-    auto falhou = [this](frmcadsenhas* f) {
-        QCOMPARE(env->messages.shown.size(), 1);
-        QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
-        QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
-        QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
-        QCOMPARE(kit::loadedForm<frmcadsenhas>(), f); // still open, as typed
-        env->messages.clear();
-    };
-    semear(u"Primeira"_s, u"1 "_s);
-    // Removed meanwhile (by another copy of the program).
-    const qint64 s = semear(u"Banco"_s, u"1234 "_s);
-    auto* f = abrirEdicao(s);
-    banco->execute(u"DELETE FROM senhas WHERE rowid = ?"_s, {s});
-    f->txtsenha->setText(u"9999"_s);
-    salvar(f);
-    falhou(f);
-    QCOMPARE(contar(), 1);
-
-    kit::unloadForm(f);
+// A window switched to edit mode without an edit opener has nothing to rewrite.
+void SenhasTest::editModeWithoutAnOpenerWritesNothing() {
     const qint64 c = semear(u"Correio"_s, u"outra "_s);
-
-    // A window switched to edit mode without an edit opener has nothing to rewrite.
-    kit::unloadForm(f);
-    f = abrirAdicao();
+    auto* f = abrirAdicao();
     f->txtdescricao->setText(u"Correio"_s);
     f->cmdok->setText(u"Editar senha"_s);
     salvar(f);
-    falhou(f);
-    QCOMPARE(linha(c), (QVariantList{u"Correio"_s, u"outra "_s, u" "_s}));
-}
-
-void SenhasTest::removal() {
-    const qint64 a = semear(u"Correio"_s);
-    const qint64 b1 = semear(u"Banco"_s);
-    const qint64 b2 = semear(u"banco"_s);
-    shell::chamar(shell::Procedimento::carregarSenhas);
-    w->lstsenhas->setCurrentRow(linhaDe(b1));
-
-    env->messages.answers = {MsgAnswer::No};
-    toolbar("remover");
     QCOMPARE(env->messages.shown.size(), 1);
-    const auto& pergunta = env->messages.shown[0];
-    QCOMPARE(pergunta.icon, MsgIcon::Question);
-    QCOMPARE(pergunta.title, u"Confirmar?"_s);
-    QCOMPARE(pergunta.text, u"Tem certeza que deseja remover a senha Banco do banco de dados?"_s);
-    QCOMPARE(pergunta.buttons, platform::MsgButtons::YesNo);
-    QCOMPARE(contar(), 3);
-    QCOMPARE(w->lstsenhas->rowCount(), 3);
-
-    env->messages.clear();
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    QCOMPARE(env->messages.shown.size(), 2);
-    QCOMPARE(env->messages.shown[1].icon, MsgIcon::Information);
-    QCOMPARE(env->messages.shown[1].title, u"Info"_s);
-    QCOMPARE(env->messages.shown[1].text, u"Senha removida com sucesso do banco de dados!"_s);
-    QVERIFY(linha(b1).isEmpty());
-    QVERIFY(!linha(a).isEmpty() && !linha(b2).isEmpty());
-    QCOMPARE(lista(0), (QStringList{u"Correio"_s, u"banco"_s}));
-}
-
-void SenhasTest::removalFailures() {
-    // The error, after the question when a row was selected.
-    auto falhou = [this](int perguntas = 0) {
-        QCOMPARE(env->messages.shown.size(), perguntas + 1);
-        QCOMPARE(env->messages.shown.last().icon, MsgIcon::Critical);
-        QCOMPARE(env->messages.shown.last().title, u"Erro"_s);
-        QVERIFY(env->messages.shown.last().text.startsWith(u"Ocorreu o seguinte erro: "_s));
-        env->messages.clear();
-    };
-    // An empty list.
-    shell::chamar(shell::Procedimento::carregarSenhas);
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    falhou();
-
-    // Removed meanwhile (by another copy of the program).
-    semear(u"Primeira"_s);
-    const qint64 s = semear(u"Banco"_s);
-    shell::chamar(shell::Procedimento::carregarSenhas);
-    w->lstsenhas->setCurrentRow(linhaDe(s));
-    QCOMPARE(w->lstsenhas->cell(w->lstsenhas->currentRow(), 0), u"Banco"_s);
-    banco->execute(u"DELETE FROM senhas WHERE rowid = ?"_s, {s});
-    env->messages.answers = {MsgAnswer::Yes};
-    toolbar("remover");
-    falhou(1);
-    QCOMPARE(contar(), 1);
+    QVERIFY(env->messages.shown[0].text.startsWith(kErroIncluir));
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(kit::loadedForm<frmcadsenhas>(), f); // still open, as typed
+    QCOMPARE(linha(c), (QVariantList{u"Correio"_s, u"outra "_s, u" "_s}));
 }
 
 void SenhasTest::headerOrderSurvivesSavesAndRemovals() {

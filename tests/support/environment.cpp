@@ -2,7 +2,7 @@
 
 #include "platform/locale.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -39,23 +39,19 @@ TestEnvironment::TestEnvironment(bool withDataFile) {
     qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
 
     platform::install(&settings);
-    platform::install(&messages);
-    platform::install(&files);
-    platform::install(&shell);
     platform::install(&launcher);
     platform::install(&clock);
-    platform::install(&display);
     platform::install(&folder);
+    if (janelas)
+        janelas(*this, true);
 }
 
 TestEnvironment::~TestEnvironment() {
+    if (janelas)
+        janelas(*this, false);
     platform::install(static_cast<platform::SettingsStore*>(nullptr));
-    platform::install(static_cast<platform::MessageBox*>(nullptr));
-    platform::install(static_cast<platform::FileDialog*>(nullptr));
-    platform::install(static_cast<platform::ShellOpen*>(nullptr));
     platform::install(static_cast<platform::Launcher*>(nullptr));
     platform::install(static_cast<platform::Clock*>(nullptr));
-    platform::install(static_cast<platform::DisplayInfo*>(nullptr));
     platform::install(static_cast<platform::ProgramFolder*>(nullptr));
     if (hadConfigHome)
         qputenv("XDG_CONFIG_HOME", oldConfigHome);
@@ -77,13 +73,15 @@ QString TestEnvironment::scratch(const QString& name) const {
 
 } // namespace testing_support
 
-int pandorimTestMain(int argc, char** argv, QObject* test) {
+void prepararProcessoDeTeste() {
     qputenv("LC_ALL", "C");
     qputenv("LANG", "C");
     std::setlocale(LC_ALL, "C");
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+}
+
+int pandorimCoreTestMain(int argc, char** argv, QObject* test) {
+    prepararProcessoDeTeste();
+    QCoreApplication app(argc, argv);
     platform::useBrazilianLocale(app);
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(test, argc, argv);
