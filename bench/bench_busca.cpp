@@ -1,6 +1,7 @@
 // "Localizar" of the media catalog with one criterion (a part of the file name) over
 // 1,000,000 catalogue rows, the whole click (connection, query, result list), against
-// `grep -i` of the same text over a text dump of the same rows. Target: within 3 x.
+// `grep -i` of the same text over a text dump of the same rows, for a criterion found in a few
+// names and for one found in over a thousand. Target: within 3 x.
 
 #include "bench_support.h"
 #include "comum/conexao.h"
@@ -99,19 +100,23 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-bool localizar() {
-    fixture->w->txtlnome->setText(kCriterio);
+bool localizarCom(const QString& criterio, int achados) {
+    fixture->w->txtlnome->setText(criterio);
     fixture->w->cmdlocalizar->click();
-    return fixture->w->lstlocalizar->rowCount() == 11;
+    return fixture->w->lstlocalizar->rowCount() == achados;
 }
 
-bool grepI() {
+bool grepCom(const QString& criterio) {
     static const QString grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(grep, {QStringLiteral("-i"), QStringLiteral("--"), kCriterio, fixture->dump});
+    p.start(grep, {QStringLiteral("-i"), QStringLiteral("--"), criterio, fixture->dump});
     return p.waitForFinished(-1) && p.exitCode() == 0;
 }
+
+// Found in 1,111 file names (arquivo999, arquivo9990 to 9999, ... 999999): more than the
+// search reads one by one, so the whole query runs over the names' index.
+const QString kCriterioFrequente = QStringLiteral("arquivo999");
 
 } // namespace
 
@@ -128,8 +133,16 @@ int main(int argc, char** argv) {
                      .rodadas = 7,
                      .lote = 1,
                      .preparar = {},
-                     .medido = localizar,
-                     .referencia = grepI});
+                     .medido = [] { return localizarCom(kCriterio, 11); },
+                     .referencia = [] { return grepCom(kCriterio); }});
+    bench::comparar({.caminho = "Localizar (1.111 achados)",
+                     .base = "grep -i sobre um texto das mesmas linhas",
+                     .meta = 3,
+                     .rodadas = 7,
+                     .lote = 1,
+                     .preparar = {},
+                     .medido = [] { return localizarCom(kCriterioFrequente, 1111); },
+                     .referencia = [] { return grepCom(kCriterioFrequente); }});
     const int rc = bench::executar(argc, argv);
     fixture = nullptr;
     return rc;
