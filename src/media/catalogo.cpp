@@ -149,8 +149,44 @@ const NomesDobrados* nomesAtuais(const std::shared_ptr<db::Connection>& c) {
     return &n;
 }
 
-// Past this many rows found the search reads them through the SQL text alone.
+// Up to this many rows found are listed in the query's text; more go to a temporary table of
+// the connection, which the query reads.
 constexpr size_t kMaisLinhasPorRowid = 512;
+// Past this many rows found the search reads them through the SQL text alone: listing them
+// costs far more than the scan of the names' index.
+constexpr size_t kMaisLinhasNaTabela = 100000;
+
+// The rows found, in a temporary table of this connection (in memory, never in the data file).
+// The names kept in memory stay current: the count of this connection's changes they were read
+// at moves past these writes, which touch no catalogue row.
+bool guardarAchadas(sqlite3* h, const std::vector<qint64>& achadas) {
+    NomesDobrados& n = nomesDobrados();
+    const bool emDia = n.handle == h && n.mudancas == sqlite3_total_changes(h);
+    if (sqlite3_exec(h,
+                     "CREATE TEMP TABLE IF NOT EXISTS arquivos_achados (id INTEGER PRIMARY KEY);"
+                     "BEGIN; DELETE FROM temp.arquivos_achados",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(h))
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(h, "INSERT INTO temp.arquivos_achados (id) VALUES (?)", -1, &st,
+                                 nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < achadas.size(); ++i) {
+        ok = sqlite3_bind_int64(st, 1, achadas[i]) == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    ok = ok && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (emDia)
+        n.mudancas = sqlite3_total_changes(h);
+    return true;
+}
 
 } // namespace
 
@@ -184,7 +220,7 @@ Busca buscaPelosNomes(const std::shared_ptr<db::Connection>& c, const QString& t
             } else {
                 pos = texto.find(*trecho, pos + 1);
             }
-            if (achadas.size() > kMaisLinhasPorRowid)
+            if (achadas.size() > kMaisLinhasNaTabela)
                 return b;
         }
     } else {
@@ -193,12 +229,20 @@ Busca buscaPelosNomes(const std::shared_ptr<db::Connection>& c, const QString& t
                                       n->inicios[i + 1] - n->inicios[i]);
             if (regra.matchesFolded(um)) {
                 achadas.push_back(n->linhas[i]);
-                if (achadas.size() > kMaisLinhasPorRowid)
+                if (achadas.size() > kMaisLinhasNaTabela)
                     return b;
             }
         }
     }
     std::sort(achadas.begin(), achadas.end());
+    const QString porNome =
+        QStringLiteral("rowid IN (SELECT rowid FROM arquivos WHERE nomearq LIKE ?)");
+    if (achadas.size() > kMaisLinhasPorRowid) {
+        if (guardarAchadas(c->handle(), achadas))
+            b.sql.replace(porNome, QStringLiteral("rowid IN (SELECT id FROM temp.arquivos_achados) "
+                                                  "AND nomearq LIKE ?"));
+        return b;
+    }
     // The rows found, each tested again by the whole search (a row changed since is not
     // shown). The count of places is rounded up to a power of two, so that a few statement
     // texts serve every search.
@@ -215,7 +259,7 @@ Busca buscaPelosNomes(const std::shared_ptr<db::Connection>& c, const QString& t
     }
     if (achadas.empty())
         linhas.first() = QVariant(); // NULL: no row
-    b.sql.replace(QStringLiteral("rowid IN (SELECT rowid FROM arquivos WHERE nomearq LIKE ?)"),
+    b.sql.replace(porNome,
                   QStringLiteral("rowid IN (") + lista + QStringLiteral(") AND nomearq LIKE ?"));
     b.parametros = linhas + b.parametros;
     return b;

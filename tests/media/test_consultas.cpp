@@ -85,6 +85,7 @@ private slots:
     void searchThroughTheNamesInMemory_data();
     void searchThroughTheNamesInMemory();
     void namesInMemoryFollowEveryWrite();
+    void manyNamesFoundInMemory();
     void blankCriteriaListEverything();
     void nothingFound();
     void cancelDuringTheListing();
@@ -644,6 +645,41 @@ void ConsultasTest::namesInMemoryFollowEveryWrite() {
     fecharConexao();
     abrirConexao();
     QCOMPARE(busca(QStringLiteral("png")), QStringList({QStringLiteral("rio.png")}));
+}
+
+// More names found than a query lists in its text: they pass through a temporary table of the
+// connection, the rows are still exactly those of the SQL search, nothing reaches the data
+// file and the connection is left idle for the next action.
+void ConsultasTest::manyNamesFoundInMemory() {
+    QStringList nomes;
+    for (int i = 0; i < 700; ++i)
+        nomes << QStringLiteral("foto%1.jpg").arg(i);
+    f->semear(QStringLiteral("Fotos"), nomes);
+    f->semear(QStringLiteral("Sons"), {QStringLiteral("a.mp3")});
+    abrirConexao();
+    const auto busca = [](const QString& nome) {
+        const auto memoria =
+            media::catalogo::buscaPelosNomes(conexao, QString(), QString(), nome, QString());
+        const auto sql = media::catalogo::busca(QString(), QString(), nome, QString());
+        return std::make_pair(nomesDaBusca(memoria), nomesDaBusca(sql));
+    };
+    auto [memoria, sql] = busca(QStringLiteral("JPG"));
+    QCOMPARE(memoria.size(), 700);
+    QCOMPARE(memoria, sql);
+    QVERIFY(conexao->isIdle());
+    QVERIFY(f->banco->execute(
+        QStringLiteral("UPDATE arquivos SET nomearq = 'foto0.png' WHERE nomearq = 'foto0.jpg'")));
+    std::tie(memoria, sql) = busca(QStringLiteral("foto1"));
+    QCOMPARE(memoria.size(), 111); // foto1, foto10 to foto19, foto100 to foto199
+    QCOMPARE(memoria, sql);
+    std::tie(memoria, sql) = busca(QStringLiteral("jpg"));
+    QCOMPARE(memoria.size(), 699);
+    QCOMPARE(memoria, sql);
+    QCOMPARE(f->banco
+                 ->scalar(QStringLiteral(
+                     "SELECT count(*) FROM sqlite_master WHERE name = 'arquivos_achados'"))
+                 .toInt(),
+             0);
 }
 
 void ConsultasTest::blankCriteriaListEverything() {
