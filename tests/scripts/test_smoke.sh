@@ -40,12 +40,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 }
 
 # Two virtual displays started at once can race for one display number; only a display that
-# failed to start is tried again.
+# failed to start, or that the program could not reach, is tried again.
 for attempt in 1 2 3; do
     out=$(check 2>&1)
     rc=$?
     echo "$out"
-    if [ $rc -eq 0 ] || ! grep -q "xvfb-run: error" <<<"$out"; then
+    if [ $rc -eq 0 ] || ! grep -q "xvfb-run: error\|could not connect to display" <<<"$out"; then
         exit $rc
     fi
     sleep 1
