@@ -3,6 +3,7 @@
 // `grep -i` of the same text over a text dump of the same rows, for a criterion found in a few
 // names and for one found in over a thousand. Target: within 3 x.
 
+#include "bench_janelas.h"
 #include "bench_support.h"
 #include "comum/conexao.h"
 #include "media/frmcontrolemidia.h"
@@ -121,10 +122,7 @@ const QString kCriterioFrequente = QStringLiteral("arquivo999");
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::AplicacaoDeJanelas app(argc, argv);
     Fixture f;
     fixture = &f;
     bench::comparar({.caminho = "Localizar (1 critério, 1.000.000 linhas)",

@@ -5,6 +5,7 @@
 // already in UTF-8, in one transaction through a bare prepared statement on an open
 // connection. Target: within 1.5 x. The ratio is printed at the end.
 
+#include "bench_janelas.h"
 #include "bench_support.h"
 #include "comum/conexao.h"
 #include "media/frmcontrolemidia.h"
@@ -208,10 +209,7 @@ struct FindMaisInsercao {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::AplicacaoDeJanelas app(argc, argv);
     Fixture f;
     fixture = &f;
     int rc = 0;

@@ -7,6 +7,7 @@
 //     comes before the list: a new connection and the scan of the table.
 // The ratio is printed at the end.
 
+#include "bench_janelas.h"
 #include "bench_support.h"
 #include "comum/conexao.h"
 #include "platform/kit/recordlist.h"
@@ -200,10 +201,7 @@ BENCHMARK(BM_ConexaoEVarredura)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::AplicacaoDeJanelas app(argc, argv);
     Fixture f;
     fixture = &f;
     registrar();

@@ -7,6 +7,7 @@
 // most 2 x the rows' text in UTF-8. Time and memory per row are printed for every size: they
 // must stay flat (linear growth).
 
+#include "bench_janelas.h"
 #include "bench_support.h"
 #include "comum/conexao.h"
 #include "media/frmcontrolemidia.h"
@@ -137,10 +138,7 @@ double mediana(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::AplicacaoDeJanelas app(argc, argv);
     QTemporaryDir dir;
     MemorySettings settings;
     Folder folder;
