@@ -160,13 +160,17 @@ constexpr size_t kMaisLinhasNaTabela = 100000;
 // The names kept in memory stay current: the count of this connection's changes they were read
 // at moves past these writes, which touch no catalogue row.
 bool guardarAchadas(sqlite3* h, const std::vector<qint64>& achadas) {
+    // A transaction of the caller's is never joined nor ended here: the search then runs on the
+    // names' index alone.
+    if (!sqlite3_get_autocommit(h))
+        return false;
     NomesDobrados& n = nomesDobrados();
     const bool emDia = n.handle == h && n.mudancas == sqlite3_total_changes(h);
     if (sqlite3_exec(h,
                      "CREATE TEMP TABLE IF NOT EXISTS arquivos_achados (id INTEGER PRIMARY KEY);"
                      "BEGIN; DELETE FROM temp.arquivos_achados",
                      nullptr, nullptr, nullptr) != SQLITE_OK) {
-        if (!sqlite3_get_autocommit(h))
+        if (!sqlite3_get_autocommit(h)) // the BEGIN above is this function's own
             sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }

@@ -680,6 +680,22 @@ void ConsultasTest::manyNamesFoundInMemory() {
                      "SELECT count(*) FROM sqlite_master WHERE name = 'arquivos_achados'"))
                  .toInt(),
              0);
+    // Searched inside a transaction of the caller's: the same rows, and the transaction with
+    // its pending row is left as it was.
+    QVERIFY(conexao->begin());
+    QVERIFY(conexao->execute(
+        QStringLiteral("INSERT INTO arquivos (nomearq, titulocd, tipodados, comentarios) "
+                       "VALUES ('novo.jpg', 'Fotos', 'Misto', '')")));
+    std::tie(memoria, sql) = busca(QStringLiteral("jpg"));
+    QCOMPARE(memoria.size(), 700);
+    QCOMPARE(memoria, sql);
+    QVERIFY(conexao->inTransaction());
+    QVERIFY(conexao->rollback());
+    QCOMPARE(conexao
+                 ->scalar(QStringLiteral("SELECT count(*) FROM arquivos WHERE nomearq LIKE "
+                                         "'%jpg'"))
+                 .toInt(),
+             699);
 }
 
 void ConsultasTest::blankCriteriaListEverything() {
