@@ -50,11 +50,11 @@ static QByteArray saltOf(sqlite3* h) {
 }
 
 // Opens the file with one form of the key (the derived raw key, or the key text itself) and
-// runs the check query; the SQLite code of the first failure (SQLITE_OK on success, handle_
+// runs the check query, reading the format version into *version; the SQLite code of the first failure (SQLITE_OK on success, handle_
 // then set). *rawTried tells whether the raw key was the one given. The cipher page size goes
 // with the key: a wrong one reads as a wrong key (SQLITE_NOTADB).
 int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw, int pageSize,
-                        QString* message, bool* rawTried) {
+                        QString* message, bool* rawTried, int* version) {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     auto failWith = [&](int code) {
@@ -83,10 +83,25 @@ int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw
     rc = registerFunctions(h);
     if (rc != SQLITE_OK)
         return failWith(rc);
-    rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // The format version and the check query are read under one shared lock, the schema
+    // loaded inside it too: each read transaction of its own would lock the file and look
+    // for its journal again. A wrong key or page size fails here with SQLITE_NOTADB.
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        *version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (rc != SQLITE_ROW)
+        return failWith(rc == SQLITE_DONE ? SQLITE_ERROR : rc);
+    rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master; COMMIT", nullptr, nullptr,
+                      nullptr);
     if (rc != SQLITE_OK)
         return failWith(rc);
-    sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(h, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
@@ -137,10 +152,11 @@ bool Connection::open(const QString& path, const QString& keyText) {
     // in that order, each with the ready key, so neither form costs a key derivation.
     QString message;
     bool rawTried = false;
+    int version = 0;
     int rc = SQLITE_NOTADB;
     auto tryEach = [&](bool raw) {
         for (int size : kCipherPageSizes) {
-            rc = tryOpen(file, keyText, raw, size, &message, &rawTried);
+            rc = tryOpen(file, keyText, raw, size, &message, &rawTried, &version);
             if (rc != SQLITE_NOTADB || keyText.isEmpty()) {
                 cipherPageSize_ = rc == SQLITE_OK && !keyText.isEmpty() ? size : 0;
                 return;
@@ -166,14 +182,7 @@ bool Connection::open(const QString& path, const QString& keyText) {
     path_ = absolute;
     fileDevice_ = quint64(st.st_dev);
     fileInode_ = quint64(st.st_ino);
-    bool versionOk = false;
-    schemaVersion_ = scalar(QStringLiteral("PRAGMA user_version"), {}, &versionOk).toInt();
-    if (!versionOk) {
-        const QString why = error_;
-        close();
-        return fail(
-            QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, why));
-    }
+    schemaVersion_ = version;
     if (schemaVersion_ > kSchemaVersion) {
         const int version = schemaVersion_;
         close();

@@ -122,7 +122,7 @@ private:
     bool fail(const QString& message);
     bool failSql(const QString& context = QString());
     int tryOpen(const QByteArray& file, const QString& keyText, bool raw, int pageSize,
-                QString* message, bool* rawTried);
+                QString* message, bool* rawTried, int* version);
     // A prepared statement for the text, from the cache or prepared now; nullptr on failure
     // (lastError() set). The caller resets it after use (StatementUse does).
     sqlite3_stmt* prepare(const QString& sql);
