@@ -50,9 +50,9 @@ static QByteArray saltOf(sqlite3* h) {
 }
 
 // Opens the file with one form of the key (the derived raw key, or the key text itself) and
-// runs the check query, reading the format version into *version; the SQLite code of the first failure (SQLITE_OK on success, handle_
-// then set). *rawTried tells whether the raw key was the one given. The cipher page size goes
-// with the key: a wrong one reads as a wrong key (SQLITE_NOTADB).
+// runs the check query, reading the format version into *version; the SQLite code of the first
+// failure (SQLITE_OK on success, handle_ then set). *rawTried tells whether the raw key was the one
+// given. The cipher page size goes with the key: a wrong one reads as a wrong key (SQLITE_NOTADB).
 int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw, int pageSize,
                         QString* message, bool* rawTried, int* version) {
     sqlite3* h = nullptr;
@@ -98,8 +98,7 @@ int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw
     st = nullptr;
     if (rc != SQLITE_ROW)
         return failWith(rc == SQLITE_DONE ? SQLITE_ERROR : rc);
-    rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master; COMMIT", nullptr, nullptr,
-                      nullptr);
+    rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master; COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return failWith(rc);
     rc = sqlite3_prepare_v2(h, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
