@@ -2,7 +2,6 @@
 
 #include "comum/conexao.h"
 #include "comum/configuracoes.h"
-#include "comum/ordenacao.h"
 #include "platform/db/copy.h"
 #include "platform/db/keycache.h"
 #include "platform/kit/recordlist.h"
@@ -26,9 +25,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -44,6 +43,7 @@ frmprincipal::frmprincipal(QWidget* parent) : kit::Form(parent) {
         auto* w = kit::loadedForm<frmprincipal>();
         if (!w)
             return {};
+        w->montarSecoes();
         return {w, w, w, w, w, w, w, w, w};
     });
     setObjectName(QStringLiteral("frmprincipal"));
@@ -54,15 +54,6 @@ frmprincipal::frmprincipal(QWidget* parent) : kit::Form(parent) {
     grade->setSpacing(0);
     montarMenu(grade);
     montarPaineis(grade);
-    cbotipocontato->installEventFilter(this);
-    connect(txtbuscacontato, &QLineEdit::textChanged, this, [this] { txtbuscacontato_Change(); });
-    connect(lstsenhas, &kit::RecordList::headerClicked, this,
-            [this](int coluna) { ordenarLista(9, 10, lstsenhas, coluna + 1); });
-    // The options selected when the window opens; no list loads for them now.
-    for (QRadioButton* o : {optnome, optdatacomp, optdataliv, opdatacd, optdataconta}) {
-        const QSignalBlocker bloqueio(o);
-        o->setChecked(true);
-    }
 }
 
 frmprincipal::~frmprincipal() = default;
@@ -102,11 +93,6 @@ void frmprincipal::carregarInicio() {
     if (!esperar)
         abrirConexao();
     lbldata->setText(values::longDate(platform::clock().today()));
-    cbotipocontato->addItems({QStringLiteral("Nome do contato"), QStringLiteral("Grupo do contato"),
-                              QStringLiteral("País"), QStringLiteral("Estado"),
-                              QStringLiteral("Cidade"), QStringLiteral("Bairro"),
-                              QStringLiteral("Data de nascimento")});
-    cbotipocontato->setCurrentIndex(0);
     const QString tela = platform::settings().get(
         platform::kAppMain, kSecao, configuracoes::kTelaInicio, QStringLiteral("Tela Inicial"));
     for (const auto& t : shell::telasInicio()) {
@@ -172,6 +158,8 @@ void frmprincipal::mostrarSecao(const QString& botao, bool carregar) {
             secao = &s;
     if (!secao)
         return;
+    if (secao->painel != picprincipal->objectName())
+        montarSecoes();
     for (const auto& s : shell::secoes())
         if (QWidget* p = findChild<QWidget*>(s.painel))
             p->setVisible(s.painel == secao->painel);
@@ -279,7 +267,22 @@ void frmprincipal::ligarLista(kit::RecordList* lista, shell::Procedimento editar
             [menu](int, const QPoint&) { kit::form<frmmenus>()->mostrar(menu); });
 }
 
+void frmprincipal::showEvent(QShowEvent* evento) {
+    kit::Form::showEvent(evento);
+    // The sections not built yet are built once the first frame is drawn.
+    if (!primeiroQuadroVigiado && !secoesMontadas && windowHandle()) {
+        primeiroQuadroVigiado = true;
+        windowHandle()->installEventFilter(this);
+    }
+}
+
 bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Expose && objeto == windowHandle() &&
+        windowHandle()->isExposed()) {
+        // The window paints this frame as soon as the event passes on; the build comes next.
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &frmprincipal::montarSecoes);
+    }
     // Typed keys are discarded: the criterion is picked from the list only.
     if (objeto == cbotipocontato && evento->type() == QEvent::KeyPress &&
         !static_cast<QKeyEvent*>(evento)->text().isEmpty())

@@ -61,6 +61,11 @@ public:
 
     QWidget* painelVisivel() const; // the one visible panel, or nullptr
 
+    // Builds the seven list sections (contacts to accounts) unless they are built already.
+    // The window comes into view with the start screen and the tools only; the rest is built
+    // right after its first frame, or as soon as anything needs a section.
+    void montarSecoes();
+
     // Menu column.
     QLabel* Label1 = nullptr;
     QPushButton *cmdinicial = nullptr, *cmdagenda = nullptr, *cmdcompromissos = nullptr,
@@ -90,6 +95,7 @@ public:
 protected:
     void loadEvent() override;
     void unloadEvent() override;
+    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -121,6 +127,8 @@ private:
     void copiaDeSaida();
 
     QHash<QString, QPushButton*> botoes;
+    bool secoesMontadas = false;
+    bool primeiroQuadroVigiado = false;
     // Start-up waiting for the data file's key: the button whose action (or the section whose
     // loader) runs once the key is ready, and how many sections had been shown by then.
     QString inicioPendente;

@@ -1,5 +1,6 @@
 // The main window's controls: the menu column and the nine section panels.
 #include "comum/configuracoes.h"
+#include "comum/ordenacao.h"
 #include "platform/kit/background.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/recordlist.h"
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -171,14 +173,9 @@ void frmprincipal::montarPaineis(QGridLayout* grade) {
     picBg = new QWidget(this);
     picBg->setObjectName(QStringLiteral("picBg"));
     picBg->hide();
+    // The start screen and the tools are built now; the seven list sections when first
+    // needed (montarSecoes).
     montarTelaInicial();
-    montarContatos();
-    montarCompromissos();
-    montarAnotacoes();
-    montarSenhas();
-    montarLivros();
-    montarCds();
-    montarContas();
     montarFerramentas();
     // The background picture is decoded on a worker thread meanwhile (preloadBackground).
     for (QWidget* p : {picprincipal, picagenda, piccompromissos, picanotacoes, picsenha, piclivros,
@@ -186,6 +183,28 @@ void frmprincipal::montarPaineis(QGridLayout* grade) {
         kit::paintBackground(p);
     grade->addLayout(area, 0, 1);
     grade->setColumnStretch(1, 1);
+}
+
+void frmprincipal::montarSecoes() {
+    if (secoesMontadas)
+        return;
+    secoesMontadas = true;
+    montarContatos();
+    montarCompromissos();
+    montarAnotacoes();
+    montarSenhas();
+    montarLivros();
+    montarCds();
+    montarContas();
+    cbotipocontato->installEventFilter(this);
+    connect(txtbuscacontato, &QLineEdit::textChanged, this, [this] { txtbuscacontato_Change(); });
+    connect(lstsenhas, &kit::RecordList::headerClicked, this,
+            [this](int coluna) { ordenarLista(9, 10, lstsenhas, coluna + 1); });
+    // The options selected when the window opens; no list loads for them now.
+    for (QRadioButton* o : {optnome, optdatacomp, optdataliv, opdatacd, optdataconta}) {
+        const QSignalBlocker bloqueio(o);
+        o->setChecked(true);
+    }
 }
 
 void frmprincipal::montarTelaInicial() {
@@ -227,6 +246,11 @@ void frmprincipal::montarContatos() {
     cbotipocontato = new QComboBox(picagenda);
     cbotipocontato->setObjectName(QStringLiteral("cbotipocontato"));
     cbotipocontato->setEditable(false); // only an item of the list can be chosen
+    cbotipocontato->addItems({QStringLiteral("Nome do contato"), QStringLiteral("Grupo do contato"),
+                              QStringLiteral("País"), QStringLiteral("Estado"),
+                              QStringLiteral("Cidade"), QStringLiteral("Bairro"),
+                              QStringLiteral("Data de nascimento")});
+    cbotipocontato->setCurrentIndex(0);
     rotuloBusca->setBuddy(cbotipocontato);
     txtbuscacontato = new QLineEdit(picagenda);
     txtbuscacontato->setObjectName(QStringLiteral("txtbuscacontato"));

@@ -2,6 +2,7 @@
 #include "datafiles.h"
 #include "environment.h"
 #include "platform/kit/form.h"
+#include "platform/kit/recordlist.h"
 #include "shell/controlresizer.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +60,7 @@ private slots:
     void startPanel_data();
     void startPanel();
     void sectionButtonSwitchesPanelAndReloads();
+    void sectionsComeAfterTheFirstFrame();
     void displayMode_data();
     void displayMode();
     void unopenableDataFileGivesOneFatalError();
@@ -114,6 +117,10 @@ void FrmPrincipalTest::startPanel() {
     for (const QString& b : shell::ordemBotoesSecao())
         QCOMPARE(w->findChild<QPushButton*>(b)->isEnabled(), b != desativado);
     QCOMPARE(w->lbldata->text(), u"segunda-feira, 14 de dezembro de 2026"_s);
+    // The sections not shown at start are there once the window has drawn its first frame.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY(w->cbotipocontato);
     QCOMPARE(w->cbotipocontato->count(), 7);
     QCOMPARE(w->cbotipocontato->currentText(), u"Nome do contato"_s);
     QCOMPARE(w->lblcontato->text(), u"Exibindo todos os contatos"_s);
@@ -138,6 +145,44 @@ void FrmPrincipalTest::sectionButtonSwitchesPanelAndReloads() {
     w->clicar(u"cmdconfig"_s);
     QCOMPARE(ran, QStringList{u"abrirFrmconfig"_s});
     QCOMPARE(w->painelVisivel()->objectName(), u"picferramentas"_s);
+}
+
+// The window comes into view with the start screen and the tools; the seven list sections
+// are built right after its first frame, or at once when a click or a unit needs them.
+void FrmPrincipalTest::sectionsComeAfterTheFirstFrame() {
+    TestEnvironment env;
+    gravarChamadas();
+    auto* w = kit::form<frmprincipal>();
+    QVERIFY(w->lstcompmes && w->lstnivermes && w->cmdbackup);
+    QVERIFY(!w->lstcontato && !w->lstlucrodesp);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY(w->lstlucrodesp);
+    QCOMPARE(w->lstcontato->columnCount(), 16);
+    QCOMPARE(w->cbotipocontato->currentText(), u"Nome do contato"_s);
+    QVERIFY(w->optnome->isChecked() && w->optdataconta->isChecked());
+    QCOMPARE(w->painelVisivel(), w->picprincipal);
+    QVERIFY(w->picagenda->isHidden());
+    fecharTudo();
+
+    // A section button clicked before that frame builds the panel it shows, then loads it.
+    w = kit::showForm<frmprincipal>();
+    ran.clear();
+    QVERIFY(!w->lstcontato);
+    QTest::mouseClick(w->cmdagenda, Qt::LeftButton);
+    QCOMPARE(w->painelVisivel(), w->picagenda);
+    QVERIFY(w->lstcontato && !w->lstcontato->isHidden());
+    QCOMPARE(ran, QStringList{u"carregarContatos"_s});
+    QCoreApplication::processEvents();
+    QCOMPARE(w->findChildren<kit::RecordList*>(u"lstcontato"_s).size(), 1);
+    fecharTudo();
+
+    // So does a unit that reaches a section's controls.
+    w = kit::form<frmprincipal>();
+    QVERIFY(!w->lstlivros);
+    const PainelLivros* livros = paineis::livros();
+    QVERIFY(livros && livros->lstlivros);
+    QCOMPARE(livros->lstlivros, w->lstlivros);
 }
 
 void FrmPrincipalTest::displayMode_data() {

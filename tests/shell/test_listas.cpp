@@ -58,7 +58,10 @@ private slots:
     void init() {
         env = std::make_unique<TestEnvironment>();
         gravarTudo();
-        w = kit::form<frmprincipal>();
+        // Shown, with its sections built after the first frame, as a user finds it.
+        w = kit::showForm<frmprincipal>();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY(w->lstcontato);
         ran.clear();
     }
     void cleanup() {
