@@ -74,6 +74,8 @@ private slots:
     void sharedOwnershipAndClosedConnection();
     void transactionsAndStatements();
     void repeatedStatementRowsAndAClosedConnection();
+    void openReadsVersionAndJournal_data();
+    void openReadsVersionAndJournal();
 };
 
 void DbTest::openFailures_data() {
@@ -706,6 +708,50 @@ void DbTest::repeatedStatementRowsAndAClosedConnection() {
     QCOMPARE(
         c->scalar(QStringLiteral("SELECT count(*) FROM arquivos WHERE titulocd = 'outro'")).toInt(),
         0);
+}
+
+void DbTest::openReadsVersionAndJournal_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("version");
+    QTest::newRow("left in WAL mode by another client") << "wal" << 4096 << db::kSchemaVersion;
+    QTest::newRow("1 KB pages of an old file") << "old" << 1024 << 1;
+}
+
+// The open reads the format version and checks the key in one read transaction; a file
+// another client left in WAL mode is brought back to a rollback journal, rows kept.
+void DbTest::openReadsVersionAndJournal() {
+    QFETCH(QString, kind);
+    QFETCH(int, pageSize);
+    QFETCH(int, version);
+    TestEnvironment env;
+    QString path = env.dataFile();
+    if (kind == u"wal"_s) {
+        sqlite3* h = nullptr;
+        const QByteArray key = kKey.toUtf8();
+        QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_key(h, key.constData(), int(key.size())), SQLITE_OK);
+        const int rc = sqlite3_exec(h,
+                                    "PRAGMA cipher_page_size = 4096; PRAGMA journal_mode = WAL; "
+                                    "CREATE TABLE extra(a); INSERT INTO extra VALUES (7)",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close_v2(h);
+        QCOMPARE(rc, SQLITE_OK);
+    } else {
+        path = env.scratch(u"antigo.mdb"_s);
+        QVERIFY(makeFile(path, kKey.toUtf8(),
+                         "PRAGMA user_version = 1; CREATE TABLE extra(a); "
+                         "INSERT INTO extra VALUES (7)"));
+    }
+    db::Connection c;
+    QVERIFY2(c.open(path, kKey), qPrintable(c.lastError()));
+    QCOMPARE(c.schemaVersion(), version);
+    QCOMPARE(c.cipherPageSize(), pageSize);
+    QVERIFY(c.isIdle());
+    QCOMPARE(c.scalar(u"PRAGMA journal_mode"_s).toString(), u"delete"_s);
+    QCOMPARE(c.scalar(u"SELECT a FROM extra"_s).toInt(), 7);
+    QVERIFY(!QFile::exists(path + u"-wal"_s));
 }
 
 PANDORIM_CORE_TEST_MAIN(DbTest)
