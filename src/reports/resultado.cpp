@@ -130,6 +130,10 @@ void JanelaResultado::cmdhtml_Click() {
 void JanelaResultado::cmdimprimir_Click() {
     if (emCurso)
         return;
+    // Another window's printout may be running (and letting this click in).
+    output::ImpressaoExclusiva vez;
+    if (!vez.obtida())
+        return;
     Ocupacao ocupacao(this, emCurso);
     if (desenho.impressao == Impressao::Registros)
         imprimirRegistros();
