@@ -186,6 +186,9 @@ void JanelaResultado::imprimirPaginado() {
         p.setFontName(QStringLiteral("Arial"));
         const int limite = qRound(p.scaleHeight() - 1000);
         progresso = kit::showForm<frmcarregando>();
+        // Nothing stops a printout once begun: a Cancel would only close this window while
+        // every page still went to the printer.
+        progresso->cmdcancelar->setVisible(false);
         progresso->progressobarra->setMinimum(0);
         QCoreApplication::processEvents();
         if (!janela) {

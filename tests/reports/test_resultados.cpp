@@ -134,6 +134,7 @@ private slots:
     void printFailures();
     void noPrintoutStartsWhileOneRuns_data();
     void noPrintoutStartsWhileOneRuns();
+    void pagedPrintoutOffersNoCancel();
 
 private:
     QString salvar(JanelaResultado* r, const QString& nome) {
@@ -661,6 +662,35 @@ void ResultadosTest::noPrintoutStartsWhileOneRuns() {
     imprimirOutra();
     QCOMPARE(rec.documents.size(), 2);
     QVERIFY(rec.documents[1].ended);
+}
+
+// Nothing stops a paged printout once it has begun: its progress window offers no Cancel
+// that would only close the window while every page still goes to the printer.
+void ResultadosTest::pagedPrintoutOffersNoCancel() {
+    const int intervalo = kit::EventThrottle::intervalMs();
+    kit::EventThrottle::intervalMs() = 0;
+    JanelaResultado* r = kit::showForm<frmlivroresult>();
+    preencher(r, {livro(1), livro(2), livro(3)}, QStringLiteral("Você tem no total 3"));
+    PrintRecorder rec;
+    int vistas = 0;
+    bool cancelarVisivel = false;
+    QTimer relogio;
+    relogio.setInterval(0);
+    connect(&relogio, &QTimer::timeout, this, [&] {
+        if (auto* c = kit::loadedForm<frmcarregando>(); c && c->isVisible()) {
+            ++vistas;
+            cancelarVisivel = cancelarVisivel || c->cmdcancelar->isVisible();
+        }
+    });
+    relogio.start();
+    QTest::mouseClick(r->cmdimprimir, Qt::LeftButton);
+    relogio.stop();
+    kit::EventThrottle::intervalMs() = intervalo;
+    QVERIFY(vistas > 0);
+    QVERIFY(!cancelarVisivel);
+    QVERIFY(rec.documents.value(0).ended);
+    // The window offers its Cancel again to the operations that can be stopped.
+    QVERIFY(kit::showForm<frmcarregando>()->cmdcancelar->isVisible());
 }
 
 PANDORIM_TEST_MAIN(ResultadosTest)
