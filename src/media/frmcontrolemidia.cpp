@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const QStringList kTiposDados = {QStringLiteral("Programas"), QStringLiteral("Backup"),
@@ -27,6 +29,21 @@ const QStringList kTiposDados = {QStringLiteral("Programas"), QStringLiteral("Ba
                                  QStringLiteral("Misto")};
 
 constexpr int kPapelSistema = Qt::UserRole + 1;
+
+// The drive selector: a disc put in after the list was made is mounted only then, so the
+// volumes are listed again each time the user opens the drop-down.
+class SeletorUnidades : public QComboBox {
+public:
+    SeletorUnidades(QWidget* pai, std::function<void()> antesDeAbrir)
+        : QComboBox(pai), antesDeAbrir_(std::move(antesDeAbrir)) {}
+    void showPopup() override {
+        antesDeAbrir_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> antesDeAbrir_;
+};
 
 QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto) {
     auto* b = new QPushButton(texto, pai);
@@ -249,7 +266,10 @@ void frmcontrolemidia::montarIncluir() {
 
     auto* linha = new QHBoxLayout;
     auto* esquerda = new QVBoxLayout;
-    driverlocal = new QComboBox(picincluir);
+    driverlocal = new SeletorUnidades(picincluir, [this] {
+        if (!emOperacao)
+            atualizarUnidades();
+    });
     driverlocal->setObjectName(QStringLiteral("driverlocal"));
     rotular(esquerda, picincluir, QStringLiteral("Selecione o local:"), driverlocal);
     txtititulo = novaCaixa(picincluir, "txtititulo", QStringLiteral("Título do cd/dvd"));
