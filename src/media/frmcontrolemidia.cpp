@@ -4,6 +4,7 @@
 #include "media/frmcontrolemidia.h"
 
 #include "media/controlemidia_interno.h"
+#include "media/seletorunidades.h"
 
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/lineedit.h"
@@ -20,8 +21,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
 
 const QStringList kTiposDados = {QStringLiteral("Programas"), QStringLiteral("Backup"),
@@ -29,21 +28,6 @@ const QStringList kTiposDados = {QStringLiteral("Programas"), QStringLiteral("Ba
                                  QStringLiteral("Misto")};
 
 constexpr int kPapelSistema = Qt::UserRole + 1;
-
-// The drive selector: a disc put in after the list was made is mounted only then, so the
-// volumes are listed again each time the user opens the drop-down.
-class SeletorUnidades : public QComboBox {
-public:
-    SeletorUnidades(QWidget* pai, std::function<void()> antesDeAbrir)
-        : QComboBox(pai), antesDeAbrir_(std::move(antesDeAbrir)) {}
-    void showPopup() override {
-        antesDeAbrir_();
-        QComboBox::showPopup();
-    }
-
-private:
-    std::function<void()> antesDeAbrir_;
-};
 
 QPushButton* novoBotao(QWidget* pai, const char* nome, const QString& texto) {
     auto* b = new QPushButton(texto, pai);
@@ -266,7 +250,7 @@ void frmcontrolemidia::montarIncluir() {
 
     auto* linha = new QHBoxLayout;
     auto* esquerda = new QVBoxLayout;
-    driverlocal = new SeletorUnidades(picincluir, [this] {
+    driverlocal = new media::SeletorUnidades(picincluir, [this] {
         if (!emOperacao)
             atualizarUnidades();
     });
