@@ -26,6 +26,8 @@ namespace {
 
 const QString kExiste =
     QStringLiteral("SELECT count(*) FROM arquivos WHERE titulocd LIKE ? ESCAPE '\\'");
+const QString kExisteOutro = QStringLiteral(
+    "SELECT count(*) FROM arquivos WHERE titulocd LIKE ? ESCAPE '\\' AND titulocd <> ?");
 const QString kInserir = QStringLiteral(
     "INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, tipomidia, "
     "tipodados, comentarios) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -368,6 +370,17 @@ Edicao editarDisco(const std::shared_ptr<db::Connection>& conexao, const QString
         if (!tituloExiste(c, novo.titulo, &existe, erro))
             return Edicao::Falhou;
         if (existe)
+            return Edicao::NomeExiste;
+    } else if (novo.titulo != antigo) {
+        // Only the blanks around the title go: the title must still be no other disc's, or the
+        // two discs would become one.
+        bool ok = false;
+        const QVariant n = c.scalar(kExisteOutro, {db::likeLiteral(novo.titulo), antigo}, &ok);
+        if (!ok) {
+            definirErro(erro, c.lastError());
+            return Edicao::Falhou;
+        }
+        if (n.toLongLong() > 0)
             return Edicao::NomeExiste;
     }
 

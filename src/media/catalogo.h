@@ -111,7 +111,9 @@ bool lerDisco(const std::shared_ptr<db::Connection>& conexao, const QString& tit
 bool removerDisco(db::Connection& c, const QString& titulo, int* removidas, QString* erro);
 
 // The rewrite of a disc by the disc editor, in one transaction: when `verificarNome`, refuses
-// a new title that another disc (or this one, in another case) already has; then rewrites
+// a new title that another disc (or this one, in another case) already has; otherwise still
+// refuses a title that differs from `antigo` (blanks trimmed) when another disc has it in
+// any case, so that two discs never become one; then rewrites
 // title, data type and comment in every row of the disc `antigo`, one row at a time.
 // `inicio(n)` runs once the n rows are known (n > 0) and `passo(i)` before row i (from 1).
 enum class Edicao { Feita, NomeExiste, SemLinhas, Falhou };

@@ -22,6 +22,7 @@ using namespace media::interno;
 namespace {
 
 const QString kNenhumSelecionado = QStringLiteral("Nenhum cd/dvd selecionado!");
+const QString kNaoExisteMais = QStringLiteral("Este cd/dvd não existe mais no banco de dados.");
 
 } // namespace
 
@@ -140,8 +141,16 @@ void frmcontrolemidia::cmdcremover_Click() {
     if (resposta != platform::MsgAnswer::Yes || !vivo(self))
         return;
     QString erro;
-    if (!media::catalogo::removerDisco(*conexao, titulo, nullptr, &erro)) {
+    int removidas = 0;
+    if (!media::catalogo::removerDisco(*conexao, titulo, &removidas, &erro)) {
         mensagem(MsgIcon::Critical, kTituloErro, kErro + erro);
+        return;
+    }
+    if (removidas == 0) {
+        // Removed meanwhile by another program on the same data file: nothing was removed here.
+        mensagem(MsgIcon::Exclamation, kTituloInfo, kNaoExisteMais);
+        if (vivo(self))
+            listaDEcd();
         return;
     }
     mensagem(MsgIcon::Information, QStringLiteral("Confirmação"),
@@ -167,8 +176,7 @@ void frmcontrolemidia::cmdeditarcd_Click() {
     if (!media::catalogo::lerDisco(conexao, titulo, &disco, &erro)) {
         mensagem(erro.isEmpty() ? MsgIcon::Exclamation : MsgIcon::Critical,
                  erro.isEmpty() ? kTituloInfo : kTituloErro,
-                 erro.isEmpty() ? QStringLiteral("Este cd/dvd não existe mais no banco de dados.")
-                                : kErro + erro);
+                 erro.isEmpty() ? kNaoExisteMais : kErro + erro);
         return;
     }
     frmeditar* e = kit::showForm<frmeditar>();

@@ -4,6 +4,7 @@
 #include "media/frmcontrolemidia.h"
 
 #include "media/controlemidia_interno.h"
+#include "media/seletorunidades.h"
 
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/lineedit.h"
@@ -249,7 +250,10 @@ void frmcontrolemidia::montarIncluir() {
 
     auto* linha = new QHBoxLayout;
     auto* esquerda = new QVBoxLayout;
-    driverlocal = new QComboBox(picincluir);
+    driverlocal = new media::SeletorUnidades(picincluir, [this] {
+        if (!emOperacao)
+            atualizarUnidades();
+    });
     driverlocal->setObjectName(QStringLiteral("driverlocal"));
     rotular(esquerda, picincluir, QStringLiteral("Selecione o local:"), driverlocal);
     txtititulo = novaCaixa(picincluir, "txtititulo", QStringLiteral("Título do cd/dvd"));

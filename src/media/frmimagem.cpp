@@ -1,6 +1,7 @@
 #include "media/frmimagem.h"
 
 #include "media/quadroimagem.h"
+#include "media/seletorunidades.h"
 #include "platform/services.h"
 #include "platform/volumes.h"
 
@@ -84,7 +85,10 @@ frmimagem::frmimagem(QWidget* parent) : kit::Form(parent) {
     Label13 = new QLabel(QStringLiteral("Local da imagem"), this);
     Label13->setObjectName(QStringLiteral("Label13"));
 
-    driver = new QComboBox(this);
+    driver = new media::SeletorUnidades(this, [this] {
+        carregarUnidades();
+        marcarUnidade(pasta->caminho());
+    });
     driver->setObjectName(QStringLiteral("driver"));
     driver->setAccessibleName(QStringLiteral("Unidade"));
     Label13->setBuddy(driver);

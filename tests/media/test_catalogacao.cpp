@@ -83,6 +83,7 @@ private slots:
     void closingTheWindowDuringTheInsertStoresNothing();
     void emptyFolderStoresNothing();
     void otherFolderChoice();
+    void discMountedWhileThePanelShows();
     void namesThatAreNotUtf8();
 
 private:
@@ -440,6 +441,29 @@ void CatalogacaoTest::otherFolderChoice() {
     f->env.files.answers.push_back(u"/"_s);
     d->setCurrentIndex(d->count() - 1);
     QVERIFY(f->w->localDoSistema());
+}
+
+void CatalogacaoTest::discMountedWhileThePanelShows() {
+    // The user opens the panel, then puts the disc in: it is mounted only now.
+    frmcontrolemidia* w = f->w;
+    w->cmdincluirm->click();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QString antes = w->localEscolhido();
+    const QString novo = f->env.scratch(u"disco-novo"_s);
+    f->criar({{u"faixa.mp3"_s, 10}}, novo);
+    f->unidades.add(u"DISCO NOVO"_s, novo);
+    QComboBox* d = w->driverlocal;
+    QCOMPARE(d->findData(novo), -1);
+    // Opening the drop-down offers it, and leaves the choice as it was.
+    QTest::mouseClick(d, Qt::LeftButton);
+    QVERIFY(d->findData(novo) >= 0);
+    QCOMPARE(w->localEscolhido(), antes);
+    d->hidePopup();
+    QCOMPARE(d->itemText(d->count() - 1), u"Outra pasta…"_s);
+    QVERIFY(f->env.files.calls.isEmpty());
+    QVERIFY(f->escolherDisco(novo));
+    w->cmdverificar->click();
+    QCOMPARE(CatalogoFixture::coluna(w->lstarquivoinc, 0), QStringList{u"faixa.mp3"_s});
 }
 
 PANDORIM_TEST_MAIN(CatalogacaoTest)

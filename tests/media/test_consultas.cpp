@@ -75,11 +75,13 @@ private slots:
     void titleChosenDuringAnotherOperation();
     void removal();
     void removalWithoutTitle();
+    void removalOfADiscGoneMeanwhile();
     void editorOpens();
     void clickedDiscShowsFilesAndSavesUnchanged();
     void editorSaves_data();
     void editorSaves();
     void editorWritesEveryRowWithProgress();
+    void editorNeverJoinsTwoDiscs();
     void search_data();
     void search();
     void searchThroughTheNamesInMemory_data();
@@ -262,6 +264,24 @@ void ConsultasTest::removalWithoutTitle() {
     QCOMPARE(f->env.messages.shown.first().icon, MsgIcon::Exclamation);
     QCOMPARE(f->contarTudo(), 2);
     QVERIFY(!kit::loadedForm<frmeditar>());
+}
+
+void ConsultasTest::removalOfADiscGoneMeanwhile() {
+    // The data file may be shared: another program removed the disc after the list was read.
+    f->semear(u"Fotos"_s, {u"a.jpg"_s});
+    f->semear(u"Rock"_s, {u"b.mp3"_s});
+    f->w->cmdlistam->click();
+    escolher(u"Fotos"_s);
+    QVERIFY(f->banco->execute(u"DELETE FROM arquivos WHERE titulocd = 'Fotos'"_s));
+    f->env.messages.answers.push_back(MsgAnswer::Yes);
+    QTest::mouseClick(f->w->cmdcremover, Qt::LeftButton);
+    QVERIFY(!f->textos().contains(u"O cd-rom foi removido com sucesso!"_s));
+    QCOMPARE(f->textos().last(), u"Este cd/dvd não existe mais no banco de dados."_s);
+    QCOMPARE(f->env.messages.shown.last().icon, MsgIcon::Exclamation);
+    QCOMPARE(f->env.messages.shown.last().title, u"Info"_s);
+    // The list no longer offers it.
+    QCOMPARE(itens(f->w->lstcds), QStringList{u"Rock"_s});
+    QCOMPARE(f->contarTudo(), 1);
 }
 
 void ConsultasTest::editorOpens() {
@@ -454,6 +474,31 @@ void ConsultasTest::editorWritesEveryRowWithProgress() {
     QCOMPARE(media::catalogo::editarDisco(f->banco, u"sumiu"_s, {u"G3"_s, u"Misto"_s, u""_s}, false,
                                           {}, {}, &erro),
              media::catalogo::Edicao::SemLinhas);
+}
+
+void ConsultasTest::editorNeverJoinsTwoDiscs() {
+    // The insert keeps blanks around a title, so " fotos" and "fotos" are two discs. Saving the
+    // first trims its title: it must not become the second.
+    f->semear(u" fotos"_s, {u"a.jpg"_s, u"b.jpg"_s}, u"Misto"_s, u"praia"_s);
+    f->semear(u"FOTOS"_s, {u"c.jpg"_s}, u"Backup"_s, u"casa"_s);
+    frmeditar* e = abrirEditor(u" fotos"_s);
+    QVERIFY(e);
+    e->txtcomentario->setText(u"praia 2026"_s);
+    QTest::mouseClick(e->cmdsalvar, Qt::LeftButton);
+    QCOMPARE(f->textos(), QStringList{kNomeExiste});
+    QCOMPARE(kit::loadedForm<frmeditar>(), e);
+    QCOMPARE(f->contar(u" fotos"_s), 2);
+    QCOMPARE(f->linhas(u" fotos"_s).first().comentarios, u"praia"_s);
+    QCOMPARE(f->contar(u"FOTOS"_s), 1);
+    QCOMPARE(f->linhas(u"FOTOS"_s).first().comentarios, u"casa"_s);
+
+    // With no other disc of that title, the blanks go as before.
+    QVERIFY(f->banco->execute(u"DELETE FROM arquivos WHERE titulocd = 'FOTOS'"_s));
+    f->env.messages.shown.clear();
+    QTest::mouseClick(e->cmdsalvar, Qt::LeftButton);
+    QCOMPARE(f->textos(), QStringList{kAtualizado});
+    QCOMPARE(f->contar(u"fotos"_s), 2);
+    QCOMPARE(f->linhas(u"fotos"_s).first().comentarios, u"praia 2026"_s);
 }
 
 void ConsultasTest::search_data() {

@@ -795,7 +795,19 @@ void FerramentasTest::viewerFoldersAndDrives() {
     emit w->driver->activated(2);
     QCOMPARE(w->pasta->caminho(), fotos + u"/Viagem"_s);
     QCOMPARE(w->arquivos->count(), 1);
+
+    // A stick put in while the window is open is offered once the drop-down opens.
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    unidades.add(u"X: PENDRIVE"_s, fotos);
+    QCOMPARE(w->driver->findText(u"X: PENDRIVE"_s), -1);
+    QTest::mouseClick(w->driver, Qt::LeftButton);
+    QVERIFY(w->driver->findText(u"X: PENDRIVE"_s) >= 0);
+    QCOMPARE(w->driver->itemText(w->driver->count() - 1), u"Outra pasta…"_s);
+    QCOMPARE(w->driver->currentText(), u"Y: VIAGEM"_s);
+    QCOMPARE(w->pasta->caminho(), fotos + u"/Viagem"_s);
+    w->driver->hidePopup();
     QVERIFY(env.messages.shown.isEmpty());
+    QCOMPARE(env.files.calls.size(), 2); // no folder dialog on opening the list
     descarregar(w);
 }
 
