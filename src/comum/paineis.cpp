@@ -12,7 +12,11 @@ void definirFonte(Fonte fonte) {
 }
 
 Paineis atuais() {
-    return fonteAtual ? fonteAtual() : Paineis{};
+    return fonteAtual ? fonteAtual(true) : Paineis{};
+}
+
+Paineis janelaEInicio() {
+    return fonteAtual ? fonteAtual(false) : Paineis{};
 }
 
 } // namespace paineis

@@ -97,16 +97,19 @@ struct Paineis {
     PainelContas* contas = nullptr;
 };
 
-// Set by the main window: how to find its panels.
-using Fonte = Paineis (*)();
+// Set by the main window: how to find its panels. With `todas` false only the window itself
+// and the start panel are asked for, and the other sections may still be unbuilt.
+using Fonte = Paineis (*)(bool todas);
 void definirFonte(Fonte fonte);
 
 Paineis atuais();
+// The window and its start panel, without building the other sections.
+Paineis janelaEInicio();
 inline QWidget* janela() {
-    return atuais().janela;
+    return janelaEInicio().janela;
 }
 inline PainelInicio* inicio() {
-    return atuais().inicio;
+    return janelaEInicio().inicio;
 }
 inline PainelContatos* contatos() {
     return atuais().contatos;

@@ -171,6 +171,10 @@ void frmcontrolemidia::imprimirLista(bool disco) {
         mensagem(MsgIcon::Exclamation, kTituloInfo, QStringLiteral("Selecione um cd-rom/dvd-rom!"));
         return;
     }
+    // A printout of another window may be letting events run (and this click in).
+    output::ImpressaoExclusiva vez;
+    if (!vez.obtida())
+        return;
     Operacao op(this);
     if (!op.aceita())
         return;
@@ -180,12 +184,12 @@ void frmcontrolemidia::imprimirLista(bool disco) {
     try {
         p.setFontName(QStringLiteral("Arial"));
         const int limite = qRound(p.scaleHeight() - 1000);
-        numeroPagina = 0;
         kit::EventThrottle().now();
         if (!vivo(self)) {
             p.killDoc();
             return;
         }
+        numeroPagina = 0;
         tituloRelatorio = QStringLiteral("RELATÓRIO DE ARQUIVOS EM CD-ROM/DVD-ROM");
         cabecalho();
         for (int i = 0; i < lista->rowCount(); ++i) {

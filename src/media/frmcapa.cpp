@@ -1,4 +1,5 @@
 #include "media/frmcapa.h"
+#include "output/modimpressao.h"
 
 #include "platform/printsurface.h"
 #include "platform/services.h"
@@ -97,6 +98,10 @@ void frmcapa::escolherImagem(QuadroImagem* img) {
 }
 
 void frmcapa::imprimirVerso() {
+    // Never into the document of a printout that is letting events run.
+    output::ImpressaoExclusiva vez;
+    if (!vez.obtida())
+        return;
     platform::Printer& impressora = platform::printer();
     const QRectF mm = retanguloVerso();
     const QRectF alvo(mm.left() * kTwipsPorMm, mm.top() * kTwipsPorMm, mm.width() * kTwipsPorMm,

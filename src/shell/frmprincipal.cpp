@@ -39,11 +39,12 @@ const QString& kSecao = configuracoes::kSecao;
 
 frmprincipal::frmprincipal(QWidget* parent) : kit::Form(parent) {
     // The units reach the panels of the loaded main window only.
-    paineis::definirFonte([]() -> paineis::Paineis {
+    paineis::definirFonte([](bool todas) -> paineis::Paineis {
         auto* w = kit::loadedForm<frmprincipal>();
         if (!w)
             return {};
-        w->montarSecoes();
+        if (todas)
+            w->montarSecoes();
         return {w, w, w, w, w, w, w, w, w};
     });
     setObjectName(QStringLiteral("frmprincipal"));

@@ -618,9 +618,10 @@ void ResultadosTest::noPrintoutStartsWhileOneRuns() {
     preencher(r, discos, QStringLiteral("Você tem 30 CDs, DVDs, VHS no período informado."));
     std::function<void()> imprimirOutra;
     if (outra == QStringLiteral("frmprincipal")) {
-        auto* w = kit::form<frmprincipal>();
-        w->lstanotacoes->clearRows();
-        w->lstanotacoes->addRows({{QStringLiteral("1"), QStringLiteral("Nota ")}});
+        kit::form<frmprincipal>();
+        kit::RecordList* notas = paineis::anotacoes()->lstanotacoes;
+        notas->clearRows();
+        notas->addRows({{QStringLiteral("1"), QStringLiteral("Nota ")}});
         imprimirOutra = imprimirAnotacoes;
     } else {
         JanelaResultado* o = abrir(outra);
