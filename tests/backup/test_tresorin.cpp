@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <sqlcipher/sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 using namespace testing_support;
@@ -112,6 +114,34 @@ void banco(const QString& caminho, int notas, int pagina = 1024) {
         QCOMPARE(integrity(caminho), u"ok"_s);                                                     \
         QCOMPARE(rowCount(caminho), static_cast<long long>(notas));                                \
     } while (false)
+
+// A write-ahead log with committed frames beside `path`, taken from another data file that a
+// program kept in WAL mode and was killed before it wrote the frames back.
+bool deixarWal(const QString& path, int notas) {
+    const QString outro = path + u".outro"_s;
+    if (!makeDataFile(outro))
+        return false;
+    sqlite3* h = nullptr;
+    const QByteArray chave = kDataKey.toUtf8();
+    const QByteArray sql =
+        "PRAGMA cipher_page_size = 1024; PRAGMA journal_mode = WAL; "
+        "PRAGMA wal_autocheckpoint = 0; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < " +
+        QByteArray::number(notas) +
+        ") INSERT INTO anotacoes (titulo, anotacoes) SELECT 'wal ' || i, hex(randomblob(400)) "
+        "FROM n";
+    bool feito = sqlite3_open_v2(QFile::encodeName(outro).constData(), &h, SQLITE_OPEN_READWRITE,
+                                 nullptr) == SQLITE_OK &&
+                 sqlite3_key(h, chave.constData(), int(chave.size())) == SQLITE_OK &&
+                 sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    QFile::remove(path + u"-wal"_s);
+    feito = feito && QFileInfo(outro + u"-wal"_s).size() > 0 &&
+            QFile::copy(outro + u"-wal"_s, path + u"-wal"_s);
+    sqlite3_close_v2(h);
+    for (const QString& sufixo : {u""_s, u"-wal"_s, u"-shm"_s})
+        QFile::remove(outro + sufixo);
+    return feito;
+}
 
 } // namespace
 
@@ -494,6 +524,10 @@ void TresorinTest::copiesUnderFaults_data() {
                                      << "escritor" << 1024 << 1024;
     QTest::newRow("restore, damaged, stale journal") << "restore"
                                                      << "danificado" << 1024 << 1024;
+    QTest::newRow("restore, damaged, stale WAL") << "restore"
+                                                 << "wal" << 1024 << 1024;
+    QTest::newRow("backup, old backup's stale WAL") << "backup"
+                                                    << "wal" << 1024 << 1024;
     QTest::newRow("restore, 4 KB over 1 KB") << "restore"
                                              << "" << 1024 << 4096;
     QTest::newRow("restore, 1 KB over 4 KB") << "restore"
@@ -526,6 +560,11 @@ void TresorinTest::copiesUnderFaults() {
         QFile::remove(outro);
         QFile::remove(outro + u"-journal"_s);
         escrever(dados, QByteArray(16 * 1024, 'r'));
+    } else if (caso == u"wal"_s) {
+        // A log that belongs to what the replaced file was: never to be read into the copy.
+        if (operacao == u"restore"_s)
+            escrever(dados, QByteArray(16 * 1024, 'r'));
+        QVERIFY(deixarWal(operacao == u"restore"_s ? dados : backup, 300));
     } else if (caso == u"escritor"_s) {
         escritor = std::make_unique<NoteWriter>(dados);
         QVERIFY(escritor->waitFor(5));
@@ -566,13 +605,18 @@ void TresorinTest::copiesUnderFaults() {
         if (caso != u"diario do backup"_s)
             QCOMPARE(conteudo(backup), backupAntes);
     }
-    // No journal that could be played into the new data; the old one kept aside.
+    // No journal or log that could be played into the new data; the old one kept aside.
     QVERIFY(!QFile::exists(dados + u"-journal"_s));
     QStringList esperados = {u"dados.mdb"_s, u"fundo.gif"_s};
+    QStringList copias = {u"copia.mdb"_s};
     if (caso == u"danificado"_s)
         esperados.insert(1, u"dados.mdb-journal.antes-da-restauracao"_s);
+    if (caso == u"wal"_s && operacao == u"restore"_s)
+        esperados.insert(1, u"dados.mdb-wal.antes-da-restauracao"_s);
+    if (caso == u"wal"_s && operacao == u"backup"_s)
+        copias.append(u"copia.mdb-wal.antes-da-restauracao"_s);
     QCOMPARE(arquivosDe(env.programFolder()), esperados);
-    QCOMPARE(arquivosDe(env.scratch(u""_s)), QStringList{u"copia.mdb"_s});
+    QCOMPARE(arquivosDe(env.scratch(u""_s)), copias);
 }
 
 void TresorinTest::cancelledDialogsChangeNothing_data() {

@@ -18,6 +18,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 namespace db {
 namespace {
 
@@ -243,6 +246,15 @@ bool sameFile(const QString& a, const QString& b) {
     return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
 }
 
+// "<file><suffix>.antes-da-restauracao", with "-2", "-3", ... when that is taken.
+QString asideName(const QString& file, const QString& suffix) {
+    const QString base = file + suffix + QStringLiteral(".antes-da-restauracao");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
 bool syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
@@ -392,22 +404,34 @@ QString prepareBeside(const QString& target, const QString& keyText, const Sourc
     return discard(failure(error.isEmpty() ? why : error, full));
 }
 
-// Moves a journal left beside `target` aside, then renames `temp` over `target`.
+// Moves a journal or write-ahead log left beside `target` aside (either would be played into
+// whatever file bears the name next), then renames `temp` over `target`.
 CopyResult putInPlace(const QString& temp, const QString& target) {
     const QFileInfo old(target);
     if (old.exists())
         QFile::setPermissions(temp, QFile::permissions(target));
-    const QString journal = target + QStringLiteral("-journal");
-    if (QFileInfo::exists(journal) &&
-        std::rename(QFile::encodeName(journal).constData(),
-                    QFile::encodeName(asideJournalName(target)).constData()) != 0) {
+    std::vector<std::pair<QString, QString>> moved; // from, to
+    auto moveBack = [&] {
+        for (const auto& [from, to] : moved)
+            std::rename(QFile::encodeName(to).constData(), QFile::encodeName(from).constData());
         QFile::remove(temp);
-        return failure(QStringLiteral("não foi possível mover o diário antigo %1").arg(journal));
+    };
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        const QString log = target + suffix;
+        if (!QFileInfo::exists(log))
+            continue;
+        const QString aside = asideName(target, suffix);
+        if (std::rename(QFile::encodeName(log).constData(), QFile::encodeName(aside).constData()) !=
+            0) {
+            moveBack();
+            return failure(QStringLiteral("não foi possível mover o diário antigo %1").arg(log));
+        }
+        moved.emplace_back(log, aside);
     }
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) !=
         0) {
         const int e = errno;
-        QFile::remove(temp);
+        moveBack();
         return failure(QStringLiteral("não foi possível gravar %1: %2")
                            .arg(target, QString::fromLocal8Bit(std::strerror(e))));
     }
@@ -418,11 +442,7 @@ CopyResult putInPlace(const QString& temp, const QString& target) {
 } // namespace
 
 QString asideJournalName(const QString& file) {
-    const QString base = file + QStringLiteral("-journal.antes-da-restauracao");
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
+    return asideName(file, QStringLiteral("-journal"));
 }
 
 bool checkDatabase(const QString& path, const QString& keyText, QString* error) {

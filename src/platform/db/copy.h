@@ -13,9 +13,9 @@
 //   - the copy is made in a temporary file beside the target, with the source's cipher page
 //     size (the backup API must never run between files of two page sizes), and is checked
 //     by opening it again with the key: integrity_check "ok" and the source's page count.
-//     Only then is it renamed over the target. A journal left beside the target belongs to
-//     the file being replaced: it is moved aside (kept, with a clear name) before the
-//     rename, so it can never be played back into the copy.
+//     Only then is it renamed over the target. A journal or write-ahead log left beside the
+//     target belongs to the file being replaced: it is moved aside (kept, with a clear name)
+//     before the rename, so it can never be played back into the copy.
 //   - a restore into a data file that opens with the key and has the backup's page size
 //     goes through the backup API straight into it: the engine takes the write lock and a
 //     failure part way rolls back to the old data.
@@ -52,7 +52,8 @@ CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const
 bool checkDatabase(const QString& path, const QString& keyText, QString* error = nullptr);
 
 // The name a journal left beside `file` is moved to before `file` is replaced:
-// "<file>-journal.antes-da-restauracao" (with "-2", "-3", ... when that is taken).
+// "<file>-journal.antes-da-restauracao" (with "-2", "-3", ... when that is taken); a
+// write-ahead log goes to "<file>-wal.antes-da-restauracao" the same way.
 QString asideJournalName(const QString& file);
 
 } // namespace db
