@@ -164,6 +164,8 @@ private slots:
     void failedRestoreKeepsDataFile_data();
     void failedRestoreKeepsDataFile();
     void restoreFromTheDataFileItself();
+    void copiesThroughALink_data();
+    void copiesThroughALink();
     void copiesUnderFaults_data();
     void copiesUnderFaults();
     void cancelledDialogsChangeNothing_data();
@@ -501,6 +503,47 @@ void TresorinTest::restoreFromTheDataFileItself() {
     QCOMPARE(conteudo(env.dataFile()), original);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
+}
+
+void TresorinTest::copiesThroughALink_data() {
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<int>("paginaAlvo"); // the file the link names; 0 = not there yet
+    QTest::newRow("backup onto a link") << "backup" << 1024;
+    QTest::newRow("backup onto a link to a new file") << "backup" << 0;
+    QTest::newRow("restore into a linked data file") << "restore" << 1024;
+    QTest::newRow("restore into a linked data file, 4 KB") << "restore" << 4096;
+}
+
+// A link names the file the user keeps elsewhere (another disk): the copy lands in that
+// file, and the link stays.
+void TresorinTest::copiesThroughALink() {
+    QFETCH(QString, operacao);
+    QFETCH(int, paginaAlvo);
+    TestEnvironment env;
+    QVERIFY(QDir().mkpath(env.scratch(u"outro disco"_s)));
+    const QString real = env.scratch(u"outro disco/dados.mdb"_s);
+    const QString atalho = env.scratch(u"atalho.mdb"_s);
+    const QString copia = env.scratch(u"copia.mdb"_s);
+    if (paginaAlvo > 0)
+        banco(real, 2, paginaAlvo);
+    QVERIFY(QFile::link(real, atalho));
+    banco(copia, 6);
+    auto* w = kit::showForm<frmprincipal>();
+    env.messages.answers = {MsgAnswer::No};
+    if (operacao == u"backup"_s) {
+        env.files.answers = {copia, atalho};
+        clicar(w, "cmdlocal");
+        clicar(w, "cmdbackup");
+    } else {
+        env.files.answers = {atalho, copia};
+        clicar(w, "cmdlocal");
+        clicar(w, "cmdrestaurar");
+    }
+
+    QCOMPARE(env.messages.count(u"Erro"_s), 0);
+    QVERIFY(QFileInfo(atalho).isSymLink());
+    VERIFICAR_BANCO(real, 6);
+    QCOMPARE(arquivosDe(env.scratch(u"outro disco"_s)), QStringList{u"dados.mdb"_s});
 }
 
 void TresorinTest::copiesUnderFaults_data() {

@@ -240,6 +240,15 @@ bool checkOpen(sqlite3* h, QString* error, bool integrity = true) {
     return true;
 }
 
+// The file a path names: a symbolic link is followed, also to a file that is not there yet,
+// so that a copy replaces that file and not the link.
+QString followLinks(const QString& path) {
+    QFileInfo info(path);
+    for (int n = 0; info.isSymLink() && n < 40; ++n)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.absoluteFilePath();
+}
+
 bool sameFile(const QString& a, const QString& b) {
     const QFileInfo x(a);
     const QFileInfo y(b);
@@ -456,9 +465,10 @@ bool checkDatabase(const QString& path, const QString& keyText, QString* error) 
     return ok;
 }
 
-CopyResult backupDatabase(const QString& source, const QString& target, const QString& keyText) {
-    if (target.isEmpty())
+CopyResult backupDatabase(const QString& source, const QString& chosen, const QString& keyText) {
+    if (chosen.isEmpty())
         return failure(QStringLiteral("nenhum arquivo de destino"));
+    const QString target = followLinks(chosen);
     if (sameFile(source, target)) {
         CopyResult r;
         r.status = CopyStatus::SameFile;
@@ -480,9 +490,10 @@ CopyResult backupDatabase(const QString& source, const QString& target, const QS
     return putInPlace(temp, target);
 }
 
-CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const QString& keyText) {
-    if (dataFile.isEmpty())
+CopyResult restoreDatabase(const QString& backup, const QString& chosen, const QString& keyText) {
+    if (chosen.isEmpty())
         return failure(QStringLiteral("nenhum banco de dados"));
+    const QString dataFile = followLinks(chosen);
     if (sameFile(backup, dataFile)) {
         CopyResult r;
         r.status = CopyStatus::SameFile;

@@ -19,6 +19,7 @@
 //   - a restore into a data file that opens with the key and has the backup's page size
 //     goes through the backup API straight into it: the engine takes the write lock and a
 //     failure part way rolls back to the old data.
+// A target that is a symbolic link is written through it: the file it names takes the copy.
 // A failure leaves the target (and, for a restore, the data file) as it was, and leaves no
 // temporary file behind.
 
