@@ -2,6 +2,7 @@
 #include "backup/frmprincipal.h"
 #include "datafiles.h"
 #include "environment.h"
+#include "platform/db/connection.h"
 #include "platform/kit/form.h"
 #include "writelimit.h"
 
@@ -164,6 +165,7 @@ private slots:
     void failedRestoreKeepsDataFile_data();
     void failedRestoreKeepsDataFile();
     void restoreFromTheDataFileItself();
+    void restoreOfANewerFormatIsRefused();
     void copiesThroughALink_data();
     void copiesThroughALink();
     void copiesUnderFaults_data();
@@ -503,6 +505,53 @@ void TresorinTest::restoreFromTheDataFileItself() {
     QCOMPARE(conteudo(env.dataFile()), original);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
+}
+
+// The programs refuse a file of a format newer than they know: restoring one would leave
+// the user with no data file the main program opens.
+void TresorinTest::restoreOfANewerFormatIsRefused() {
+    TestEnvironment env;
+    QVERIFY(insertNotes(env.dataFile(), 4));
+    const QByteArray original = conteudo(env.dataFile());
+    const QString backup = env.scratch(u"nova.mdb"_s);
+    banco(backup, 3);
+    {
+        sqlite3* h = nullptr;
+        const QByteArray chave = kDataKey.toUtf8();
+        const QByteArray sql =
+            "PRAGMA cipher_page_size = " + QByteArray::number(pageSizeOf(backup)) +
+            "; PRAGMA user_version = " + QByteArray::number(db::kSchemaVersion + 1);
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(backup).constData(), &h, SQLITE_OPEN_READWRITE,
+                                 nullptr),
+                 SQLITE_OK);
+        sqlite3_key(h, chave.constData(), int(chave.size()));
+        const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close_v2(h);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    auto* w = kit::showForm<frmprincipal>();
+    env.files.answers = {backup};
+    env.messages.answers = {MsgAnswer::Yes};
+    clicar(w, "cmdrestaurar");
+
+    QCOMPARE(conteudo(env.dataFile()), original);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
+    QCOMPARE(env.messages.shown[0].text,
+             u"O arquivo \""_s + backup +
+                 u"\" foi gravado por uma versão mais nova do software. O banco de dados atual "
+                 "não foi modificado."_s);
+    QVERIFY(env.launcher.started.isEmpty());
+
+    // Its backup, though, is a copy like any other.
+    env.messages.clear();
+    env.files.answers = {backup, env.scratch(u"copia.mdb"_s)};
+    env.messages.answers = {MsgAnswer::No};
+    clicar(w, "cmdlocal");
+    clicar(w, "cmdbackup");
+    QCOMPARE(env.messages.count(u"Erro"_s), 0);
+    VERIFICAR_BANCO(env.scratch(u"copia.mdb"_s), 3);
 }
 
 void TresorinTest::copiesThroughALink_data() {

@@ -505,6 +505,19 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
     QString error;
     if (!openSource(backup, keyText, src, &error, true))
         return invalid(error);
+    int rc = SQLITE_OK;
+    const qint64 version = firstNumber(src.db.h, "PRAGMA user_version", &rc);
+    if (rc != SQLITE_OK)
+        return invalid(
+            QStringLiteral("não foi possível ler %1: %2").arg(backup, sqliteMessage(src.db.h)));
+    if (version > kSchemaVersion) {
+        CopyResult r = invalid(QStringLiteral("o arquivo foi gravado por uma versão mais nova do "
+                                              "programa (formato %1): %2")
+                                   .arg(version)
+                                   .arg(backup));
+        r.newerFormat = true;
+        return r;
+    }
     if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
         return failure(QStringLiteral("a pasta do banco de dados não existe: %1").arg(dataFile));
 

@@ -36,8 +36,9 @@ enum class CopyStatus {
 
 struct CopyResult {
     CopyStatus status = CopyStatus::Failed;
-    QString error;         // why, in Portuguese, for anything but Copied and SameFile
-    bool diskFull = false; // the failure was a write refused for lack of space
+    QString error;            // why, in Portuguese, for anything but Copied and SameFile
+    bool diskFull = false;    // the failure was a write refused for lack of space
+    bool newerFormat = false; // SourceInvalid: a backup of a format newer than kSchemaVersion
     bool ok() const { return status == CopyStatus::Copied || status == CopyStatus::SameFile; }
 };
 
@@ -45,7 +46,8 @@ struct CopyResult {
 CopyResult backupDatabase(const QString& source, const QString& target, const QString& keyText);
 
 // Restores the backup `backup` into the data file `dataFile` (which may be missing or
-// damaged).
+// damaged). A backup of a newer format than this program knows is refused (SourceInvalid,
+// newerFormat): the programs could not open the data file it would leave.
 CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const QString& keyText);
 
 // Whether `path` is a whole data file: it opens with the key, passes integrity_check and
