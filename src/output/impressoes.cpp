@@ -77,6 +77,9 @@ void falhou(const QString& mensagem) {
 // footer. Prints in the font in force; the printer starts new pages by itself.
 void imprimirListagem(const QString& titulo, QLabel* status, kit::RecordList* lista, int colunas,
                       QLabel* estatisticas) {
+    output::ImpressaoExclusiva vez;
+    if (!vez.obtida())
+        return;
     auto& p = platform::printer();
     try {
         p.print(titulo);
@@ -114,27 +117,25 @@ void imprimirListagem(const QString& titulo, QLabel* status, kit::RecordList* li
 
 enum class Paginado { Livros, Cds };
 
-// Set while a paged printout runs: the events it lets run must not start another one.
-bool paginadoEmCurso = false;
-
 void imprimirPaginado(Paginado tipo) {
     const paineis::Paineis t = paineis::atuais();
     QPointer<QWidget> w = t.janela;
-    if (!w || paginadoEmCurso)
+    // The events it lets run must not start another printout.
+    output::ImpressaoExclusiva vez;
+    if (!w || !vez.obtida())
         return;
-    paginadoEmCurso = true;
     auto& p = platform::printer();
     try {
         p.setFontName(QStringLiteral("Arial"));
         const int limite = qRound(p.scaleHeight() - 1000);
-        numeroPagina = 0;
         QCoreApplication::processEvents();
         if (!w) {
             // The main window closed meanwhile: nothing of it is left to print.
             p.killDoc();
-            paginadoEmCurso = false;
             return;
         }
+        // Set after the events, so that a printout run meanwhile cannot leave its count here.
+        numeroPagina = 0;
         const bool livros = tipo == Paginado::Livros;
         kit::RecordList* lista = livros ? t.livros->lstlivros : t.cds->lstcds;
         const auto cabecalho = livros ? imprimirCabecalhoLivro : imprimirCabecalhoCD;
@@ -159,7 +160,6 @@ void imprimirPaginado(Paginado tipo) {
     } catch (const platform::PrintFailure&) {
         falhou(output::kErroImpressaoPaginada);
     }
-    paginadoEmCurso = false;
 }
 
 } // namespace

@@ -61,6 +61,19 @@ const QString kDireitosAutor =
                    "reservados.");
 const QString kProduto = QStringLiteral("Quintavo");
 
+namespace {
+bool impressaoEmCurso = false;
+} // namespace
+
+ImpressaoExclusiva::ImpressaoExclusiva() : dona(!impressaoEmCurso) {
+    impressaoEmCurso = true;
+}
+
+ImpressaoExclusiva::~ImpressaoExclusiva() {
+    if (dona)
+        impressaoEmCurso = false;
+}
+
 QString siteFornecedor() {
     return configuracoes::kSiteFornecedor;
 }

@@ -63,6 +63,25 @@ QString siteFornecedor();
 // The product's display name.
 extern const QString kProduto;
 
+// One printout at a time on the program's printer: a printout holds this from its start to its
+// end. The paged printouts let events run, so a print asked for meanwhile (another window's
+// button) would draw into their document and end it; while one runs, no other starts.
+//
+//     output::ImpressaoExclusiva vez;
+//     if (!vez.obtida())
+//         return;
+class ImpressaoExclusiva {
+public:
+    ImpressaoExclusiva();
+    ~ImpressaoExclusiva();
+    ImpressaoExclusiva(const ImpressaoExclusiva&) = delete;
+    ImpressaoExclusiva& operator=(const ImpressaoExclusiva&) = delete;
+    bool obtida() const { return dona; }
+
+private:
+    bool dona;
+};
+
 // "Gerado <long date> às <long time>" at the clock's present moment.
 QString linhaGerado();
 

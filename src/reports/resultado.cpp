@@ -130,6 +130,10 @@ void JanelaResultado::cmdhtml_Click() {
 void JanelaResultado::cmdimprimir_Click() {
     if (emCurso)
         return;
+    // Another window's printout may be running (and letting this click in).
+    output::ImpressaoExclusiva vez;
+    if (!vez.obtida())
+        return;
     Ocupacao ocupacao(this, emCurso);
     if (desenho.impressao == Impressao::Registros)
         imprimirRegistros();
@@ -182,6 +186,9 @@ void JanelaResultado::imprimirPaginado() {
         p.setFontName(QStringLiteral("Arial"));
         const int limite = qRound(p.scaleHeight() - 1000);
         progresso = kit::showForm<frmcarregando>();
+        // Nothing stops a printout once begun: a Cancel would only close this window while
+        // every page still went to the printer.
+        progresso->cmdcancelar->setVisible(false);
         progresso->progressobarra->setMinimum(0);
         QCoreApplication::processEvents();
         if (!janela) {

@@ -296,6 +296,7 @@ bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmprincipal::emailcontato() {
+    montarSecoes();
     const int linha = lstcontato->selectedRow();
     if (linha < 0)
         return;
@@ -303,6 +304,7 @@ void frmprincipal::emailcontato() {
 }
 
 void frmprincipal::sitecontato() {
+    montarSecoes();
     const int linha = lstcontato->selectedRow();
     if (linha < 0)
         return;

@@ -5,7 +5,9 @@
 #include "comum/frmcarregando.h"
 #include "environment.h"
 #include "output/c_relatorios.h"
+#include "output/impressoes.h"
 #include "output/modimpressao.h"
+#include "platform/kit/eventthrottle.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "printrecorder.h"
@@ -130,6 +132,9 @@ private slots:
     void emptyPagedPrintout();
     void printFailures_data();
     void printFailures();
+    void noPrintoutStartsWhileOneRuns_data();
+    void noPrintoutStartsWhileOneRuns();
+    void pagedPrintoutOffersNoCancel();
 
 private:
     QString salvar(JanelaResultado* r, const QString& nome) {
@@ -591,6 +596,101 @@ void ResultadosTest::printFailures() {
     QTest::mouseClick(r->cmdimprimir, Qt::LeftButton);
     QVERIFY(rec.documents.last().ended);
     QCOMPARE(env->messages.shown.size(), 1);
+}
+
+void ResultadosTest::noPrintoutStartsWhileOneRuns_data() {
+    QTest::addColumn<QString>("outra");
+    QTest::newRow("contatos") << "frmcontatoresult";
+    QTest::newRow("livros") << "frmlivroresult";
+    QTest::newRow("anotacoes da janela principal") << "frmprincipal";
+}
+
+// The paged printout lets the progress window paint while it prints its rows; a print asked
+// for meanwhile, in another window, must not draw into its document nor end it.
+void ResultadosTest::noPrintoutStartsWhileOneRuns() {
+    QFETCH(QString, outra);
+    const int intervalo = kit::EventThrottle::intervalMs();
+    kit::EventThrottle::intervalMs() = 0;
+    JanelaResultado* r = kit::showForm<frmcdresult>();
+    QList<QStringList> discos;
+    for (int i = 1; i <= 30; ++i)
+        discos << disco(i);
+    preencher(r, discos, QStringLiteral("Você tem 30 CDs, DVDs, VHS no período informado."));
+    std::function<void()> imprimirOutra;
+    if (outra == QStringLiteral("frmprincipal")) {
+        auto* w = kit::form<frmprincipal>();
+        w->lstanotacoes->clearRows();
+        w->lstanotacoes->addRows({{QStringLiteral("1"), QStringLiteral("Nota ")}});
+        imprimirOutra = imprimirAnotacoes;
+    } else {
+        JanelaResultado* o = abrir(outra);
+        preencher(o, {outra == QStringLiteral("frmlivroresult") ? livro(1) : contato(1)},
+                  QStringLiteral("Você tem 1"));
+        imprimirOutra = [o] { QTest::mouseClick(o->cmdimprimir, Qt::LeftButton); };
+    }
+
+    PrintRecorder rec(QSizeF(11185, 9000));
+    // The other print is asked for once the first document has begun.
+    bool pedida = false;
+    QTimer relogio;
+    relogio.setInterval(0);
+    connect(&relogio, &QTimer::timeout, this, [&] {
+        if (!pedida && platform::printer().documentOpen()) {
+            pedida = true;
+            imprimirOutra();
+        }
+    });
+    relogio.start();
+    QTest::mouseClick(r->cmdimprimir, Qt::LeftButton);
+    relogio.stop();
+    kit::EventThrottle::intervalMs() = intervalo;
+
+    QVERIFY(pedida);
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(rec.documents.size(), 1);
+    QVERIFY(rec.documents[0].ended);
+    const QStringList t = rec.texts(0);
+    QCOMPARE(t.first(), QStringLiteral("RELATÓRIO DE CD/DVD/VHS"));
+    QVERIFY(t.contains(QStringLiteral("123 - QUINTAVO     -    PÁGINA: 1")));
+    QVERIFY(t.contains(QStringLiteral("Disco 30Artista 30DramaDVD")));
+    QCOMPARE(t.count(QStringLiteral("Estatísticas")), 1);
+    QVERIFY(!t.contains(QStringLiteral("RELATÓRIO DE LIVROS")));
+    QVERIFY(!t.contains(QStringLiteral("RELATÓRIO DE CONTATOS")));
+    QVERIFY(!t.contains(QStringLiteral("ANOTAÇÕES")));
+
+    // Once it has ended, the other window prints as usual.
+    imprimirOutra();
+    QCOMPARE(rec.documents.size(), 2);
+    QVERIFY(rec.documents[1].ended);
+}
+
+// Nothing stops a paged printout once it has begun: its progress window offers no Cancel
+// that would only close the window while every page still goes to the printer.
+void ResultadosTest::pagedPrintoutOffersNoCancel() {
+    const int intervalo = kit::EventThrottle::intervalMs();
+    kit::EventThrottle::intervalMs() = 0;
+    JanelaResultado* r = kit::showForm<frmlivroresult>();
+    preencher(r, {livro(1), livro(2), livro(3)}, QStringLiteral("Você tem no total 3"));
+    PrintRecorder rec;
+    int vistas = 0;
+    bool cancelarVisivel = false;
+    QTimer relogio;
+    relogio.setInterval(0);
+    connect(&relogio, &QTimer::timeout, this, [&] {
+        if (auto* c = kit::loadedForm<frmcarregando>(); c && c->isVisible()) {
+            ++vistas;
+            cancelarVisivel = cancelarVisivel || c->cmdcancelar->isVisible();
+        }
+    });
+    relogio.start();
+    QTest::mouseClick(r->cmdimprimir, Qt::LeftButton);
+    relogio.stop();
+    kit::EventThrottle::intervalMs() = intervalo;
+    QVERIFY(vistas > 0);
+    QVERIFY(!cancelarVisivel);
+    QVERIFY(rec.documents.value(0).ended);
+    // The window offers its Cancel again to the operations that can be stopped.
+    QVERIFY(kit::showForm<frmcarregando>()->cmdcancelar->isVisible());
 }
 
 PANDORIM_TEST_MAIN(ResultadosTest)

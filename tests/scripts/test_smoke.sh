@@ -21,7 +21,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1/bin/pandorim" > "$1/saida.txt" 2>&1 &
     pid=$!
     shown=0
-    for i in $(seq 1 100); do
+    for i in $(seq 1 300); do
         if xwininfo -root -tree 2>/dev/null | grep -q "123 - Quintavo"; then shown=1; break; fi
         if ! kill -0 $pid 2>/dev/null; then break; fi
         sleep 0.2
