@@ -208,15 +208,20 @@ void frmprincipal::cmdrestaurar_Click() {
         return;
     // The chosen file must open with the key and pass the engine's check before anything
     // is touched; the data file then takes it through the engine (see db/copy.h).
-    switch (db::restoreDatabase(origem, txtbd->text(), platform::dataKey()).status) {
+    const db::CopyResult resultado =
+        db::restoreDatabase(origem, txtbd->text(), platform::dataKey());
+    switch (resultado.status) {
     case db::CopyStatus::Copied:
     case db::CopyStatus::SameFile: // the data file already holds the chosen file
         break;
     case db::CopyStatus::SourceInvalid:
         platform::messageBox().show(
             MsgIcon::Critical, kTituloErro,
-            QStringLiteral("O arquivo \"%1\" não é um banco de dados do software. O banco de "
-                           "dados atual não foi modificado.")
+            (resultado.newerFormat
+                 ? QStringLiteral("O arquivo \"%1\" foi gravado por uma versão mais nova do "
+                                  "software. O banco de dados atual não foi modificado.")
+                 : QStringLiteral("O arquivo \"%1\" não é um banco de dados do software. O banco "
+                                  "de dados atual não foi modificado."))
                 .arg(nativo(origem)),
             MsgButtons::Ok, this);
         return;

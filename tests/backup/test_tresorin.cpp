@@ -2,6 +2,7 @@
 #include "backup/frmprincipal.h"
 #include "datafiles.h"
 #include "environment.h"
+#include "platform/db/connection.h"
 #include "platform/kit/form.h"
 #include "writelimit.h"
 
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sqlcipher/sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -113,6 +116,34 @@ void banco(const QString& caminho, int notas, int pagina = 1024) {
         QCOMPARE(rowCount(caminho), static_cast<long long>(notas));                                \
     } while (false)
 
+// A write-ahead log with committed frames beside `path`, taken from another data file that a
+// program kept in WAL mode and was killed before it wrote the frames back.
+bool deixarWal(const QString& path, int notas) {
+    const QString outro = path + u".outro"_s;
+    if (!makeDataFile(outro))
+        return false;
+    sqlite3* h = nullptr;
+    const QByteArray chave = kDataKey.toUtf8();
+    const QByteArray sql =
+        "PRAGMA cipher_page_size = 1024; PRAGMA journal_mode = WAL; "
+        "PRAGMA wal_autocheckpoint = 0; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < " +
+        QByteArray::number(notas) +
+        ") INSERT INTO anotacoes (titulo, anotacoes) SELECT 'wal ' || i, hex(randomblob(400)) "
+        "FROM n";
+    bool feito = sqlite3_open_v2(QFile::encodeName(outro).constData(), &h, SQLITE_OPEN_READWRITE,
+                                 nullptr) == SQLITE_OK &&
+                 sqlite3_key(h, chave.constData(), int(chave.size())) == SQLITE_OK &&
+                 sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    QFile::remove(path + u"-wal"_s);
+    feito = feito && QFileInfo(outro + u"-wal"_s).size() > 0 &&
+            QFile::copy(outro + u"-wal"_s, path + u"-wal"_s);
+    sqlite3_close_v2(h);
+    for (const QString& sufixo : {u""_s, u"-wal"_s, u"-shm"_s})
+        QFile::remove(outro + sufixo);
+    return feito;
+}
+
 } // namespace
 
 class TresorinTest : public QObject {
@@ -134,6 +165,9 @@ private slots:
     void failedRestoreKeepsDataFile_data();
     void failedRestoreKeepsDataFile();
     void restoreFromTheDataFileItself();
+    void restoreOfANewerFormatIsRefused();
+    void copiesThroughALink_data();
+    void copiesThroughALink();
     void copiesUnderFaults_data();
     void copiesUnderFaults();
     void cancelledDialogsChangeNothing_data();
@@ -473,6 +507,94 @@ void TresorinTest::restoreFromTheDataFileItself() {
     QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
 }
 
+// The programs refuse a file of a format newer than they know: restoring one would leave
+// the user with no data file the main program opens.
+void TresorinTest::restoreOfANewerFormatIsRefused() {
+    TestEnvironment env;
+    QVERIFY(insertNotes(env.dataFile(), 4));
+    const QByteArray original = conteudo(env.dataFile());
+    const QString backup = env.scratch(u"nova.mdb"_s);
+    banco(backup, 3);
+    {
+        sqlite3* h = nullptr;
+        const QByteArray chave = kDataKey.toUtf8();
+        const QByteArray sql =
+            "PRAGMA cipher_page_size = " + QByteArray::number(pageSizeOf(backup)) +
+            "; PRAGMA user_version = " + QByteArray::number(db::kSchemaVersion + 1);
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(backup).constData(), &h, SQLITE_OPEN_READWRITE,
+                                 nullptr),
+                 SQLITE_OK);
+        sqlite3_key(h, chave.constData(), int(chave.size()));
+        const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close_v2(h);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    auto* w = kit::showForm<frmprincipal>();
+    env.files.answers = {backup};
+    env.messages.answers = {MsgAnswer::Yes};
+    clicar(w, "cmdrestaurar");
+
+    QCOMPARE(conteudo(env.dataFile()), original);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
+    QCOMPARE(env.messages.shown[0].text,
+             u"O arquivo \""_s + backup +
+                 u"\" foi gravado por uma versão mais nova do software. O banco de dados atual "
+                 "não foi modificado."_s);
+    QVERIFY(env.launcher.started.isEmpty());
+
+    // Its backup, though, is a copy like any other.
+    env.messages.clear();
+    env.files.answers = {backup, env.scratch(u"copia.mdb"_s)};
+    env.messages.answers = {MsgAnswer::No};
+    clicar(w, "cmdlocal");
+    clicar(w, "cmdbackup");
+    QCOMPARE(env.messages.count(u"Erro"_s), 0);
+    VERIFICAR_BANCO(env.scratch(u"copia.mdb"_s), 3);
+}
+
+void TresorinTest::copiesThroughALink_data() {
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<int>("paginaAlvo"); // the file the link names; 0 = not there yet
+    QTest::newRow("backup onto a link") << "backup" << 1024;
+    QTest::newRow("backup onto a link to a new file") << "backup" << 0;
+    QTest::newRow("restore into a linked data file") << "restore" << 1024;
+    QTest::newRow("restore into a linked data file, 4 KB") << "restore" << 4096;
+}
+
+// A link names the file the user keeps elsewhere (another disk): the copy lands in that
+// file, and the link stays.
+void TresorinTest::copiesThroughALink() {
+    QFETCH(QString, operacao);
+    QFETCH(int, paginaAlvo);
+    TestEnvironment env;
+    QVERIFY(QDir().mkpath(env.scratch(u"outro disco"_s)));
+    const QString real = env.scratch(u"outro disco/dados.mdb"_s);
+    const QString atalho = env.scratch(u"atalho.mdb"_s);
+    const QString copia = env.scratch(u"copia.mdb"_s);
+    if (paginaAlvo > 0)
+        banco(real, 2, paginaAlvo);
+    QVERIFY(QFile::link(real, atalho));
+    banco(copia, 6);
+    auto* w = kit::showForm<frmprincipal>();
+    env.messages.answers = {MsgAnswer::No};
+    if (operacao == u"backup"_s) {
+        env.files.answers = {copia, atalho};
+        clicar(w, "cmdlocal");
+        clicar(w, "cmdbackup");
+    } else {
+        env.files.answers = {atalho, copia};
+        clicar(w, "cmdlocal");
+        clicar(w, "cmdrestaurar");
+    }
+
+    QCOMPARE(env.messages.count(u"Erro"_s), 0);
+    QVERIFY(QFileInfo(atalho).isSymLink());
+    VERIFICAR_BANCO(real, 6);
+    QCOMPARE(arquivosDe(env.scratch(u"outro disco"_s)), QStringList{u"dados.mdb"_s});
+}
+
 void TresorinTest::copiesUnderFaults_data() {
     QTest::addColumn<QString>("operacao"); // "backup" or "restore"
     QTest::addColumn<QString>("caso");
@@ -494,6 +616,10 @@ void TresorinTest::copiesUnderFaults_data() {
                                      << "escritor" << 1024 << 1024;
     QTest::newRow("restore, damaged, stale journal") << "restore"
                                                      << "danificado" << 1024 << 1024;
+    QTest::newRow("restore, damaged, stale WAL") << "restore"
+                                                 << "wal" << 1024 << 1024;
+    QTest::newRow("backup, old backup's stale WAL") << "backup"
+                                                    << "wal" << 1024 << 1024;
     QTest::newRow("restore, 4 KB over 1 KB") << "restore"
                                              << "" << 1024 << 4096;
     QTest::newRow("restore, 1 KB over 4 KB") << "restore"
@@ -526,6 +652,11 @@ void TresorinTest::copiesUnderFaults() {
         QFile::remove(outro);
         QFile::remove(outro + u"-journal"_s);
         escrever(dados, QByteArray(16 * 1024, 'r'));
+    } else if (caso == u"wal"_s) {
+        // A log that belongs to what the replaced file was: never to be read into the copy.
+        if (operacao == u"restore"_s)
+            escrever(dados, QByteArray(16 * 1024, 'r'));
+        QVERIFY(deixarWal(operacao == u"restore"_s ? dados : backup, 300));
     } else if (caso == u"escritor"_s) {
         escritor = std::make_unique<NoteWriter>(dados);
         QVERIFY(escritor->waitFor(5));
@@ -566,13 +697,18 @@ void TresorinTest::copiesUnderFaults() {
         if (caso != u"diario do backup"_s)
             QCOMPARE(conteudo(backup), backupAntes);
     }
-    // No journal that could be played into the new data; the old one kept aside.
+    // No journal or log that could be played into the new data; the old one kept aside.
     QVERIFY(!QFile::exists(dados + u"-journal"_s));
     QStringList esperados = {u"dados.mdb"_s, u"fundo.gif"_s};
+    QStringList copias = {u"copia.mdb"_s};
     if (caso == u"danificado"_s)
         esperados.insert(1, u"dados.mdb-journal.antes-da-restauracao"_s);
+    if (caso == u"wal"_s && operacao == u"restore"_s)
+        esperados.insert(1, u"dados.mdb-wal.antes-da-restauracao"_s);
+    if (caso == u"wal"_s && operacao == u"backup"_s)
+        copias.append(u"copia.mdb-wal.antes-da-restauracao"_s);
     QCOMPARE(arquivosDe(env.programFolder()), esperados);
-    QCOMPARE(arquivosDe(env.scratch(u""_s)), QStringList{u"copia.mdb"_s});
+    QCOMPARE(arquivosDe(env.scratch(u""_s)), copias);
 }
 
 void TresorinTest::cancelledDialogsChangeNothing_data() {

@@ -18,6 +18,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 namespace db {
 namespace {
 
@@ -237,10 +240,28 @@ bool checkOpen(sqlite3* h, QString* error, bool integrity = true) {
     return true;
 }
 
+// The file a path names: a symbolic link is followed, also to a file that is not there yet,
+// so that a copy replaces that file and not the link.
+QString followLinks(const QString& path) {
+    QFileInfo info(path);
+    for (int n = 0; info.isSymLink() && n < 40; ++n)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.absoluteFilePath();
+}
+
 bool sameFile(const QString& a, const QString& b) {
     const QFileInfo x(a);
     const QFileInfo y(b);
     return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
+}
+
+// "<file><suffix>.antes-da-restauracao", with "-2", "-3", ... when that is taken.
+QString asideName(const QString& file, const QString& suffix) {
+    const QString base = file + suffix + QStringLiteral(".antes-da-restauracao");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 
 bool syncFolder(const QString& folder) {
@@ -392,22 +413,34 @@ QString prepareBeside(const QString& target, const QString& keyText, const Sourc
     return discard(failure(error.isEmpty() ? why : error, full));
 }
 
-// Moves a journal left beside `target` aside, then renames `temp` over `target`.
+// Moves a journal or write-ahead log left beside `target` aside (either would be played into
+// whatever file bears the name next), then renames `temp` over `target`.
 CopyResult putInPlace(const QString& temp, const QString& target) {
     const QFileInfo old(target);
     if (old.exists())
         QFile::setPermissions(temp, QFile::permissions(target));
-    const QString journal = target + QStringLiteral("-journal");
-    if (QFileInfo::exists(journal) &&
-        std::rename(QFile::encodeName(journal).constData(),
-                    QFile::encodeName(asideJournalName(target)).constData()) != 0) {
+    std::vector<std::pair<QString, QString>> moved; // from, to
+    auto moveBack = [&] {
+        for (const auto& [from, to] : moved)
+            std::rename(QFile::encodeName(to).constData(), QFile::encodeName(from).constData());
         QFile::remove(temp);
-        return failure(QStringLiteral("não foi possível mover o diário antigo %1").arg(journal));
+    };
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        const QString log = target + suffix;
+        if (!QFileInfo::exists(log))
+            continue;
+        const QString aside = asideName(target, suffix);
+        if (std::rename(QFile::encodeName(log).constData(), QFile::encodeName(aside).constData()) !=
+            0) {
+            moveBack();
+            return failure(QStringLiteral("não foi possível mover o diário antigo %1").arg(log));
+        }
+        moved.emplace_back(log, aside);
     }
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) !=
         0) {
         const int e = errno;
-        QFile::remove(temp);
+        moveBack();
         return failure(QStringLiteral("não foi possível gravar %1: %2")
                            .arg(target, QString::fromLocal8Bit(std::strerror(e))));
     }
@@ -418,11 +451,7 @@ CopyResult putInPlace(const QString& temp, const QString& target) {
 } // namespace
 
 QString asideJournalName(const QString& file) {
-    const QString base = file + QStringLiteral("-journal.antes-da-restauracao");
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
+    return asideName(file, QStringLiteral("-journal"));
 }
 
 bool checkDatabase(const QString& path, const QString& keyText, QString* error) {
@@ -436,9 +465,10 @@ bool checkDatabase(const QString& path, const QString& keyText, QString* error) 
     return ok;
 }
 
-CopyResult backupDatabase(const QString& source, const QString& target, const QString& keyText) {
-    if (target.isEmpty())
+CopyResult backupDatabase(const QString& source, const QString& chosen, const QString& keyText) {
+    if (chosen.isEmpty())
         return failure(QStringLiteral("nenhum arquivo de destino"));
+    const QString target = followLinks(chosen);
     if (sameFile(source, target)) {
         CopyResult r;
         r.status = CopyStatus::SameFile;
@@ -460,9 +490,10 @@ CopyResult backupDatabase(const QString& source, const QString& target, const QS
     return putInPlace(temp, target);
 }
 
-CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const QString& keyText) {
-    if (dataFile.isEmpty())
+CopyResult restoreDatabase(const QString& backup, const QString& chosen, const QString& keyText) {
+    if (chosen.isEmpty())
         return failure(QStringLiteral("nenhum banco de dados"));
+    const QString dataFile = followLinks(chosen);
     if (sameFile(backup, dataFile)) {
         CopyResult r;
         r.status = CopyStatus::SameFile;
@@ -474,6 +505,19 @@ CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const
     QString error;
     if (!openSource(backup, keyText, src, &error, true))
         return invalid(error);
+    int rc = SQLITE_OK;
+    const qint64 version = firstNumber(src.db.h, "PRAGMA user_version", &rc);
+    if (rc != SQLITE_OK)
+        return invalid(
+            QStringLiteral("não foi possível ler %1: %2").arg(backup, sqliteMessage(src.db.h)));
+    if (version > kSchemaVersion) {
+        CopyResult r = invalid(QStringLiteral("o arquivo foi gravado por uma versão mais nova do "
+                                              "programa (formato %1): %2")
+                                   .arg(version)
+                                   .arg(backup));
+        r.newerFormat = true;
+        return r;
+    }
     if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
         return failure(QStringLiteral("a pasta do banco de dados não existe: %1").arg(dataFile));
 

@@ -13,12 +13,13 @@
 //   - the copy is made in a temporary file beside the target, with the source's cipher page
 //     size (the backup API must never run between files of two page sizes), and is checked
 //     by opening it again with the key: integrity_check "ok" and the source's page count.
-//     Only then is it renamed over the target. A journal left beside the target belongs to
-//     the file being replaced: it is moved aside (kept, with a clear name) before the
-//     rename, so it can never be played back into the copy.
+//     Only then is it renamed over the target. A journal or write-ahead log left beside the
+//     target belongs to the file being replaced: it is moved aside (kept, with a clear name)
+//     before the rename, so it can never be played back into the copy.
 //   - a restore into a data file that opens with the key and has the backup's page size
 //     goes through the backup API straight into it: the engine takes the write lock and a
 //     failure part way rolls back to the old data.
+// A target that is a symbolic link is written through it: the file it names takes the copy.
 // A failure leaves the target (and, for a restore, the data file) as it was, and leaves no
 // temporary file behind.
 
@@ -35,8 +36,9 @@ enum class CopyStatus {
 
 struct CopyResult {
     CopyStatus status = CopyStatus::Failed;
-    QString error;         // why, in Portuguese, for anything but Copied and SameFile
-    bool diskFull = false; // the failure was a write refused for lack of space
+    QString error;            // why, in Portuguese, for anything but Copied and SameFile
+    bool diskFull = false;    // the failure was a write refused for lack of space
+    bool newerFormat = false; // SourceInvalid: a backup of a format newer than kSchemaVersion
     bool ok() const { return status == CopyStatus::Copied || status == CopyStatus::SameFile; }
 };
 
@@ -44,7 +46,8 @@ struct CopyResult {
 CopyResult backupDatabase(const QString& source, const QString& target, const QString& keyText);
 
 // Restores the backup `backup` into the data file `dataFile` (which may be missing or
-// damaged).
+// damaged). A backup of a newer format than this program knows is refused (SourceInvalid,
+// newerFormat): the programs could not open the data file it would leave.
 CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const QString& keyText);
 
 // Whether `path` is a whole data file: it opens with the key, passes integrity_check and
@@ -52,7 +55,8 @@ CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const
 bool checkDatabase(const QString& path, const QString& keyText, QString* error = nullptr);
 
 // The name a journal left beside `file` is moved to before `file` is replaced:
-// "<file>-journal.antes-da-restauracao" (with "-2", "-3", ... when that is taken).
+// "<file>-journal.antes-da-restauracao" (with "-2", "-3", ... when that is taken); a
+// write-ahead log goes to "<file>-wal.antes-da-restauracao" the same way.
 QString asideJournalName(const QString& file);
 
 } // namespace db
