@@ -339,6 +339,12 @@ void frmprincipal::copiaDeSaida() {
     const QString destino =
         s.get(platform::kAppMain, kSecao, configuracoes::kBLocal, configuracoes::bLocalPadrao());
     const QString origem = platform::programFolder().file(QStringLiteral("dados.mdb"));
+    // The data file in use elsewhere (a network file) named as the target holds the newer
+    // data: the program folder's file must not overwrite it.
+    const QString emUso = QFileInfo(arquivoBanco()).canonicalFilePath();
+    if (!emUso.isEmpty() && QFileInfo(destino).canonicalFilePath() == emUso &&
+        emUso != QFileInfo(origem).canonicalFilePath())
+        return;
     // Through the engine, after fecharConexao: checked in a temporary file beside the old
     // backup and renamed over it, so a failed copy keeps the old one. The data file itself
     // named as the backup is left alone.
