@@ -284,10 +284,14 @@ bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
         windowHandle()->removeEventFilter(this);
         QTimer::singleShot(0, this, &frmprincipal::montarSecoes);
     }
-    // Typed keys are discarded: the criterion is picked from the list only.
-    if (objeto == cbotipocontato && evento->type() == QEvent::KeyPress &&
-        !static_cast<QKeyEvent*>(evento)->text().isEmpty())
-        return true;
+    // Typed keys are discarded: the criterion is picked from the list only. Tab and
+    // Shift+Tab still move the focus on.
+    if (objeto == cbotipocontato && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (!tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab &&
+            tecla->key() != Qt::Key_Backtab)
+            return true;
+    }
     if (objeto == imgsite && evento->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
         clicar(QStringLiteral("imgsite"));

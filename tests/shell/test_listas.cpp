@@ -207,6 +207,17 @@ void ListasTest::searchBox() {
     QCOMPARE(w->cbotipocontato->currentText(), u"Nome do contato"_s);
     w->cbotipocontato->setCurrentIndex(4);
     QVERIFY(ran.isEmpty());
+    // The keyboard still leaves it: Tab goes on to the search text.
+    w->clicar(u"cmdagenda"_s);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->cbotipocontato->setFocus();
+    QVERIFY(w->cbotipocontato->hasFocus());
+    QTest::keyClick(w->cbotipocontato, Qt::Key_Tab);
+    QVERIFY(w->txtbuscacontato->hasFocus());
+    w->cbotipocontato->setFocus();
+    QTest::keyClick(w->cbotipocontato, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(!w->cbotipocontato->hasFocus());
 }
 
 void ListasTest::contactAddresses_data() {
