@@ -63,6 +63,7 @@ private slots:
     void editModeWithoutAnOpenerWritesNothing();
     void photoPicker();
     void combosListStoredValues();
+    void typedValueIsNotCompletedFromTheList();
     void filter_data();
     void filter();
     void removedTopCodeIsNotReused();
@@ -466,6 +467,39 @@ void ContatosTest::combosListStoredValues() {
     f->txtestado->setCurrentIndex(f->txtestado->findText(u"RJ "_s));
     salvar(f);
     QCOMPARE(banco->scalar(u"SELECT estado FROM agenda WHERE nome = 'D'"_s).toString(), u"RJ "_s);
+}
+
+// A value typed into a combo box is stored as typed, even when a stored value begins with it:
+// the list offers values, it never lengthens what the user typed.
+void ContatosTest::typedValueIsNotCompletedFromTheList() {
+    semear({{u"nome"_s, u"A"_s},
+            {u"grupo"_s, u"Família "_s},
+            {u"pais"_s, u"Brasil "_s},
+            {u"estado"_s, u"SP "_s},
+            {u"cidade"_s, u"Santos Dumont "_s},
+            {u"bairro"_s, u"Centro Histórico "_s}});
+    auto* f = abrirAdicao();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QTest::keyClicks(f->txtnome, u"B"_s);
+    const std::pair<QComboBox*, QString> digitados[] = {{f->cbogrupo, u"fam"_s},
+                                                        {f->txtpais, u"Bra"_s},
+                                                        {f->txtestado, u"S"_s},
+                                                        {f->txtcidade, u"Santos"_s},
+                                                        {f->txtbairro, u"Centro"_s}};
+    for (const auto& [caixa, texto] : digitados) {
+        f->XTab1->setCurrentWidget(caixa->parentWidget());
+        caixa->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(caixa, texto);
+        QTest::keyClick(caixa, Qt::Key_Tab); // leaves the box as the user does
+        QCOMPARE(caixa->currentText(), texto);
+    }
+    salvar(f);
+    QCOMPARE(env->messages.shown.size(), 0);
+    QCOMPARE(lerValores(banco,
+                        u"SELECT grupo, pais, estado, cidade, bairro FROM agenda WHERE nome = ?"_s,
+                        u"B"_s),
+             (QVariantList{u"fam "_s, u"Bra "_s, u"S "_s, u"Santos "_s, u"Centro "_s}));
 }
 
 void ContatosTest::filter_data() {
