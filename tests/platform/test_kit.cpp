@@ -145,6 +145,7 @@ private slots:
     void recordListRowsKeysAndColumns();
     void recordListCurrentRowAndSorting();
     void recordListMouse();
+    void recordListKeyboardWithHiddenKeyColumn();
 
     void focusHighlightAndEnter();
     void optionButtonRunsOnlyOnChange();
@@ -747,6 +748,39 @@ void KitTest::recordListMouse() {
     QCOMPARE(headers.count(), 1);
     QCOMPARE(headers[0][0].toInt(), 1);
     QCOMPARE(list.cell(0, 0), QStringLiteral("um")); // a header click does not sort
+}
+
+// The books and CDs lists keep their código in a hidden first column: the arrow keys still
+// move the selection through the rows, after filling, after setCurrentRow and after sorting.
+void KitTest::recordListKeyboardWithHiddenKeyColumn() {
+    kit::RecordList list;
+    list.setColumnLayout({{QStringLiteral("Código"), 0, false},
+                          {QStringLiteral("Título"), 1500},
+                          {QStringLiteral("Autor"), 1500}});
+    list.addRows({{QStringLiteral("7"), QStringLiteral("Cuca"), QStringLiteral("x")},
+                  {QStringLiteral("8"), QStringLiteral("Arara"), QStringLiteral("y")},
+                  {QStringLiteral("9"), QStringLiteral("Bule"), QStringLiteral("z")}},
+                 {7, 8, 9});
+    list.resize(300, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    list.setFocus(Qt::TabFocusReason);
+    QCOMPARE(list.selectedRow(), 0);
+
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(&list, k);
+        return qMakePair(list.selectedRow(), list.currentKey().toInt());
+    };
+    QCOMPARE(key(Qt::Key_Down), qMakePair(1, 8));
+    QCOMPARE(key(Qt::Key_End), qMakePair(2, 9));
+    QCOMPARE(key(Qt::Key_Up), qMakePair(1, 8));
+    QCOMPARE(key(Qt::Key_Home), qMakePair(0, 7));
+
+    list.setCurrentRow(2);
+    QCOMPARE(key(Qt::Key_Up), qMakePair(1, 8));
+    list.sortRows(1, Qt::AscendingOrder); // Arara, Bule, Cuca: 8 is now the first row
+    QCOMPARE(list.selectedRow(), 0);
+    QCOMPARE(key(Qt::Key_Down), qMakePair(1, 9));
 }
 
 void KitTest::focusHighlightAndEnter() {
