@@ -163,14 +163,15 @@ template <class F> auto withSections(const QString& path, F use) {
 
 // Held by a writer from reading the file to putting the new one in place, so that two writers
 // (the two programs, or two windows of one) never each write back a file that lacks the
-// other's change. The lock lives on a file of its own beside the settings, which a write
-// replaces; the system releases it when its holder ends, even by a crash. A lock that cannot
-// be had within a few seconds (a file system without locks) lets the write go on.
+// other's change. The lock is taken on the settings' folder (the file itself is replaced by
+// each write), so it leaves no file behind; the system releases it when its holder ends, even
+// by a crash. A lock that cannot be had within a few seconds, or a file system without locks,
+// lets the write go on.
 class WriteLock {
 public:
     explicit WriteLock(const QString& settingsPath) {
-        const QByteArray path = QFile::encodeName(settingsPath + QLatin1String(".lock"));
-        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray folder = QFile::encodeName(QFileInfo(settingsPath).absolutePath());
+        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return;
         for (int tries = 0; tries < 500; ++tries) {
