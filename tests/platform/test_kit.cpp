@@ -502,6 +502,14 @@ void KitTest::datePickerUserEditing() {
     other->setFocus(Qt::TabFocusReason);
     QCOMPARE(picker->lineEdit()->text(), QStringLiteral("05/03/2027"));
     QCOMPARE(env.messages.shown.size(), 1);
+    // Going to another window puts the date back too, without a message over that window.
+    picker->setFocus(Qt::TabFocusReason);
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("31/02/2027"));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(picker->lineEdit(), &away);
+    QCOMPARE(picker->lineEdit()->text(), QStringLiteral("05/03/2027"));
+    QCOMPARE(env.messages.shown.size(), 1);
 
     // The user can empty it.
     picker->setFocus();

@@ -99,6 +99,8 @@ void DatePicker::nameFromCaption() {
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == edit && e->type() == QEvent::FocusIn)
+        leavingWindow = false;
     if (watched == edit && e->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         leavingWindow = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
