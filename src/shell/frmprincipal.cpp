@@ -284,10 +284,14 @@ bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
         windowHandle()->removeEventFilter(this);
         QTimer::singleShot(0, this, &frmprincipal::montarSecoes);
     }
-    // Typed keys are discarded: the criterion is picked from the list only.
-    if (objeto == cbotipocontato && evento->type() == QEvent::KeyPress &&
-        !static_cast<QKeyEvent*>(evento)->text().isEmpty())
-        return true;
+    // Typed keys are discarded: the criterion is picked from the list only. Tab and
+    // Shift+Tab still move the focus on.
+    if (objeto == cbotipocontato && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (!tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab &&
+            tecla->key() != Qt::Key_Backtab)
+            return true;
+    }
     if (objeto == imgsite && evento->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
         clicar(QStringLiteral("imgsite"));
@@ -339,6 +343,12 @@ void frmprincipal::copiaDeSaida() {
     const QString destino =
         s.get(platform::kAppMain, kSecao, configuracoes::kBLocal, configuracoes::bLocalPadrao());
     const QString origem = platform::programFolder().file(QStringLiteral("dados.mdb"));
+    // The data file in use elsewhere (a network file) named as the target holds the newer
+    // data: the program folder's file must not overwrite it.
+    const QString emUso = QFileInfo(arquivoBanco()).canonicalFilePath();
+    if (!emUso.isEmpty() && QFileInfo(destino).canonicalFilePath() == emUso &&
+        emUso != QFileInfo(origem).canonicalFilePath())
+        return;
     // Through the engine, after fecharConexao: checked in a temporary file beside the old
     // backup and renamed over it, so a failed copy keeps the old one. The data file itself
     // named as the backup is left alone.

@@ -125,7 +125,11 @@ kit::RecordList* frmprincipal::novaLista(QWidget* painel, const char* nome) {
     l->setObjectName(QString::fromLatin1(nome));
     if (const auto* def = shell::listaPorNome(l->objectName())) {
         l->setColumnLayout(shell::colunasDaLista(l->objectName(), def->colunas));
-        l->setAccessibleName(def->colunas.value(1, def->colunas.value(0)));
+        // Read by its section's name: the list has no caption of its own.
+        for (const auto& secao : shell::secoes())
+            if (QPushButton* b = botoes.value(secao.botao);
+                b && secao.painel == painel->objectName())
+                l->setAccessibleName(b->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
         ligarLista(l, def->editar, def->menu);
     }
     return l;

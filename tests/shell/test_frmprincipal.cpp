@@ -220,7 +220,7 @@ void FrmPrincipalTest::unopenableDataFileGivesOneFatalError() {
 
 void FrmPrincipalTest::exitCopy_data() {
     QTest::addColumn<QString>("backupAoSair");
-    QTest::addColumn<QString>("destino"); // "scratch", "missing", "self"
+    QTest::addColumn<QString>("destino"); // "scratch", "missing", "self", "in use"
     QTest::addColumn<QString>("falha");   // "", "diario" (hot journal), "disco" (full disk)
     QTest::addColumn<bool>("copiado");
     QTest::addColumn<int>("erros");
@@ -239,6 +239,11 @@ void FrmPrincipalTest::exitCopy_data() {
     QTest::newRow("o proprio arquivo") << "sim"
                                        << "self"
                                        << "" << false << 0;
+    // The network file in use named as the copy's target: the older local file must not
+    // overwrite it.
+    QTest::newRow("arquivo em uso") << "sim"
+                                    << "in use"
+                                    << "" << false << 0;
     QTest::newRow("diario quente") << "sim"
                                    << "scratch"
                                    << "diario" << true << 0;
@@ -260,6 +265,7 @@ void FrmPrincipalTest::exitCopy() {
     QVERIFY(TestEnvironment::copyFreshDataFile(rede));
     QVERIFY(insertNotes(env.dataFile(), falha == u"disco"_s ? 300 : 3));
     const QByteArray local = conteudo(env.dataFile());
+    const QByteArray emUso = conteudo(rede);
     if (falha == u"diario"_s) // a program killed mid commit left its journal behind
         QVERIFY(leaveHotJournal(env.dataFile(), 200));
     env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, rede);
@@ -269,6 +275,8 @@ void FrmPrincipalTest::exitCopy() {
         alvo = env.scratch(u"nao/existe/copia.mdb"_s);
     else if (destino == u"self"_s)
         alvo = env.dataFile();
+    else if (destino == u"in use"_s)
+        alvo = rede;
     env.settings.set(u"Quintavor"_s, u"configurações"_s, u"BLocal"_s, alvo);
     // An older copy, kept whole when the new one fails.
     QByteArray antigo;
@@ -288,6 +296,8 @@ void FrmPrincipalTest::exitCopy() {
     QCOMPARE(env.messages.count(u"Erro"_s), erros);
     if (destino == u"self"_s)
         QCOMPARE(conteudo(env.dataFile()), local);
+    else if (destino == u"in use"_s)
+        QCOMPARE(conteudo(rede), emUso);
     else if (falha == u"disco"_s)
         QCOMPARE(conteudo(alvo), antigo);
     else

@@ -7,6 +7,7 @@
 #include "shell/procedimentos.h"
 #include "shell/tabelas.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
@@ -150,6 +151,14 @@ void ListasTest::toolbarButtonsAndColumns() {
     QCOMPARE(w->lstcontato->columnCount(), 16);
     QCOMPARE(w->lstcontato->headerText(14), u"E-mail"_s);
     QCOMPARE(w->lstlivros->headerText(9), u"Nº de paginas"_s);
+    // A screen reader names each list by its section, not by one of its columns.
+    const QList<QPair<kit::RecordList*, QString>> nomes = {
+        {w->lstcontato, u"Agenda de contatos"_s},   {w->lstcompromisso, u"Compromissos"_s},
+        {w->lstanotacoes, u"Anotações"_s},          {w->lstsenhas, u"Senhas"_s},
+        {w->lstlivros, u"Organizador de livros"_s}, {w->lstcds, u"Organizador de CD"_s},
+        {w->lstlucrodesp, u"Lucros & Despesas"_s}};
+    for (const auto& [lista, nome] : nomes)
+        QCOMPARE(QAccessible::queryAccessibleInterface(lista)->text(QAccessible::Name), nome);
 }
 
 void ListasTest::rightButtonShowsTheKindsMenu() {
@@ -207,6 +216,17 @@ void ListasTest::searchBox() {
     QCOMPARE(w->cbotipocontato->currentText(), u"Nome do contato"_s);
     w->cbotipocontato->setCurrentIndex(4);
     QVERIFY(ran.isEmpty());
+    // The keyboard still leaves it: Tab goes on to the search text.
+    w->clicar(u"cmdagenda"_s);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->cbotipocontato->setFocus();
+    QVERIFY(w->cbotipocontato->hasFocus());
+    QTest::keyClick(w->cbotipocontato, Qt::Key_Tab);
+    QVERIFY(w->txtbuscacontato->hasFocus());
+    w->cbotipocontato->setFocus();
+    QTest::keyClick(w->cbotipocontato, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(!w->cbotipocontato->hasFocus());
 }
 
 void ListasTest::contactAddresses_data() {
