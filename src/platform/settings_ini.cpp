@@ -5,9 +5,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -155,6 +161,38 @@ template <class F> auto withSections(const QString& path, F use) {
     return use(sections);
 }
 
+// Held by a writer from reading the file to putting the new one in place, so that two writers
+// (the two programs, or two windows of one) never each write back a file that lacks the
+// other's change. The lock is taken on the settings' folder (the file itself is replaced by
+// each write), so it leaves no file behind; the system releases it when its holder ends, even
+// by a crash. A lock that cannot be had within a few seconds, or a file system without locks,
+// lets the write go on.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& settingsPath) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(settingsPath).absolutePath());
+        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        for (int tries = 0; tries < 500; ++tries) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~WriteLock() {
+        if (fd >= 0)
+            ::close(fd); // releases the lock
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd = -1;
+};
+
 bool sameName(const QString& a, const QString& b) {
     return a.toLower() == b.toLower();
 }
@@ -190,6 +228,8 @@ QString IniSettingsStore::get(const QString& app, const QString& section, const 
 void IniSettingsStore::set(const QString& app, const QString& section, const QString& key,
                            const QString& value) {
     const QString path = fileFor(app);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const WriteLock lock(path);
     auto sections = withSections(path, [](const std::vector<Section>& s) { return s; });
     Section* target = nullptr;
     for (auto& s : sections)
@@ -211,7 +251,6 @@ void IniSettingsStore::set(const QString& app, const QString& section, const QSt
     if (!found)
         target->entries.push_back(Entry{key, value});
 
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return;

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -136,12 +137,15 @@ private slots:
     void datePickerEmptyAndSet_data();
     void datePickerEmptyAndSet();
     void datePickerUserEditing();
+    void datePickerTypedThenSaved_data();
+    void datePickerTypedThenSaved();
     void datePickerCalendar();
     void screenReadersHearCaptionsAndValues();
 
     void recordListRowsKeysAndColumns();
     void recordListCurrentRowAndSorting();
     void recordListMouse();
+    void recordListKeyboardWithHiddenKeyColumn();
 
     void focusHighlightAndEnter();
     void optionButtonRunsOnlyOnChange();
@@ -423,6 +427,8 @@ void KitTest::datePickerEmptyAndSet_data() {
                                          << "01/02/2026" << QDate(2026, 2, 1);
     QTest::newRow("leap day") << "29/02/2028"
                               << "29/02/2028" << QDate(2028, 2, 29);
+    QTest::newRow("no slashes") << "14122026"
+                                << "14/12/2026" << QDate(2026, 12, 14);
     QTest::newRow("blanks around") << " 05/06/2027 "
                                    << "05/06/2027" << QDate(2027, 6, 5);
     QTest::newRow("empty") << ""
@@ -469,6 +475,7 @@ void KitTest::datePickerEmptyAndSet() {
 }
 
 void KitTest::datePickerUserEditing() {
+    TestEnvironment env;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* picker = new kit::DatePicker;
@@ -486,13 +493,23 @@ void KitTest::datePickerUserEditing() {
     QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
     QCOMPARE(picker->lineEdit()->text(), QStringLiteral("05/03/2027"));
 
-    // Letters cannot be typed; a date left half-typed goes back to the last whole one.
+    // Letters cannot be typed; a date left half-typed goes back to the last whole one, and the
+    // user is told.
     picker->lineEdit()->selectAll();
     QTest::keyClicks(picker->lineEdit(), QStringLiteral("x1/1"));
     QCOMPARE(picker->lineEdit()->text(), QStringLiteral("1/1"));
     QCOMPARE(picker->date(), QDate(2027, 3, 5));
-    other->setFocus();
+    other->setFocus(Qt::TabFocusReason);
     QCOMPARE(picker->lineEdit()->text(), QStringLiteral("05/03/2027"));
+    QCOMPARE(env.messages.shown.size(), 1);
+    // Going to another window puts the date back too, without a message over that window.
+    picker->setFocus(Qt::TabFocusReason);
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("31/02/2027"));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(picker->lineEdit(), &away);
+    QCOMPARE(picker->lineEdit()->text(), QStringLiteral("05/03/2027"));
+    QCOMPARE(env.messages.shown.size(), 1);
 
     // The user can empty it.
     picker->setFocus();
@@ -504,6 +521,67 @@ void KitTest::datePickerUserEditing() {
 
     picker->setBackgroundColor(QColor(1, 2, 3));
     QCOMPARE(picker->backgroundColor(), QColor(1, 2, 3));
+}
+
+// The user types into a picker that holds a date and then clicks a save button, whose handler
+// reads the picker: it gets the date the field shows, and text that is no date is never dropped
+// without a word.
+void KitTest::datePickerTypedThenSaved_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("whole date") << "5/3/2027"
+                                << "05/03/2027" << false;
+    QTest::newRow("without slashes") << "05032027"
+                                     << "05/03/2027" << false;
+    QTest::newRow("no such day") << "31/02/1990"
+                                 << "01/05/2020" << true;
+    QTest::newRow("not leap") << "29/02/2027"
+                              << "01/05/2020" << true;
+    QTest::newRow("half typed") << "01/02/19"
+                                << "01/05/2020" << true;
+    QTest::newRow("digits short of a date") << "010219"
+                                            << "01/05/2020" << true;
+    QTest::newRow("emptied") << ""
+                             << "" << false;
+}
+
+void KitTest::datePickerTypedThenSaved() {
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(bool, warned);
+    TestEnvironment env;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* caption = new QLabel(QStringLiteral("Data de cadastro"), &window);
+    auto* picker = new kit::DatePicker(&window);
+    caption->setBuddy(picker);
+    auto* save = new QPushButton(QStringLiteral("OK"), &window);
+    layout->addWidget(caption);
+    layout->addWidget(picker);
+    layout->addWidget(save);
+    QStringList reads;
+    QObject::connect(save, &QPushButton::clicked, &window, [&] { reads << picker->text(); });
+    picker->setDate(QDate(2020, 5, 1));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    picker->setFocus(Qt::TabFocusReason);
+    picker->lineEdit()->selectAll(); // typed over the date it shows
+    if (typed.isEmpty())
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(picker->lineEdit(), typed);
+    QTest::mouseClick(save, Qt::LeftButton);
+
+    QCOMPARE(reads, QStringList{saved});
+    QCOMPARE(picker->lineEdit()->text(), saved); // the field shows what was saved
+    QCOMPARE(env.messages.shown.size(), warned ? 1 : 0);
+    if (warned) {
+        const auto& m = env.messages.shown.front();
+        QCOMPARE(m.title, QStringLiteral("Data inválida"));
+        QVERIFY2(m.text.contains(typed) && m.text.contains(QStringLiteral("Data de cadastro")),
+                 qPrintable(m.text));
+    }
 }
 
 void KitTest::datePickerCalendar() {
@@ -678,6 +756,39 @@ void KitTest::recordListMouse() {
     QCOMPARE(headers.count(), 1);
     QCOMPARE(headers[0][0].toInt(), 1);
     QCOMPARE(list.cell(0, 0), QStringLiteral("um")); // a header click does not sort
+}
+
+// The books and CDs lists keep their código in a hidden first column: the arrow keys still
+// move the selection through the rows, after filling, after setCurrentRow and after sorting.
+void KitTest::recordListKeyboardWithHiddenKeyColumn() {
+    kit::RecordList list;
+    list.setColumnLayout({{QStringLiteral("Código"), 0, false},
+                          {QStringLiteral("Título"), 1500},
+                          {QStringLiteral("Autor"), 1500}});
+    list.addRows({{QStringLiteral("7"), QStringLiteral("Cuca"), QStringLiteral("x")},
+                  {QStringLiteral("8"), QStringLiteral("Arara"), QStringLiteral("y")},
+                  {QStringLiteral("9"), QStringLiteral("Bule"), QStringLiteral("z")}},
+                 {7, 8, 9});
+    list.resize(300, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    list.setFocus(Qt::TabFocusReason);
+    QCOMPARE(list.selectedRow(), 0);
+
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(&list, k);
+        return qMakePair(list.selectedRow(), list.currentKey().toInt());
+    };
+    QCOMPARE(key(Qt::Key_Down), qMakePair(1, 8));
+    QCOMPARE(key(Qt::Key_End), qMakePair(2, 9));
+    QCOMPARE(key(Qt::Key_Up), qMakePair(1, 8));
+    QCOMPARE(key(Qt::Key_Home), qMakePair(0, 7));
+
+    list.setCurrentRow(2);
+    QCOMPARE(key(Qt::Key_Up), qMakePair(1, 8));
+    list.sortRows(1, Qt::AscendingOrder); // Arara, Bule, Cuca: 8 is now the first row
+    QCOMPARE(list.selectedRow(), 0);
+    QCOMPARE(key(Qt::Key_Down), qMakePair(1, 9));
 }
 
 void KitTest::focusHighlightAndEnter() {

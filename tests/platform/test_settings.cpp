@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 using namespace testing_support;
@@ -15,6 +17,7 @@ private slots:
     void slashIsPartOfTheSectionName();
     void missingKeyGivesDefault();
     void savedAtOnceAndValuesRoundTrip();
+    void concurrentWritersLoseNoSetting();
 };
 
 void SettingsTest::sectionsAndKeysIgnoreCase() {
@@ -58,6 +61,30 @@ void SettingsTest::savedAtOnceAndValuesRoundTrip() {
     // A second store reads what the first one wrote.
     QCOMPARE(platform::IniSettingsStore().get(u"Quintavor"_s, u"configurações"_s, u"blocal"_s),
              odd);
+}
+
+// The two programs (and two windows of one) write the same file, each reading it, changing one
+// key and writing it back: no writer may put back a file that lacks another's setting.
+void SettingsTest::concurrentWritersLoseNoSetting() {
+    TestEnvironment env;
+    constexpr int kPerWriter = 60;
+    const auto writer = [](const QString& prefix) {
+        platform::IniSettingsStore store;
+        for (int i = 0; i < kPerWriter; ++i)
+            store.set(u"Quintavor"_s, u"Configurações"_s, prefix + QString::number(i), u"v"_s);
+    };
+    std::thread a(writer, u"a"_s);
+    std::thread b(writer, u"b"_s);
+    a.join();
+    b.join();
+    platform::IniSettingsStore store;
+    QStringList lost;
+    for (const QString& prefix : {u"a"_s, u"b"_s})
+        for (int i = 0; i < kPerWriter; ++i)
+            if (store.get(u"Quintavor"_s, u"Configurações"_s, prefix + QString::number(i)) !=
+                u"v"_s)
+                lost << prefix + QString::number(i);
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u' ')));
 }
 
 PANDORIM_CORE_TEST_MAIN(SettingsTest)

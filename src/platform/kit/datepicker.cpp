@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,9 +29,11 @@ DatePicker::DatePicker(QWidget* parent) : QWidget(parent) {
     edit->setClearButtonEnabled(true);
     edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     edit->setAccessibleName(QStringLiteral("Data")); // until a caption names it
-    // Digits and slashes in the shape of a date, while it is being typed.
+    // Digits and slashes in the shape of a date, while it is being typed; the eight digits of
+    // "ddmmyyyy" may come without the slashes.
     edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral(R"(\d{0,2}(/\d{0,2}(/\d{0,4})?)?)")), edit));
+        QRegularExpression(QStringLiteral(R"(\d{0,8}|\d{0,2}(/\d{0,2}(/\d{0,4})?)?)")), edit));
+    edit->installEventFilter(this);
 
     button = new QToolButton(this);
     button->setObjectName(QStringLiteral("datepicker_calendar"));
@@ -95,9 +98,22 @@ void DatePicker::nameFromCaption() {
     }
 }
 
+bool DatePicker::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == edit && e->type() == QEvent::FocusIn)
+        leavingWindow = false;
+    if (watched == edit && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        leavingWindow = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 QDate DatePicker::parse(const QString& text) {
-    static const QRegularExpression shape(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)"));
-    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$|^(\d{2})(\d{2})(\d{4})$)"));
+    QRegularExpressionMatch m = shape.match(text.trimmed());
+    if (m.hasMatch() && m.capturedLength(1) == 0)
+        return QDate(m.captured(6).toInt(), m.captured(5).toInt(), m.captured(4).toInt());
     if (!m.hasMatch())
         return QDate();
     const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
@@ -171,9 +187,24 @@ void DatePicker::typed(const QString& text) {
         hold(date);
 }
 
-// Editing ended: the field shows the held date in full, or is emptied when there is none.
+// Editing ended: the field shows the held date in full, or is emptied when there is none, so
+// that what a save reads is what the field shows. Text that is no date (an impossible day, a
+// year cut short) is not dropped without a word when the user moves on in the window; leaving
+// the window for another one, or for the calendar, only puts the held date back.
 void DatePicker::finishTyping() {
+    const QString typedText = edit->text().trimmed();
+    const bool notADate = !typedText.isEmpty() && !parse(typedText).isValid();
     setDate(held);
+    if (!notADate || leavingWindow)
+        return;
+    QString caption = edit->accessibleName();
+    if (caption.endsWith(u':'))
+        caption.chop(1);
+    platform::messageBox().show(
+        platform::MsgIcon::Exclamation, QStringLiteral("Data inválida"),
+        QStringLiteral("%1: \"%2\" não é uma data válida.\nDigite a data como dd/mm/aaaa.")
+            .arg(caption, typedText),
+        platform::MsgButtons::Ok, this);
 }
 
 void DatePicker::picked(const QDate& date) {

@@ -25,8 +25,8 @@ public:
 
     // "dd/mm/yyyy", or "" when there is no date.
     QString text() const;
-    // "dd/mm/yyyy" (one-digit day and month are taken too) sets that date; "" or any text that
-    // is no valid date leaves the picker without a date.
+    // "dd/mm/yyyy" (one-digit day and month, or no slashes, are taken too) sets that date; ""
+    // or any text that is no valid date leaves the picker without a date.
     void setText(const QString& text);
     void clear() { setDate(QDate()); }
 
@@ -40,7 +40,8 @@ public:
     QCalendarWidget* calendar() const;
     bool isCalendarShown() const;
 
-    // The date the text stands for: "d/m/yyyy" with a four-digit year; null when none.
+    // The date the text stands for: "d/m/yyyy" with a four-digit year, or the eight digits
+    // "ddmmyyyy"; null when none.
     static QDate parse(const QString& text);
 
 public slots:
@@ -49,6 +50,7 @@ public slots:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 signals:
     // The held date changed (to another date, or to or from no date), by code or by the user.
@@ -67,6 +69,7 @@ private:
     mutable QFrame* popup = nullptr;
     mutable QCalendarWidget* calendarWidget = nullptr;
     QDate held;
+    bool leavingWindow = false; // the last focus loss went to another window or to a popup
 };
 
 } // namespace kit

@@ -186,9 +186,18 @@ int RecordList::selectedRow() const {
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+// The current cell of a row is in its first shown column: the view moves the current cell with
+// the arrow keys, and from a hidden column (a key kept first) it would not move at all.
+QModelIndex RecordList::rowIndex(int row) const {
+    int column = 0;
+    while (column + 1 < columnCount() && isColumnHidden(column))
+        ++column;
+    return model_->index(row, column);
+}
+
 void RecordList::setCurrentRow(int row) {
     if (row >= 0 && row < rowCount()) {
-        const QModelIndex i = model_->index(row, 0);
+        const QModelIndex i = rowIndex(row);
         selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
         scrollTo(i);
@@ -226,7 +235,7 @@ void RecordList::sortRows(int column, Qt::SortOrder order,
     const int now = model_->sortRows(column, order == Qt::AscendingOrder, before, current);
     if (now < 0)
         return;
-    const QModelIndex i = model_->index(now, 0);
+    const QModelIndex i = rowIndex(now);
     selectionModel()->setCurrentIndex(i, selected ? QItemSelectionModel::ClearAndSelect |
                                                         QItemSelectionModel::Rows
                                                   : QItemSelectionModel::NoUpdate);
@@ -240,6 +249,14 @@ void RecordList::setSortArrow(int column, Qt::SortOrder order) {
 int RecordList::rowAt(const QPoint& viewportPos) const {
     const QModelIndex i = indexAt(viewportPos);
     return i.isValid() ? i.row() : -1;
+}
+
+// Home and End go to the first and the last row, as in a list of records; in a table they
+// would only move along the row's columns.
+QModelIndex RecordList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void RecordList::mousePressEvent(QMouseEvent* event) {

@@ -124,6 +124,7 @@ signals:
     void headerClicked(int column);
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -131,6 +132,7 @@ private:
     void applyColumns(const QStringList& headers, const QList<int>& widths,
                       const QList<bool>& hidden);
     void makeFirstCurrent(int firstNew);
+    QModelIndex rowIndex(int row) const;
     int rowAt(const QPoint& viewportPos) const;
 
     RecordModel* model_ = nullptr;
