@@ -8,7 +8,9 @@
 #include "shell/frmprincipal.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -36,6 +38,24 @@ protected:
 
 } // namespace
 
+void encerrarSessao() {
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (popup || dialogo) {
+        if (popup)
+            popup->close();
+        else
+            dialogo->reject();
+        // Again once the handler that opened it has gone on (it may open another).
+        QTimer::singleShot(0, qApp, &encerrarSessao);
+        return;
+    }
+    if (auto* w = kit::loadedForm<frmprincipal>())
+        kit::unloadForm(w);
+    else
+        QCoreApplication::quit();
+}
+
 int runMainProgram(QApplication& app) {
     // The data file's key takes tens of milliseconds to derive: that runs on a worker thread
     // while the main window is built, and the first panel fills as soon as it is ready.
@@ -45,12 +65,7 @@ int runMainProgram(QApplication& app) {
     // A session that ends closes the main window the usual way, exit steps included. Set up
     // before the window exists, so that a request arriving as soon as it shows is not lost;
     // it is handled once the event loop runs.
-    platform::onTerminationRequest([] {
-        if (auto* w = kit::loadedForm<frmprincipal>())
-            kit::unloadForm(w);
-        else
-            QCoreApplication::quit();
-    });
+    platform::onTerminationRequest(encerrarSessao);
     // Loading the main window runs the start-up; it shows once that is over (but for the
     // first panel's data when the key is not ready yet).
     if (qEnvironmentVariableIsSet("PANDORIM_SAIR_AO_MOSTRAR"))

@@ -3,6 +3,9 @@
 #include "environment.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
+#include "records/frmcadcontato.h"
+#include "registrofixture.h"
+#include "shell/app.h"
 #include "shell/controlresizer.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -10,12 +13,16 @@
 #include "writelimit.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +75,7 @@ private slots:
     void exitCopy();
     void backupHandOver();
     void toolsAndWebLinks();
+    void sessionEndWhileAMessageIsOpen();
 };
 
 void FrmPrincipalTest::startPanel_data() {
@@ -374,5 +382,56 @@ void FrmPrincipalTest::toolsAndWebLinks() {
     QCOMPARE(env.shell.opened, esperado);
 }
 
+namespace {
+
+// The program's message box holds a real modal dialog open with its own event loop; this one
+// does too, and runs `durante` while it is up.
+class CaixaModal : public platform::MessageBox {
+public:
+    std::function<void()> durante;
+    QStringList titulos;
+    platform::MsgAnswer show(platform::MsgIcon, const QString& title, const QString&,
+                             platform::MsgButtons, QWidget*) override {
+        titulos << title;
+        QDialog caixa;
+        caixa.setModal(true);
+        if (durante)
+            QTimer::singleShot(0, &caixa, std::exchange(durante, {}));
+        // A user would answer it in the end.
+        QTimer::singleShot(2000, &caixa, &QDialog::reject);
+        return caixa.exec() == QDialog::Accepted ? platform::MsgAnswer::Yes
+                                                 : platform::MsgAnswer::No;
+    }
+};
+
+} // namespace
+
+// The session ends while a message is open inside a save handler: the message is closed, the
+// windows stay until the handler has returned, then the program ends the usual way.
+void FrmPrincipalTest::sessionEndWhileAMessageIsOpen() {
+    TestEnvironment env;
+    env.settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, u"Ferramentas"_s);
+    CaixaModal caixa;
+    platform::install(&caixa);
+    auto* w = kit::showForm<frmprincipal>();
+    QTest::mouseClick(w->cmdagenda, Qt::LeftButton);
+    acionar(w->tbrcontato, "novo");
+    auto* f = kit::loadedForm<frmcadcontato>();
+    QVERIFY(f);
+    bool janelasDuranteAMensagem = false;
+    caixa.durante = [&] {
+        shell::encerrarSessao();
+        janelasDuranteAMensagem =
+            kit::loadedForm<frmcadcontato>() == f && kit::loadedForm<frmprincipal>() == w;
+    };
+    QTest::mouseClick(f->cmdok, Qt::LeftButton); // no name: "Erro", held open
+    QCOMPARE(caixa.titulos, QStringList{u"Erro"_s});
+    QVERIFY(janelasDuranteAMensagem);
+    QTRY_VERIFY(!kit::loadedForm<frmprincipal>());
+    QVERIFY(!kit::loadedForm<frmcadcontato>());
+    QVERIFY(!conexao);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::install(&env.messages);
+}
 PANDORIM_TEST_MAIN(FrmPrincipalTest)
 #include "test_frmprincipal.moc"
