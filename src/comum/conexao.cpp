@@ -101,5 +101,6 @@ void fecharConexao() {
 
 bool testarBanco(const QString& path) {
     db::Connection teste;
-    return teste.open(path, chaveBanco());
+    // A file that opens only for reading would fail at the first save: it does not pass.
+    return teste.open(path, chaveBanco()) && !teste.isReadOnly();
 }

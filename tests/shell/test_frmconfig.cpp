@@ -15,6 +15,11 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 using namespace testing_support;
@@ -46,6 +51,43 @@ frmconfig* abrir() {
     f->carregar();
     return f;
 }
+
+// Keeps a file from being written, also by root (which file modes do not stop): the
+// immutable flag where the caller may set it, else the file's mode. Undone on destruction.
+class SemEscrita {
+public:
+    bool aplicar(const QString& caminho) {
+        arquivo = caminho;
+        const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            int flags = 0;
+            if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                imutavel = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+            ::close(fd);
+        }
+        if (!imutavel && ::geteuid() != 0)
+            QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        return imutavel || ::geteuid() != 0;
+    }
+    ~SemEscrita() {
+        if (!imutavel)
+            return;
+        const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    QString arquivo;
+    bool imutavel = false;
+};
 
 } // namespace
 
@@ -289,6 +331,7 @@ void FrmConfigTest::testButton_data() {
     QTest::newRow("empty path") << "empty" << false;
     QTest::newRow("wrong key") << "wrongkey" << false;
     QTest::newRow("not a database") << "text" << false;
+    QTest::newRow("file that cannot be written") << "readonly" << false;
     QTest::newRow("good file") << "good" << true;
 }
 
@@ -302,8 +345,11 @@ void FrmConfigTest::testButton() {
     QString caminho = env.scratch(u"rede/dados.mdb"_s);
     if (caso == u"empty"_s)
         caminho.clear();
-    else if (caso == u"wrongkey"_s || caso == u"good"_s)
+    else if (caso == u"wrongkey"_s || caso == u"good"_s || caso == u"readonly"_s)
         QVERIFY(TestEnvironment::copyFreshDataFile(caminho));
+    SemEscrita semEscrita;
+    if (caso == u"readonly"_s && !semEscrita.aplicar(caminho))
+        QSKIP("este sistema de arquivos não permite proteger um arquivo contra escrita");
     else if (caso == u"text"_s) {
         QFile t(caminho);
         QVERIFY(t.open(QIODevice::WriteOnly));

@@ -380,6 +380,10 @@ bool Connection::inTransaction() const {
     return handle_ && sqlite3_get_autocommit(handle_) == 0;
 }
 
+bool Connection::isReadOnly() const {
+    return handle_ && sqlite3_db_readonly(handle_, "main") == 1;
+}
+
 bool Connection::isIdle() const {
     if (!handle_ || sqlite3_get_autocommit(handle_) == 0)
         return false;

@@ -99,6 +99,9 @@ public:
     // Whether the connection is open with no transaction and no statement part-way through
     // its rows: it holds no lock on the file and may be handed to the next action as it is.
     bool isIdle() const;
+    // Open, but only for reading: the file (or the share it lies on) cannot be written, and
+    // SQLite opened it read-only rather than fail.
+    bool isReadOnly() const;
     // Whether `path` names the very file this connection opened (same device and inode), so
     // that a file renamed into its place since (a restored backup, a converted file) is
     // told apart. False when closed or when the path cannot be read.
