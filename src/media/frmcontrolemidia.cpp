@@ -72,6 +72,7 @@ QComboBox* novaComboDados(QWidget* pai, const char* nome, const QString& texto) 
     c->setObjectName(QString::fromLatin1(nome));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr); // a typed text is kept as typed, never completed from the list
     c->addItems(kTiposDados);
     c->setCurrentIndex(int(kTiposDados.indexOf(texto)));
     c->setEditText(texto);

@@ -72,6 +72,7 @@ frmeditar::frmeditar(QWidget* parent) : kit::Form(parent) {
     cbodados->setObjectName(QStringLiteral("cbodados"));
     cbodados->setEditable(true);
     cbodados->setInsertPolicy(QComboBox::NoInsert);
+    cbodados->setCompleter(nullptr); // a typed text is kept as typed, never completed
     cbodados->addItems({QStringLiteral("Programas"), QStringLiteral("Backup"),
                         QStringLiteral("Músicas"), QStringLiteral("VideoClips"),
                         QStringLiteral("Misto")});

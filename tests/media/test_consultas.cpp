@@ -84,6 +84,7 @@ private slots:
     void editorNeverJoinsTwoDiscs();
     void search_data();
     void search();
+    void typedDataTypeIsKeptAsTyped();
     void searchThroughTheNamesInMemory_data();
     void searchThroughTheNamesInMemory();
     void namesInMemoryFollowEveryWrite();
@@ -868,5 +869,28 @@ void ConsultasTest::clear() {
     QVERIFY(f->env.messages.shown.isEmpty());
 }
 
+// A data type typed in part (a search criterion, an edited disc's type) is kept as typed:
+// the list offers its five items, it never completes what the user typed.
+void ConsultasTest::typedDataTypeIsKeptAsTyped() {
+    f->semear(u"Fotos"_s, {u"a.jpg"_s}, u"Misto"_s, u"praia"_s);
+    frmcontrolemidia* w = f->w;
+    w->cmdlocalizarm->click();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->cboldados->setFocus();
+    QTest::keyClicks(w->cboldados->lineEdit(), u"Vid"_s);
+    QTest::keyClick(w->cboldados->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(w->cboldados->currentText(), u"Vid"_s);
+
+    frmeditar* e = abrirEditor(u"Fotos"_s);
+    QVERIFY(e);
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    e->cbodados->setFocus();
+    e->cbodados->lineEdit()->clear();
+    QTest::keyClicks(e->cbodados->lineEdit(), u"back"_s);
+    QTest::keyClick(e->cbodados->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(e->cbodados->currentText(), u"back"_s);
+}
 PANDORIM_TEST_MAIN(ConsultasTest)
 #include "test_consultas.moc"
