@@ -9,6 +9,7 @@
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/volumes.h"
 
@@ -68,11 +69,7 @@ kit::LineEdit* novaCaixa(QWidget* pai, const char* nome, const QString& texto = 
 }
 
 QComboBox* novaComboDados(QWidget* pai, const char* nome, const QString& texto) {
-    auto* c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr); // a typed text is kept as typed, never completed from the list
+    QComboBox* c = kit::newComboBox(pai, nome);
     c->addItems(kTiposDados);
     c->setCurrentIndex(int(kTiposDados.indexOf(texto)));
     c->setEditText(texto);

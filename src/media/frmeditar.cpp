@@ -6,6 +6,7 @@
 #include "media/frmcontrolemidia.h"
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/lineedit.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 
@@ -68,11 +69,7 @@ frmeditar::frmeditar(QWidget* parent) : kit::Form(parent) {
     rotular(v, this, QStringLiteral("Titulo antigo:"), txtantigo);
     txttitulo = novaCaixa(this, "txttitulo", kTituloPadrao);
     rotular(v, this, QStringLiteral("Título do CD:"), txttitulo);
-    cbodados = new QComboBox(this);
-    cbodados->setObjectName(QStringLiteral("cbodados"));
-    cbodados->setEditable(true);
-    cbodados->setInsertPolicy(QComboBox::NoInsert);
-    cbodados->setCompleter(nullptr); // a typed text is kept as typed, never completed
+    cbodados = kit::newComboBox(this, "cbodados");
     cbodados->addItems({QStringLiteral("Programas"), QStringLiteral("Backup"),
                         QStringLiteral("Músicas"), QStringLiteral("VideoClips"),
                         QStringLiteral("Misto")});

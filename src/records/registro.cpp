@@ -330,14 +330,6 @@ JanelaCadastro::JanelaCadastro(QWidget* parent) : kit::Form(parent) {}
 
 void JanelaCadastro::loadEvent() {
     loadBackground();
-    // The lists of the combo boxes offer the stored values; what the user types is kept as
-    // typed. Completing from the list would turn "Centro" into a stored "Centro Histórico"
-    // as soon as the user leaves the box.
-    const auto caixas = findChildren<QComboBox*>();
-    for (QComboBox* caixa : caixas) {
-        if (caixa->isEditable())
-            caixa->setCompleter(nullptr);
-    }
 }
 
 } // namespace registro

@@ -234,8 +234,7 @@ void editar(const Tipo& t);
 // ---- Entry windows
 
 // The base of the entry windows: its load steps paint fundo.gif behind it (a missing file
-// leaves no background) and keep the combo boxes from completing a typed text from their
-// lists. A subclass that has load steps of its own calls these first.
+// leaves no background). A subclass that has load steps of its own calls these first.
 class JanelaCadastro : public kit::Form {
     Q_OBJECT
 public:

@@ -48,7 +48,7 @@ void linhaDatas(QBoxLayout* layout, kit::DatePicker* inicio, kit::DatePicker* fi
 QComboBox* criterio(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char* nomeCaixa,
                     const QString& textoCaixa, const char* nomeCombo, const QString& rotulo) {
     caixa = novaCaixaMarcar(pai, nomeCaixa, textoCaixa);
-    QComboBox* combo = novaComboFiltro(pai, nomeCombo);
+    QComboBox* combo = kit::newComboBox(pai, nomeCombo);
     v->addWidget(caixa);
     kit::addCaption(v, rotulo, combo);
     kit::highlightFocus(combo);

@@ -19,12 +19,6 @@ QCheckBox* novaCaixaMarcar(QWidget* pai, const char* nome, const QString& texto)
     return c;
 }
 
-QComboBox* novaComboFiltro(QWidget* pai, const char* nome) {
-    QComboBox* c = kit::newComboBox(pai, nome);
-    c->setCompleter(nullptr);
-    return c;
-}
-
 void governar(QCheckBox* caixa, const QList<QWidget*>& controles) {
     QList<QPointer<QWidget>> guardados;
     for (QWidget* c : controles)

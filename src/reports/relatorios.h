@@ -37,10 +37,6 @@ inline const QString kDataFaltando =
 QCheckBox* novaCaixaMarcar(QWidget* pai, const char* nome, const QString& texto);
 void governar(QCheckBox* caixa, const QList<QWidget*>& controles);
 
-// A criterion's combo box: the user picks a listed value or types any text, which stays as
-// typed (nothing is completed from the list, nothing is added to it).
-QComboBox* novaComboFiltro(QWidget* pai, const char* nome);
-
 // The WHERE part of a report query, built from fixed column names and bound values.
 class Consulta {
 public:

@@ -24,6 +24,7 @@ QComboBox* newComboBox(QWidget* parent, const char* name) {
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
     return c;
 }
 

@@ -28,7 +28,8 @@ class LineEdit;
 
 // A one-line text box; `typingLimit` holds back typing only (0 = none), never a stored text.
 LineEdit* newLineEdit(QWidget* parent, const char* name, int typingLimit = 0);
-// A combo box that also accepts typing; a typed value is not added to its list.
+// A combo box that also accepts typing; a typed value stays as typed: it is neither completed
+// from the list nor added to it.
 QComboBox* newComboBox(QWidget* parent, const char* name);
 DatePicker* newDatePicker(QWidget* parent, const char* name);
 // A multi-line text box with a vertical scroll bar, no length limit; Tab types a tab.
