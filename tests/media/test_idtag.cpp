@@ -1,7 +1,6 @@
 #include "environment.h"
 #include "media/idtag.h"
-
-#include <unistd.h>
+#include "noaccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,8 +266,6 @@ void IdtagTest::pathsThatAreNotRead() {
 }
 
 void IdtagTest::unreadableFileEmptiesTheFields() {
-    if (::geteuid() == 0)
-        QSKIP("the superuser reads every file");
     Tag t;
     t.titulo = t.artista = t.album = t.comentario = "boa";
     t.ano = "2001";
@@ -277,7 +274,8 @@ void IdtagTest::unreadableFileEmptiesTheFields() {
     QVERIFY(escrever(boa, t.bloco()));
     const QString fechada = dir.filePath(u"fechada.mp3"_s);
     QVERIFY(escrever(fechada, QByteArray(500, 'x') + t.bloco()));
-    QVERIFY(QFile::setPermissions(fechada, QFileDevice::WriteOwner));
+    const testing_support::NoAccess semLeitura(fechada, QFileDevice::WriteOwner);
+    QVERIFY(semLeitura.applied());
 
     idtag tag;
     QVERIFY(tag.setFilename(boa));

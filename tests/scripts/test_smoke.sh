@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the real program under a virtual display with a temporary home and program folder,
-# waits for its main window, asks it to close, and checks that it ended cleanly.
+# Starts each real program (pandorim, then tresorin) under a virtual display with a temporary
+# home and program folder, waits for its main window, asks it to close, and checks that it
+# ended cleanly.
 set -u
 bin="$1"
 src="$2"
@@ -12,42 +13,47 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/bin"
-cp "$bin/pandorim" "$bin/dados.mdb" "$bin/fundo.gif" "$work/bin/"
+cp "$bin/pandorim" "$bin/tresorin" "$bin/dados.mdb" "$bin/fundo.gif" "$work/bin/"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 unset QT_QPA_PLATFORM
+# check <program> <title of its main window>
 check() {
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$1/bin/pandorim" > "$1/saida.txt" 2>&1 &
+    "$1/bin/$2" > "$1/saida.txt" 2>&1 &
     pid=$!
     shown=0
     for i in $(seq 1 300); do
-        if xwininfo -root -tree 2>/dev/null | grep -q "123 - Quintavo"; then shown=1; break; fi
+        if xwininfo -root -tree 2>/dev/null | grep -qF "$3"; then shown=1; break; fi
         if ! kill -0 $pid 2>/dev/null; then break; fi
         sleep 0.2
     done
     if [ $shown -ne 1 ]; then
-        echo "a janela principal não apareceu"; cat "$1/saida.txt"; kill $pid 2>/dev/null; exit 1
+        echo "$2: a janela principal não apareceu"; cat "$1/saida.txt"; kill $pid 2>/dev/null; exit 1
     fi
     kill -TERM $pid
     for i in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-    if kill -0 $pid 2>/dev/null; then echo "o programa não terminou"; kill -9 $pid; exit 1; fi
+    if kill -0 $pid 2>/dev/null; then echo "$2: o programa não terminou"; kill -9 $pid; exit 1; fi
     wait $pid; rc=$?
-    if [ $rc -ne 0 ]; then echo "saída com código $rc"; cat "$1/saida.txt"; exit 1; fi
+    if [ $rc -ne 0 ]; then echo "$2: saída com código $rc"; cat "$1/saida.txt"; exit 1; fi
     if grep -q "ERROR: AddressSanitizer\|runtime error:" "$1/saida.txt"; then cat "$1/saida.txt"; exit 1; fi
-    echo "ok: janela mostrada e programa encerrado"
-' _ "$work"
+    echo "ok: $2: janela mostrada e programa encerrado"
+' _ "$work" "$1" "$2"
 }
 
 # Two virtual displays started at once can race for one display number; only a display that
 # failed to start, or that the program could not reach, is tried again.
-for attempt in 1 2 3; do
-    out=$(check 2>&1)
-    rc=$?
-    echo "$out"
-    if [ $rc -eq 0 ] || ! grep -q "xvfb-run: error\|could not connect to display" <<<"$out"; then
-        exit $rc
-    fi
-    sleep 1
-done
-exit 1
+run() {
+    for attempt in 1 2 3; do
+        out=$(check "$@" 2>&1)
+        rc=$?
+        echo "$out"
+        if [ $rc -eq 0 ] || ! grep -q "xvfb-run: error\|could not connect to display" <<<"$out"; then
+            return $rc
+        fi
+        sleep 1
+    done
+    return 1
+}
+
+run pandorim "123 - Quintavo" && run tresorin "Gerenciador de backup"

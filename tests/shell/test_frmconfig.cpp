@@ -1,5 +1,6 @@
 #include "comum/conexao.h"
 #include "environment.h"
+#include "noaccess.h"
 #include "platform/kit/form.h"
 #include "shell/frmconfig.h"
 #include "shell/modregistro.h"
@@ -15,10 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -51,43 +49,6 @@ frmconfig* abrir() {
     f->carregar();
     return f;
 }
-
-// Keeps a file from being written, also by root (which file modes do not stop): the
-// immutable flag where the caller may set it, else the file's mode. Undone on destruction.
-class SemEscrita {
-public:
-    bool aplicar(const QString& caminho) {
-        arquivo = caminho;
-        const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            int flags = 0;
-            if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags |= FS_IMMUTABLE_FL;
-                imutavel = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-            }
-            ::close(fd);
-        }
-        if (!imutavel && ::geteuid() != 0)
-            QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        return imutavel || ::geteuid() != 0;
-    }
-    ~SemEscrita() {
-        if (!imutavel)
-            return;
-        const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-private:
-    QString arquivo;
-    bool imutavel = false;
-};
 
 } // namespace
 
@@ -347,10 +308,11 @@ void FrmConfigTest::testButton() {
         caminho.clear();
     else if (caso == u"wrongkey"_s || caso == u"good"_s || caso == u"readonly"_s)
         QVERIFY(TestEnvironment::copyFreshDataFile(caminho));
-    SemEscrita semEscrita;
-    if (caso == u"readonly"_s && !semEscrita.aplicar(caminho))
-        QSKIP("este sistema de arquivos não permite proteger um arquivo contra escrita");
-    else if (caso == u"text"_s) {
+    std::optional<NoAccess> semEscrita;
+    if (caso == u"readonly"_s) {
+        semEscrita.emplace(caminho, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        QVERIFY(semEscrita->applied());
+    } else if (caso == u"text"_s) {
         QFile t(caminho);
         QVERIFY(t.open(QIODevice::WriteOnly));
         t.write("isto não é um banco de dados\n");
