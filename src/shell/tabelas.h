@@ -37,12 +37,13 @@ struct BotaoToolbar {
 };
 
 struct ListaRegistro {
-    QString lista;                    // "lstcontato"
-    QString toolbar;                  // "tbrcontato"
-    QString menu;                     // popup menu shown by the right button: "mnucontato"
-    Procedimento editar;              // run by a double click
-    QStringList colunas;              // column headers, first over the item text
-    std::vector<BotaoToolbar> botoes; // left to right
+    QString lista;       // "lstcontato"
+    QString toolbar;     // "tbrcontato"
+    QString menu;        // popup menu shown by the right button: "mnucontato"
+    Procedimento editar; // run by a double click
+    QStringList colunas; // column headers, first over the item text
+    // The toolbar's buttons, left to right.
+    std::vector<BotaoToolbar> botoes;
 };
 const std::vector<ListaRegistro>& listasRegistro();
 const ListaRegistro* listaPorToolbar(const QString& toolbar);
