@@ -248,18 +248,6 @@ void frmprincipal::cmdbackup_Click() {
     kit::unloadForm(this);
 }
 
-void frmprincipal::toolbarClicked(const QString& toolbar, const QString& key) {
-    const auto* lista = shell::listaPorToolbar(toolbar);
-    if (!lista)
-        return;
-    for (const auto& [chave, procedimento] : lista->acoes) {
-        if (chave == key) {
-            shell::chamar(procedimento);
-            return;
-        }
-    }
-}
-
 void frmprincipal::ligarLista(kit::RecordList* lista, shell::Procedimento editar,
                               const QString& menu) {
     connect(lista, &kit::RecordList::rowDoubleClicked, this,

@@ -56,9 +56,6 @@ public:
     void sitecontato();
     void txtbuscacontato_Change();
 
-    // The toolbar of a list: its button with the given key was pressed.
-    void toolbarClicked(const QString& toolbar, const QString& key);
-
     QWidget* painelVisivel() const; // the one visible panel, or nullptr
 
     // Builds the seven list sections (contacts to accounts) unless they are built already.

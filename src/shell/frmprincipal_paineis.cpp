@@ -105,18 +105,16 @@ QToolBar* frmprincipal::novaToolbar(QWidget* painel, const char* nome) {
     auto* t = new QToolBar(painel);
     t->setObjectName(QString::fromLatin1(nome));
     t->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto* lista = shell::listaPorToolbar(t->objectName());
-    if (lista) {
+    // Each button runs the procedure of its own row, as the popup menus' items do.
+    if (const auto* lista = shell::listaPorToolbar(t->objectName())) {
         for (const auto& b : lista->botoes) {
             QAction* a = t->addAction(b.texto);
             a->setObjectName(t->objectName() + QLatin1Char('_') + b.chave);
-            a->setData(b.chave);
             a->setToolTip(b.dica);
+            const shell::Procedimento p = b.procedimento;
+            connect(a, &QAction::triggered, this, [p] { shell::chamar(p); });
         }
     }
-    const QString n = t->objectName();
-    connect(t, &QToolBar::actionTriggered, this,
-            [this, n](QAction* a) { toolbarClicked(n, a->data().toString()); });
     return t;
 }
 

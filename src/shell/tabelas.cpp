@@ -44,32 +44,6 @@ const std::vector<TelaInicio>& telasInicio() {
     return t;
 }
 
-namespace {
-
-std::vector<BotaoToolbar> seisBotoes(const QStringList& textos, const QStringList& dicas) {
-    static const QStringList chaves = {u"novo"_s,     u"editar"_s, u"remover"_s,
-                                       u"imprimir"_s, u"html"_s,   u"txt"_s};
-    std::vector<BotaoToolbar> b;
-    for (qsizetype i = 0; i < textos.size(); ++i)
-        b.push_back({chaves[i], textos[i], dicas[i]});
-    return b;
-}
-
-// The keys in the order the toolbars compare them; a list without outputs passes nenhum.
-std::vector<std::pair<QString, P>> acoes(P novo, P editar, P remover, P txt = P::nenhum,
-                                         P html = P::nenhum, P imprimir = P::nenhum) {
-    std::vector<std::pair<QString, P>> a = {
-        {u"novo"_s, novo}, {u"editar"_s, editar}, {u"remover"_s, remover}};
-    if (txt != P::nenhum) {
-        a.push_back({u"txt"_s, txt});
-        a.push_back({u"html"_s, html});
-        a.push_back({u"imprimir"_s, imprimir});
-    }
-    return a;
-}
-
-} // namespace
-
 const std::vector<ListaRegistro>& listasRegistro() {
     static const std::vector<ListaRegistro> t = {
         {u"lstcontato"_s,
@@ -79,62 +53,66 @@ const std::vector<ListaRegistro>& listasRegistro() {
          {u"ID"_s, u"Nome do contato"_s, u"Tipo de contato"_s, u"Grupo de contato"_s, u"CPF/CNPJ"_s,
           u"Nascimento"_s, u"País"_s, u"Estado"_s, u"Cidade"_s, u"Bairro"_s, u"Endereço"_s,
           u"CEP"_s, u"Telefone"_s, u"Celular/Nextel"_s, u"E-mail"_s, u"Site"_s},
-         seisBotoes({u"Adicionar"_s, u"Editar"_s, u"Remover"_s, u"Imprimir"_s, u"Salvar / HTML"_s,
-                     u"Salvar / TXT"_s},
-                    {u"Cadastrar novo contato"_s, u"Editar o contato selecionado"_s,
-                     u"Remover o contato selecionado"_s, u"Imprimir lista de contato"_s,
-                     u"Salvar lista de contato em html"_s, u"Salvar lista de contato em txt"_s}),
-         acoes(P::adicionarContato, P::editarContato, P::removerContato, P::exportarContatosTXT,
-               P::exportarContatosHTML, P::imprimirContatos)},
+         {{u"novo"_s, u"Adicionar"_s, u"Cadastrar novo contato"_s, P::adicionarContato},
+          {u"editar"_s, u"Editar"_s, u"Editar o contato selecionado"_s, P::editarContato},
+          {u"remover"_s, u"Remover"_s, u"Remover o contato selecionado"_s, P::removerContato},
+          {u"imprimir"_s, u"Imprimir"_s, u"Imprimir lista de contato"_s, P::imprimirContatos},
+          {u"html"_s, u"Salvar / HTML"_s, u"Salvar lista de contato em html"_s,
+           P::exportarContatosHTML},
+          {u"txt"_s, u"Salvar / TXT"_s, u"Salvar lista de contato em txt"_s,
+           P::exportarContatosTXT}}},
         {u"lstcompromisso"_s,
          u"tbrcompromissos"_s,
          u"mnucompromissos"_s,
          P::editarCompromisso,
          {u"Data"_s, u"Hora"_s, u"Título do compromisso"_s, u"Local do compromisso"_s,
           u"Estatus"_s},
-         seisBotoes({u"Novo"_s, u"Editar"_s, u"Remover"_s, u"Imprimir lista"_s, u"Salvar em HTML"_s,
-                     u"Salvar em TXT"_s},
-                    {u"Cadastrar novo compromisso"_s, u"Editar o compromisso selecionado"_s,
-                     u"Remover o compromisso selecionado"_s, u"Imprimir lista de compromisso"_s,
-                     u"Salvar lista de compromisso em html"_s,
-                     u"Salvar lista de compromisso em txt"_s}),
-         acoes(P::adicionarCompromisso, P::editarCompromisso, P::removerCompromisso,
-               P::exportarCompromissosTXT, P::exportarCompromissosHTML, P::imprimirCompromissos)},
+         {{u"novo"_s, u"Novo"_s, u"Cadastrar novo compromisso"_s, P::adicionarCompromisso},
+          {u"editar"_s, u"Editar"_s, u"Editar o compromisso selecionado"_s, P::editarCompromisso},
+          {u"remover"_s, u"Remover"_s, u"Remover o compromisso selecionado"_s,
+           P::removerCompromisso},
+          {u"imprimir"_s, u"Imprimir lista"_s, u"Imprimir lista de compromisso"_s,
+           P::imprimirCompromissos},
+          {u"html"_s, u"Salvar em HTML"_s, u"Salvar lista de compromisso em html"_s,
+           P::exportarCompromissosHTML},
+          {u"txt"_s, u"Salvar em TXT"_s, u"Salvar lista de compromisso em txt"_s,
+           P::exportarCompromissosTXT}}},
         {u"lstanotacoes"_s,
          u"tbranotacao"_s,
          u"mnuanotacoes"_s,
          P::editarAnotacao,
          {u"ID"_s, u"Título da anotação"_s},
-         seisBotoes({u"Nova anotação"_s, u"Editar anotação"_s, u"Remover"_s, u"Imprimir lista"_s,
-                     u"Salvar / HTML"_s, u"Salvar / TXT"_s},
-                    {u"Cadastrar nova anotação"_s, u"Editar a anotação selecionado"_s,
-                     u"Remover a anotação selecionado"_s, u"Imprimir lista de anotações"_s,
-                     u"Salvar lista de anotações em html"_s,
-                     u"Salvar lista de anotações em txt"_s}),
-         acoes(P::adicionarAnotacao, P::editarAnotacao, P::removerAnotacao, P::exportarAnotacoesTXT,
-               P::exportarAnotacoesHTML, P::imprimirAnotacoes)},
+         {{u"novo"_s, u"Nova anotação"_s, u"Cadastrar nova anotação"_s, P::adicionarAnotacao},
+          {u"editar"_s, u"Editar anotação"_s, u"Editar a anotação selecionado"_s,
+           P::editarAnotacao},
+          {u"remover"_s, u"Remover"_s, u"Remover a anotação selecionado"_s, P::removerAnotacao},
+          {u"imprimir"_s, u"Imprimir lista"_s, u"Imprimir lista de anotações"_s,
+           P::imprimirAnotacoes},
+          {u"html"_s, u"Salvar / HTML"_s, u"Salvar lista de anotações em html"_s,
+           P::exportarAnotacoesHTML},
+          {u"txt"_s, u"Salvar / TXT"_s, u"Salvar lista de anotações em txt"_s,
+           P::exportarAnotacoesTXT}}},
         {u"lstsenhas"_s,
          u"tbrsenhas"_s,
          u"mnusenhas"_s,
          P::editarSenha,
          {u"Descrição"_s, u"Senha"_s, u"Comentários"_s},
-         seisBotoes({u"Nova senha"_s, u"Editar senha"_s, u"Remover senha"_s},
-                    {u"Cadastrar nova senha"_s, u"Editar a senha selecionado"_s,
-                     u"Remover a senha selecionado"_s}),
-         acoes(P::adicionarSenha, P::editarSenha, P::removerSenha)},
+         {{u"novo"_s, u"Nova senha"_s, u"Cadastrar nova senha"_s, P::adicionarSenha},
+          {u"editar"_s, u"Editar senha"_s, u"Editar a senha selecionado"_s, P::editarSenha},
+          {u"remover"_s, u"Remover senha"_s, u"Remover a senha selecionado"_s, P::removerSenha}}},
         {u"lstlivros"_s,
          u"tbrlivros"_s,
          u"mnulivros"_s,
          P::editarLivro,
          {u"Código"_s, u"Data cad."_s, u"ISBN"_s, u"Título do livro"_s, u"Autor"_s, u"Editora"_s,
           u"Gênero"_s, u"Idioma"_s, u"Ano de publicação"_s, u"Nº de paginas"_s, u"Comentários"_s},
-         seisBotoes({u"Novo livro"_s, u"Editar livro"_s, u"Remover livro"_s, u"Imprimir lista"_s,
-                     u"Salvar / HTML"_s, u"Salvar / TXT"_s},
-                    {u"Cadastrar novo livro"_s, u"Editar o livro selecionado"_s,
-                     u"Remover o livro selecionado"_s, u"Imprimir lista de livros"_s,
-                     u"Salvar lista de livros em html"_s, u"Salvar lista de livros em txt"_s}),
-         acoes(P::adicionarLivro, P::editarLivro, P::removerLivro, P::exportarLivrosTXT,
-               P::exportarLivrosHTML, P::imprimirLivros)},
+         {{u"novo"_s, u"Novo livro"_s, u"Cadastrar novo livro"_s, P::adicionarLivro},
+          {u"editar"_s, u"Editar livro"_s, u"Editar o livro selecionado"_s, P::editarLivro},
+          {u"remover"_s, u"Remover livro"_s, u"Remover o livro selecionado"_s, P::removerLivro},
+          {u"imprimir"_s, u"Imprimir lista"_s, u"Imprimir lista de livros"_s, P::imprimirLivros},
+          {u"html"_s, u"Salvar / HTML"_s, u"Salvar lista de livros em html"_s,
+           P::exportarLivrosHTML},
+          {u"txt"_s, u"Salvar / TXT"_s, u"Salvar lista de livros em txt"_s, P::exportarLivrosTXT}}},
         {u"lstcds"_s,
          u"tbrcds"_s,
          u"mnucds"_s,
@@ -142,28 +120,28 @@ const std::vector<ListaRegistro>& listasRegistro() {
          {u"Código"_s, u"Data cad."_s, u"Título do CD/DVD/VHS"_s, u"Artista/Elenco"_s, u"Tipo"_s,
           u"Conteúdo"_s, u"Gênero"_s, u"Direção"_s, u"Classificação"_s, u"Idioma"_s, u"Ano"_s,
           u"Duração"_s, u"Distribuidora/produtora"_s, u"Comentario/Sinopse"_s},
-         seisBotoes({u"Adicionar"_s, u"Editar"_s, u"Remover"_s, u"Imprimir"_s, u"Salvar / HTML"_s,
-                     u"Salvar / TXT"_s},
-                    {u"Cadastrar novo cd/dvd/vhs"_s, u"Editar o cd/dvd/vhs selecionado"_s,
-                     u"Remover o cd/dvd/vhs selecionado"_s, u"Imprimir lista de cd/dvd/vhs"_s,
-                     u"Salvar lista de cd/dvd/vhs em html"_s,
-                     u"Salvar lista de cd/dvd/vhs em txt"_s}),
-         acoes(P::adicionarCd, P::editarCd, P::removerCd, P::exportarCdsTXT, P::exportarCdsHTML,
-               P::imprimirCds)},
+         {{u"novo"_s, u"Adicionar"_s, u"Cadastrar novo cd/dvd/vhs"_s, P::adicionarCd},
+          {u"editar"_s, u"Editar"_s, u"Editar o cd/dvd/vhs selecionado"_s, P::editarCd},
+          {u"remover"_s, u"Remover"_s, u"Remover o cd/dvd/vhs selecionado"_s, P::removerCd},
+          {u"imprimir"_s, u"Imprimir"_s, u"Imprimir lista de cd/dvd/vhs"_s, P::imprimirCds},
+          {u"html"_s, u"Salvar / HTML"_s, u"Salvar lista de cd/dvd/vhs em html"_s,
+           P::exportarCdsHTML},
+          {u"txt"_s, u"Salvar / TXT"_s, u"Salvar lista de cd/dvd/vhs em txt"_s,
+           P::exportarCdsTXT}}},
         {u"lstlucrodesp"_s,
          u"tbrlucrodesp"_s,
          u"mnulucrodesp"_s,
          P::editarConta,
          {u"Data cad."_s, u"Tipo de conta"_s, u"Descrição da despesa/receita"_s,
           u"Cliente/Fornecedor"_s, u"Valor"_s, u"Vencimento"_s, u"Estatus"_s},
-         seisBotoes({u"Adicionar"_s, u"Editar"_s, u"Remover"_s, u"Imprimir"_s, u"Salvar / HTML"_s,
-                     u"Salvar / TXT"_s},
-                    {u"Cadastrar novo lucro/despesa"_s, u"Editar o lucro/despesa selecionado"_s,
-                     u"Remover o lucro/despesa selecionado"_s, u"Imprimir lista de lucro/despesa"_s,
-                     u"Salvar lista de lucro/despesa em html"_s,
-                     u"Salvar lista de lucro/despesa em txt"_s}),
-         acoes(P::adicionarConta, P::editarConta, P::removerConta, P::exportarContasTXT,
-               P::exportarContasHTML, P::imprimirContas)},
+         {{u"novo"_s, u"Adicionar"_s, u"Cadastrar novo lucro/despesa"_s, P::adicionarConta},
+          {u"editar"_s, u"Editar"_s, u"Editar o lucro/despesa selecionado"_s, P::editarConta},
+          {u"remover"_s, u"Remover"_s, u"Remover o lucro/despesa selecionado"_s, P::removerConta},
+          {u"imprimir"_s, u"Imprimir"_s, u"Imprimir lista de lucro/despesa"_s, P::imprimirContas},
+          {u"html"_s, u"Salvar / HTML"_s, u"Salvar lista de lucro/despesa em html"_s,
+           P::exportarContasHTML},
+          {u"txt"_s, u"Salvar / TXT"_s, u"Salvar lista de lucro/despesa em txt"_s,
+           P::exportarContasTXT}}},
     };
     return t;
 }

@@ -28,10 +28,12 @@ struct TelaInicio {
 };
 const std::vector<TelaInicio>& telasInicio();
 
+// One toolbar button: its click runs its procedure, bound when the toolbar is built.
 struct BotaoToolbar {
-    QString chave; // "novo"
-    QString texto; // caption
-    QString dica;  // tool tip
+    QString chave;             // "novo": the button is the action <toolbar>_<chave>
+    QString texto;             // caption
+    QString dica;              // tool tip
+    Procedimento procedimento; // run by a click
 };
 
 struct ListaRegistro {
@@ -40,9 +42,8 @@ struct ListaRegistro {
     QString menu;        // popup menu shown by the right button: "mnucontato"
     Procedimento editar; // run by a double click
     QStringList colunas; // column headers, first over the item text
+    // The toolbar's buttons, left to right.
     std::vector<BotaoToolbar> botoes;
-    // Procedures by key, in the order in which the pressed key is compared.
-    std::vector<std::pair<QString, Procedimento>> acoes;
 };
 const std::vector<ListaRegistro>& listasRegistro();
 const ListaRegistro* listaPorToolbar(const QString& toolbar);

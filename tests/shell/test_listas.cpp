@@ -2,17 +2,21 @@
 #include "environment.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
+#include "registrofixture.h"
 #include "shell/frmmenus.h"
 #include "shell/frmprincipal.h"
+#include "shell/ligacoes.h"
 #include "shell/procedimentos.h"
 #include "shell/tabelas.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -36,8 +40,8 @@ void gravarTudo() {
     std::vector<P> procedimentos = {P::carregarTelaInicial, P::filtrarContatos,
                                     P::abrirRelatorioContatos};
     for (const auto& l : shell::listasRegistro())
-        for (const auto& a : l.acoes)
-            procedimentos.push_back(a.second);
+        for (const auto& b : l.botoes)
+            procedimentos.push_back(b.procedimento);
     for (P p : {P::carregarContatos, P::carregarCompromissos, P::carregarAnotacoes,
                 P::carregarSenhas, P::carregarLivros, P::carregarCds, P::carregarContas})
         procedimentos.push_back(p);
@@ -72,8 +76,10 @@ private slots:
         shell::restaurarProcedimentos();
         env.reset();
     }
-    void toolbarKeys_data();
-    void toolbarKeys();
+    void everyProcedureIsRegisteredOnce();
+    void toolbarButtonsRunTheirProcedures_data();
+    void toolbarButtonsRunTheirProcedures();
+    void addButtonsOpenTheirEntryWindows();
     void toolbarButtonsAndColumns();
     void rightButtonShowsTheKindsMenu();
     void menuItemsCallTheToolbarsProcedures();
@@ -89,54 +95,135 @@ private:
     frmprincipal* w = nullptr;
 };
 
-void ListasTest::toolbarKeys_data() {
-    QTest::addColumn<QString>("toolbar");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("procedimento");
-    QTest::newRow("contato novo") << "tbrcontato"
-                                  << "novo"
-                                  << "adicionarContato";
-    QTest::newRow("contato remover") << "tbrcontato"
-                                     << "remover"
-                                     << "removerContato";
-    QTest::newRow("contato txt") << "tbrcontato"
-                                 << "txt"
-                                 << "exportarContatosTXT";
-    QTest::newRow("comp html") << "tbrcompromissos"
-                               << "html"
-                               << "exportarCompromissosHTML";
-    QTest::newRow("anot imprimir") << "tbranotacao"
-                                   << "imprimir"
-                                   << "imprimirAnotacoes";
-    QTest::newRow("senha editar") << "tbrsenhas"
-                                  << "editar"
-                                  << "editarSenha";
-    QTest::newRow("senha imprimir") << "tbrsenhas"
-                                    << "imprimir"
-                                    << "";
-    QTest::newRow("livro html") << "tbrlivros"
-                                << "html"
-                                << "exportarLivrosHTML";
-    QTest::newRow("cd imprimir") << "tbrcds"
-                                 << "imprimir"
-                                 << "imprimirCds";
-    QTest::newRow("conta novo") << "tbrlucrodesp"
-                                << "novo"
-                                << "adicionarConta";
-    QTest::newRow("outra caixa") << "tbrcontato"
-                                 << "Novo"
-                                 << "";
-    QTest::newRow("desconhecida") << "tbrlivros"
-                                  << "xyz"
-                                  << "";
+// Each procedure has exactly one function: one left out still compiles and leaves its buttons
+// and menu items dead; one given twice leaves it to the order of the lines which one runs.
+void ListasTest::everyProcedureIsRegisteredOnce() {
+    QHash<QString, int> vezes;
+    shell::registrarProcedimentos([&vezes](shell::Procedimento p, const shell::Acao& acao) {
+        vezes[shell::nome(p)] += acao ? 1 : 0;
+    });
+    QStringList faltam, repetidos;
+    for (shell::Procedimento p : shell::todosProcedimentos()) {
+        if (vezes.value(shell::nome(p)) == 0)
+            faltam << shell::nome(p);
+        else if (vezes.value(shell::nome(p)) > 1)
+            repetidos << shell::nome(p);
+    }
+    QCOMPARE(faltam, QStringList{});
+    QCOMPARE(repetidos, QStringList{});
+    QVERIFY(!vezes.contains(u"nenhum"_s));
 }
 
-void ListasTest::toolbarKeys() {
+void ListasTest::toolbarButtonsRunTheirProcedures_data() {
+    QTest::addColumn<QString>("secao");
+    QTest::addColumn<QString>("toolbar");
+    QTest::addColumn<QStringList>("textos");        // left to right
+    QTest::addColumn<QStringList>("procedimentos"); // run by each one's click
+    QTest::newRow("contatos") << u"cmdagenda"_s << u"tbrcontato"_s
+                              << QStringList{u"Adicionar"_s, u"Editar"_s,        u"Remover"_s,
+                                             u"Imprimir"_s,  u"Salvar / HTML"_s, u"Salvar / TXT"_s}
+                              << QStringList{u"adicionarContato"_s,     u"editarContato"_s,
+                                             u"removerContato"_s,       u"imprimirContatos"_s,
+                                             u"exportarContatosHTML"_s, u"exportarContatosTXT"_s};
+    QTest::newRow("compromissos")
+        << u"cmdcompromissos"_s << u"tbrcompromissos"_s
+        << QStringList{u"Novo"_s,           u"Editar"_s,         u"Remover"_s,
+                       u"Imprimir lista"_s, u"Salvar em HTML"_s, u"Salvar em TXT"_s}
+        << QStringList{u"adicionarCompromisso"_s,     u"editarCompromisso"_s,
+                       u"removerCompromisso"_s,       u"imprimirCompromissos"_s,
+                       u"exportarCompromissosHTML"_s, u"exportarCompromissosTXT"_s};
+    QTest::newRow("anotações") << u"cmdanotacoes"_s << u"tbranotacao"_s
+                               << QStringList{u"Nova anotação"_s, u"Editar anotação"_s,
+                                              u"Remover"_s,       u"Imprimir lista"_s,
+                                              u"Salvar / HTML"_s, u"Salvar / TXT"_s}
+                               << QStringList{
+                                      u"adicionarAnotacao"_s,     u"editarAnotacao"_s,
+                                      u"removerAnotacao"_s,       u"imprimirAnotacoes"_s,
+                                      u"exportarAnotacoesHTML"_s, u"exportarAnotacoesTXT"_s};
+    QTest::newRow("senhas") << u"cmdsenhas"_s << u"tbrsenhas"_s
+                            << QStringList{u"Nova senha"_s, u"Editar senha"_s, u"Remover senha"_s}
+                            << QStringList{u"adicionarSenha"_s, u"editarSenha"_s,
+                                           u"removerSenha"_s};
+    QTest::newRow("livros") << u"cmdlivros"_s << u"tbrlivros"_s
+                            << QStringList{u"Novo livro"_s,    u"Editar livro"_s,
+                                           u"Remover livro"_s, u"Imprimir lista"_s,
+                                           u"Salvar / HTML"_s, u"Salvar / TXT"_s}
+                            << QStringList{u"adicionarLivro"_s,     u"editarLivro"_s,
+                                           u"removerLivro"_s,       u"imprimirLivros"_s,
+                                           u"exportarLivrosHTML"_s, u"exportarLivrosTXT"_s};
+    QTest::newRow("cds") << u"cmdcd"_s << u"tbrcds"_s
+                         << QStringList{u"Adicionar"_s, u"Editar"_s,        u"Remover"_s,
+                                        u"Imprimir"_s,  u"Salvar / HTML"_s, u"Salvar / TXT"_s}
+                         << QStringList{u"adicionarCd"_s,     u"editarCd"_s,
+                                        u"removerCd"_s,       u"imprimirCds"_s,
+                                        u"exportarCdsHTML"_s, u"exportarCdsTXT"_s};
+    QTest::newRow("contas") << u"cmdcontas"_s << u"tbrlucrodesp"_s
+                            << QStringList{u"Adicionar"_s, u"Editar"_s,        u"Remover"_s,
+                                           u"Imprimir"_s,  u"Salvar / HTML"_s, u"Salvar / TXT"_s}
+                            << QStringList{u"adicionarConta"_s,     u"editarConta"_s,
+                                           u"removerConta"_s,       u"imprimirContas"_s,
+                                           u"exportarContasHTML"_s, u"exportarContasTXT"_s};
+}
+
+// The user opens the section and clicks each button of its toolbar, found by its caption: each
+// runs its own procedure once, and the toolbar holds no other button.
+void ListasTest::toolbarButtonsRunTheirProcedures() {
+    QFETCH(QString, secao);
     QFETCH(QString, toolbar);
-    QFETCH(QString, key);
-    QFETCH(QString, procedimento);
-    w->toolbarClicked(toolbar, key);
-    QCOMPARE(ran, procedimento.isEmpty() ? QStringList{} : QStringList{procedimento});
+    QFETCH(QStringList, textos);
+    QFETCH(QStringList, procedimentos);
+    QTest::mouseClick(w->findChild<QPushButton*>(secao), Qt::LeftButton);
+    auto* barra = w->findChild<QToolBar*>(toolbar);
+    QVERIFY(barra && barra->isVisible());
+    QStringList mostrados;
+    for (const QAction* a : barra->actions())
+        mostrados << a->text();
+    QCOMPARE(mostrados, textos);
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        ran.clear();
+        clicarNaBarra(barra, textos[i]);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ran, QStringList{procedimentos[i]});
+    }
+}
+
+// With the program's own procedures, the add button of each toolbar opens its kind's entry
+// window.
+void ListasTest::addButtonsOpenTheirEntryWindows() {
+    shell::restaurarProcedimentos();
+    const struct {
+        QPushButton* frmprincipal::*secao;
+        QToolBar* frmprincipal::*barra;
+        QString texto;
+        QString janela;
+    } linhas[] = {
+        {&frmprincipal::cmdagenda, &frmprincipal::tbrcontato, u"Adicionar"_s, u"frmcadcontato"_s},
+        {&frmprincipal::cmdcompromissos, &frmprincipal::tbrcompromissos, u"Novo"_s,
+         u"frmcadcompromisso"_s},
+        {&frmprincipal::cmdanotacoes, &frmprincipal::tbranotacao, u"Nova anotação"_s,
+         u"frmcadanotacoes"_s},
+        {&frmprincipal::cmdsenhas, &frmprincipal::tbrsenhas, u"Nova senha"_s, u"frmcadsenhas"_s},
+        {&frmprincipal::cmdlivros, &frmprincipal::tbrlivros, u"Novo livro"_s, u"frmcadlivro"_s},
+        {&frmprincipal::cmdcd, &frmprincipal::tbrcds, u"Adicionar"_s, u"frmcadcd"_s},
+        {&frmprincipal::cmdcontas, &frmprincipal::tbrlucrodesp, u"Adicionar"_s,
+         u"frmcadlucrodesp"_s},
+    };
+    for (const auto& l : linhas) {
+        QTest::mouseClick(w->*l.secao, Qt::LeftButton);
+        clicarNaBarra(w->*l.barra, l.texto);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList abertas;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != w && top->isVisible() && qobject_cast<kit::Form*>(top))
+                abertas << top->objectName();
+        QCOMPARE(abertas, QStringList{l.janela});
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<kit::Form*>(top); f && f != w && f->isVisible())
+                kit::unloadForm(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void ListasTest::toolbarButtonsAndColumns() {

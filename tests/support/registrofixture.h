@@ -8,6 +8,7 @@
 //     const qint64 id = semearLinha(banco, "livros", {"titulo"}, {"Dom Casmurro"});
 //     QCOMPARE(contarLinhas(banco, "livros"), 1);
 //     acionar(w->tbrlivros, "novo");                     // the action tbrlivros_novo
+//     clicarNaBarra(w->tbrlivros, "Novo livro");         // its button, clicked on screen
 //     fecharJanelas<frmcadlivro>();                      // in cleanup(), then encerrar()
 //     encerrar(banco, env);
 
@@ -154,6 +155,22 @@ inline int linhaDaChave(const kit::RecordList* l, qint64 chave) {
         if (l->rowKey(i).toLongLong() == chave)
             return i;
     return -1;
+}
+
+// Clicks, with the mouse, the toolbar button that shows the text, as the user finds it; the
+// button must be on screen, and no other button of the toolbar may show the same text.
+inline void clicarNaBarra(QToolBar* barra, const QString& texto) {
+    QAction* achada = nullptr;
+    for (QAction* a : barra->actions()) {
+        if (a->text() != texto)
+            continue;
+        QVERIFY2(!achada, qPrintable(QStringLiteral("dois botões \"%1\"").arg(texto)));
+        achada = a;
+    }
+    QVERIFY2(achada, qPrintable(QStringLiteral("nenhum botão \"%1\"").arg(texto)));
+    QWidget* botao = barra->widgetForAction(achada);
+    QVERIFY2(botao && botao->isVisible(), qPrintable(texto));
+    QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
 }
 
 // Triggers the toolbar's action <toolbar name>_<chave>, as a click on the button does.
