@@ -3,6 +3,8 @@
 #include "backup/copia.h"
 #include "platform/datakey.h"
 #include "platform/db/copy.h"
+#include "platform/kit/elidedlabel.h"
+#include "platform/kit/widgets.h"
 #include "platform/services.h"
 #include "platform/values.h"
 
@@ -81,7 +83,9 @@ frmprincipal::frmprincipal(QWidget* parent) : kit::Form(parent) {
     lbltamanho = rotulo(this, "lbltamanho", QStringLiteral("Local:"));
     lbltamanho->setAccessibleDescription(Label8->text()); // the name is the size shown
     Label6 = rotulo(this, "Label6", QStringLiteral("Ultima vez que foi realizado o backup:"));
-    lblultimamanu = rotulo(this, "lblultimamanu", QStringLiteral("Nunca"));
+    // The date as the settings file holds it, on two lines where one is too short; whatever
+    // else the file was given is cut short there, never the window widened.
+    lblultimamanu = kit::newValueLabel(this, "lblultimamanu", QStringLiteral("Nunca"), 2);
     lblultimamanu->setAccessibleDescription(Label6->text()); // the name is the date shown
 
     Label1 = rotulo(this, "Label1", QStringLiteral(" > Salvar backup"));

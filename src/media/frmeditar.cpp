@@ -4,6 +4,7 @@
 #include "comum/frmcarregando.h"
 #include "media/catalogo.h"
 #include "media/frmcontrolemidia.h"
+#include "platform/kit/elidedlabel.h"
 #include "platform/kit/inputhelpers.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/widgets.h"
@@ -58,9 +59,8 @@ frmeditar::frmeditar(QWidget* parent) : kit::Form(parent) {
     resize(460, 360);
     auto* v = new QVBoxLayout(this);
 
-    lbltop = new QLabel(instrucao(QStringLiteral("XXXX")), this);
-    lbltop->setObjectName(QStringLiteral("lbltop"));
-    lbltop->setWordWrap(true);
+    // The instruction names the disc: a long title is cut short, never the window widened.
+    lbltop = kit::newValueLabel(this, "lbltop", instrucao(QStringLiteral("XXXX")), 4);
     v->addWidget(lbltop);
 
     txtantigo = novaCaixa(this, "txtantigo", kTituloPadrao);

@@ -2,6 +2,7 @@
 
 #include "comum/conexao.h"
 #include "platform/kit/datepicker.h"
+#include "platform/kit/elidedlabel.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/widgets.h"
 #include "platform/services.h"
@@ -76,8 +77,8 @@ frmcadcontato::frmcadcontato(QWidget* parent) : registro::JanelaCadastro(parent)
     lblcodigo = new QLabel(kSemValor, this);
     lblcodigo->setObjectName(QStringLiteral("lblcodigo"));
     lblcodigo->hide();
-    lbllocal = new QLabel(kSemValor, this);
-    lbllocal->setObjectName(QStringLiteral("lbllocal"));
+    // Its text is the whole path, read back to load and store the photo.
+    lbllocal = kit::newValueLabel(this, "lbllocal", kSemValor);
     lbllocal->hide();
 
     cmdok = kit::newButton(this, "cmdok", QStringLiteral("Salvar/editar dados"));

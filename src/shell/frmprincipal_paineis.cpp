@@ -3,7 +3,10 @@
 #include "comum/ordenacao.h"
 #include "platform/kit/background.h"
 #include "platform/kit/datepicker.h"
+#include "platform/kit/elidedlabel.h"
+#include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 #include "shell/colunas.h"
 #include "shell/frmprincipal.h"
 #include "shell/procedimentos.h"
@@ -254,8 +257,9 @@ void frmprincipal::montarContatos() {
                               QStringLiteral("Data de nascimento")});
     cbotipocontato->setCurrentIndex(0);
     rotuloBusca->setBuddy(cbotipocontato);
-    txtbuscacontato = new QLineEdit(picagenda);
-    txtbuscacontato->setObjectName(QStringLiteral("txtbuscacontato"));
+    // As long a text as a line edit takes by default; the kit's box cuts a longer paste at
+    // once, where Qt's own limit would copy the pasted text once per character it keeps.
+    txtbuscacontato = kit::newLineEdit(picagenda, "txtbuscacontato", 32767);
     txtbuscacontato->setToolTip(QStringLiteral("Os dados são filtrados assim que digitados"));
     txtbuscacontato->setAccessibleName(QStringLiteral("Texto da busca"));
     busca->addWidget(rotuloBusca);
@@ -274,7 +278,9 @@ void frmprincipal::montarContatos() {
     opcoes->addWidget(optestado = novaOpcao(picagenda, "optestado", QStringLiteral("Estado"), c));
     opcoes->addWidget(optcidade = novaOpcao(picagenda, "optcidade", QStringLiteral("Cidade"), c));
     opcoes->addWidget(optbairro = novaOpcao(picagenda, "optbairro", QStringLiteral("Bairro"), c));
-    lblcontato = novoRotulo(picagenda, "lblcontato", QStringLiteral("Exibindo todos os contatos"));
+    // It shows the search text as typed: however long, it never widens the window.
+    lblcontato =
+        kit::newValueLabel(picagenda, "lblcontato", QStringLiteral("Exibindo todos os contatos"));
     v->addWidget(lblcontato);
     barracontato = novaBarra(picagenda, "barracontato");
     v->addWidget(barracontato);

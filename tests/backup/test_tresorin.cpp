@@ -2,7 +2,9 @@
 #include "backup/frmprincipal.h"
 #include "datafiles.h"
 #include "environment.h"
+#include "layouts.h"
 #include "platform/db/connection.h"
+#include "platform/kit/elidedlabel.h"
 #include "platform/kit/form.h"
 #include "writelimit.h"
 
@@ -198,17 +200,22 @@ void TresorinTest::startShowsFileSizeAndLastBackup_data() {
     QTest::addColumn<bool>("comBanco");
     QTest::addColumn<QString>("gravado"); // "" = no setting
     QTest::addColumn<QString>("ultimo");
+    QTest::addColumn<bool>("inteiro"); // the window shows all of it
     QTest::newRow("never") << true << ""
-                           << "Nunca foi realizado";
-    QTest::newRow("stored") << true << kData << kData;
+                           << "Nunca foi realizado" << true;
+    QTest::newRow("stored") << true << kData << kData << true;
+    // The settings file is the user's to edit.
+    const QString editado = kData + QString(3000, u'9');
+    QTest::newRow("edited by hand") << true << editado << editado << false;
     QTest::newRow("no data file") << false << ""
-                                  << "Nunca foi realizado";
+                                  << "Nunca foi realizado" << true;
 }
 
 void TresorinTest::startShowsFileSizeAndLastBackup() {
     QFETCH(bool, comBanco);
     QFETCH(QString, gravado);
     QFETCH(QString, ultimo);
+    QFETCH(bool, inteiro);
     TestEnvironment env(comBanco);
     if (!gravado.isEmpty())
         env.settings.set(u"Tovaq"_s, u"configurações"_s, u"BackupData"_s, gravado);
@@ -227,6 +234,12 @@ void TresorinTest::startShowsFileSizeAndLastBackup() {
         QVERIFY(l);
         QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), texto(w, nome));
     }
+    // However long the stored text, the window keeps the size it opens with.
+    assentarLayouts();
+    QCOMPARE(w->size(), QSize(530, 465));
+    auto* data = w->findChild<kit::ElidedLabel*>(u"lblultimamanu"_s);
+    QVERIFY(data);
+    QCOMPARE(data->isElided(), !inteiro);
     QVERIFY(env.messages.shown.isEmpty());
 }
 

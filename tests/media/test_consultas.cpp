@@ -3,10 +3,12 @@
 
 #include "catalogofixture.h"
 #include "comum/ajudantes.h"
+#include "layouts.h"
 #include "media/catalogo.h"
 #include "media/frmeditar.h"
 #include "media/iconetipoarquivo.h"
 #include "platform/db/query.h"
+#include "platform/kit/elidedlabel.h"
 #include "platform/values.h"
 
 #include <QLabel>
@@ -77,6 +79,7 @@ private slots:
     void removalWithoutTitle();
     void removalOfADiscGoneMeanwhile();
     void editorOpens();
+    void longTitleKeepsTheEditorSize();
     void clickedDiscShowsFilesAndSavesUnchanged();
     void editorSaves_data();
     void editorSaves();
@@ -312,6 +315,32 @@ void ConsultasTest::editorOpens() {
     e->cmdcancelar->click();
     QVERIFY(!kit::loadedForm<frmeditar>());
     QCOMPARE(f->contar(u"Outro"_s), 1);
+}
+
+// The instruction names the disc: a title of 300 characters shows cut short and the editor
+// keeps its size.
+void ConsultasTest::longTitleKeepsTheEditorSize() {
+    const QString longo = QString(300, u'M');
+    f->semear(u"Curto"_s, {u"a.txt"_s});
+    f->semear(longo, {u"b.txt"_s});
+    frmeditar* e = abrirEditor(u"Curto"_s);
+    QVERIFY(e && QTest::qWaitForWindowExposed(e));
+    assentarLayouts();
+    auto* instrucao = qobject_cast<kit::ElidedLabel*>(e->lbltop);
+    QVERIFY(instrucao);
+    QVERIFY(!instrucao->isElided()); // a title of a usual length shows the whole instruction
+    const QSize tamanho = e->size();
+    const QSize minimo = e->minimumSizeHint();
+    QCOMPARE(abrirEditor(longo), e);
+    assentarLayouts();
+    QCOMPARE(e->lbltop->text(), u"Para editar os dados do cd/dvd "_s + longo +
+                                    u", digite os novos dados e clique em Salvar Alterações, "
+                                    "todos as informações do cd/dvd serão modificadas."_s);
+    QCOMPARE(e->size(), tamanho);
+    QCOMPARE(e->minimumSizeHint(), minimo);
+    QVERIFY(instrucao->isElided());
+    QVERIFY(instrucao->shownLines().join(QString()).startsWith(
+        u"Para editar os dados do cd/dvd MMM"_s));
 }
 
 void ConsultasTest::clickedDiscShowsFilesAndSavesUnchanged() {

@@ -4,9 +4,11 @@
 
 #include "comum/conexao.h"
 #include "environment.h"
+#include "layouts.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/datepicker.h"
+#include "platform/kit/elidedlabel.h"
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
@@ -17,7 +19,10 @@
 #include "shell/procedimentos.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +71,9 @@ private slots:
     void typedValueIsNotCompletedFromTheList();
     void filter_data();
     void filter();
+    void longSearchTextKeepsTheWindowSize_data();
+    void longSearchTextKeepsTheWindowSize();
+    void longPhotoPathStillLoadsThePhoto();
     void removedTopCodeIsNotReused();
 
 private:
@@ -558,6 +566,84 @@ void ContatosTest::filter() {
         QCOMPARE(w->lstcontato->rowKey(i).toString(), celulas[0]);
     }
     QCOMPARE(contar(), 5); // the search only reads
+}
+
+// A long text typed or pasted into the search box shows cut short in lblcontato: the main
+// window keeps its size, and the list holds the contacts that match.
+void ContatosTest::longSearchTextKeepsTheWindowSize_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("colar");   // pasted with Ctrl+V, else typed key by key
+    QTest::addColumn<QString>("nome"); // of the one contact found
+    QString nome = u"Ana Maria"_s;
+    for (int i = 0; nome.size() < 400; ++i)
+        nome += u" de Souza"_s + QString::number(i);
+    QTest::newRow("300 caracteres digitados") << nome.left(300) << false << nome;
+    // The user's "%" stands for any text: 1 MB of it still finds the long name.
+    QTest::newRow("1 MB colado") << nome + QString(1 << 20, u'%') << true << nome;
+}
+
+void ContatosTest::longSearchTextKeepsTheWindowSize() {
+    QFETCH(QString, texto);
+    QFETCH(bool, colar);
+    QFETCH(QString, nome);
+    semear({{u"nome"_s, u"Ana Maria"_s}});
+    const qint64 longo = semear({{u"nome"_s, nome}});
+    QTest::mouseClick(w->cmdagenda, Qt::LeftButton);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    assentarLayouts();
+    auto* rotulo = qobject_cast<kit::ElidedLabel*>(w->lblcontato);
+    QVERIFY(rotulo);
+    QVERIFY(!rotulo->isElided());
+    const QSize tamanho = w->size();
+    const QSize minimo = w->minimumSizeHint();
+
+    w->txtbuscacontato->setFocus();
+    if (colar) {
+        QApplication::clipboard()->setText(texto);
+        QTest::keyClick(w->txtbuscacontato, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(w->txtbuscacontato, texto);
+    }
+    assentarLayouts();
+    QVERIFY(texto.startsWith(w->txtbuscacontato->text()));
+    QCOMPARE(w->lstcontato->rowCount(), 1);
+    QCOMPARE(w->lstcontato->rowKey(0).toLongLong(), longo);
+    // The label keeps the whole text for the saves and printouts that read it.
+    QCOMPARE(w->lblcontato->text(),
+             u"Filtrando dados por Nome do contato - "_s + w->txtbuscacontato->text());
+    QCOMPARE(w->size(), tamanho);
+    QCOMPARE(w->minimumSizeHint(), minimo);
+    QVERIFY(rotulo->isElided()); // the whole text is its tooltip
+}
+
+// The hidden lbllocal holds the photo's whole path, however long: it loads the photo and is
+// stored as it is.
+void ContatosTest::longPhotoPathStillLoadsThePhoto() {
+    QString pasta = env->scratch(u"fotos"_s);
+    for (int i = 0; pasta.size() < 400; ++i)
+        pasta += u"/uma pasta de nome comprido "_s + QString::number(i);
+    QVERIFY(QDir().mkpath(pasta));
+    const QString foto = pasta + u"/retrato.bmp"_s;
+    QImage imagem(8, 8, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    QVERIFY(imagem.save(foto));
+
+    auto* f = abrirAdicao();
+    assentarLayouts();
+    const QSize tamanho = f->size();
+    f->txtnome->setText(u"Longo"_s);
+    env->files.answers = {foto};
+    QTest::mouseClick(f->img1, Qt::LeftButton);
+    assentarLayouts();
+    QCOMPARE(f->lbllocal->text(), foto);
+    QCOMPARE(f->img1->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(f->size(), tamanho);
+    salvar(f);
+    const qint64 codigo = banco->scalar(u"SELECT max(\"código\") FROM agenda"_s).toLongLong();
+    QCOMPARE(linha(codigo)[u"local"_s].toString(), foto);
+    f = abrirEdicao(codigo);
+    QCOMPARE(f->img1->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
 }
 
 void ContatosTest::removedTopCodeIsNotReused() {

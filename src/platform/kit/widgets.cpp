@@ -1,6 +1,7 @@
 #include "platform/kit/widgets.h"
 
 #include "platform/kit/datepicker.h"
+#include "platform/kit/elidedlabel.h"
 #include "platform/kit/lineedit.h"
 
 #include <QBoxLayout>
@@ -47,6 +48,12 @@ QPushButton* newButton(QWidget* parent, const char* name, const QString& text) {
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
+}
+
+ElidedLabel* newValueLabel(QWidget* parent, const char* name, const QString& text, int maxLines) {
+    auto* l = new ElidedLabel(text, parent, maxLines);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
 }
 
 QLabel* addCaption(QBoxLayout* layout, const QString& text, QWidget* field) {

@@ -24,6 +24,7 @@ class QWidget;
 namespace kit {
 
 class DatePicker;
+class ElidedLabel;
 class LineEdit;
 
 // A one-line text box; `typingLimit` holds back typing only (0 = none), never a stored text.
@@ -36,6 +37,10 @@ DatePicker* newDatePicker(QWidget* parent, const char* name);
 QPlainTextEdit* newPlainTextEdit(QWidget* parent, const char* name);
 // A push button that is never the default button of its window.
 QPushButton* newButton(QWidget* parent, const char* name, const QString& text);
+// A label that shows a value the user typed or stored (a search text, a title): it elides
+// to its width, on at most `maxLines` lines, and never sets its window's size.
+ElidedLabel* newValueLabel(QWidget* parent, const char* name, const QString& text,
+                           int maxLines = 1);
 // A caption label above `field` in the layout, as the field's buddy; returns the label.
 QLabel* addCaption(QBoxLayout* layout, const QString& text, QWidget* field);
 // A column added to `row` with the given stretch, for captioned controls side by side.
