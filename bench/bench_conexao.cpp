@@ -1,6 +1,7 @@
 // abrirConexao on the shipped (encrypted) data file, with the settings read from their real
 // INI file, against a bare SQLite open of an unencrypted copy running the same check query
-// (and its close). Target: within 2.5 x, for a new connection and for the kept one.
+// (and its close). Target: within 2.5 x, for the new connection that the first action of the
+// program (or the first after a save closed it) opens, and for the reuse of the kept one.
 
 #include "bench_support.h"
 #include "comum/conexao.h"
@@ -140,7 +141,7 @@ void registrar() {
                      .preparar = {},
                      .medido = abrirCifradoPronto,
                      .referencia = abrirSimples});
-    bench::comparar({.caminho = "abrirConexao (conexão nova)",
+    bench::comparar({.caminho = "abrirConexao, conexão nova (a da 1ª ação)",
                      .base = "open de SQLite sem cifra + 1 consulta",
                      .meta = 2.5,
                      .rodadas = 41,
@@ -148,7 +149,7 @@ void registrar() {
                      .preparar = {},
                      .medido = abrirNova,
                      .referencia = abrirSimples});
-    bench::comparar({.caminho = "abrirConexao (conexão mantida)",
+    bench::comparar({.caminho = "abrirConexao, reuso da conexão mantida",
                      .base = "open de SQLite sem cifra + 1 consulta",
                      .meta = 2.5,
                      .rodadas = 41,
