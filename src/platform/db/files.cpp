@@ -23,7 +23,9 @@ constexpr int kLookPauseMs = 20;
 // derives the key anew.
 constexpr int kKeyTextPageSizes[] = {4096, 1024};
 
-// One look: the check query on a read-only, immutable connection. SQLITE_OK when it read.
+// One look on a read-only, immutable connection: the format version, which reads the first page
+// alone (its HMAC fails unless key and page size are both right) and loads no schema.
+// SQLITE_OK when it read.
 int look(const QByteArray& uri, const QByteArray& key, int pageSize, QString* message) {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -34,11 +36,20 @@ int look(const QByteArray& uri, const QByteArray& key, int pageSize, QString* me
         rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(h, "PRAGMA user_version", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_NOTADB)
         *message = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
     sqlite3_close_v2(h);
     return rc;
+}
+
+// Whether a rollback journal or a write-ahead log lies beside the file.
+bool logBeside(const QString& absolutePath) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        if (::access((QFile::encodeName(absolutePath) + suffix).constData(), F_OK) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -92,6 +103,15 @@ FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
 
     const QByteArray raw = rawKeyFor(salt, keyText);
     const QByteArray text = keyText.toUtf8();
+    // A file keeps its salt and its page size for life: one looked at before opens with the size
+    // found then. With a journal (or a log) beside it, it is looked at again all the same.
+    if (const int known = knownPageSize(salt, keyText); known != 0 && !logBeside(absolutePath)) {
+        found.code = SQLITE_OK;
+        found.pageSize = known;
+        found.raw = !raw.isEmpty();
+        found.key = found.raw ? raw : text;
+        return found;
+    }
     const QByteArray uri = QUrl::fromLocalFile(absolutePath).toEncoded() + "?immutable=1";
     auto tryKey = [&](const QByteArray& key, int size) {
         QString message;
@@ -114,8 +134,10 @@ FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
             sqlite3_sleep(kLookPauseMs);
         if (!raw.isEmpty()) {
             for (int size : kCipherPageSizes) {
-                if (tryKey(raw, size))
+                if (tryKey(raw, size)) {
+                    rememberPageSize(salt, keyText, size);
                     return found;
+                }
             }
         }
         // An SQLCipher that derives keys its own way: the key text itself opens the file. Each
@@ -125,6 +147,7 @@ FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
                 if (tryKey(text, size)) {
                     if (!raw.isEmpty())
                         markRawKeyUnusable(salt, keyText);
+                    rememberPageSize(salt, keyText, size);
                     return found;
                 }
             }

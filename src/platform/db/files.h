@@ -43,7 +43,9 @@ struct FileKey {
 
 // Looks at the encrypted file `absolutePath` with `keyText` (not empty). The page sizes are
 // tried newest format first; a look that meets a page another program is writing at that
-// moment is tried again a few times before the file is called unreadable.
+// moment is tried again a few times before the file is called unreadable. The size found is
+// kept with the file's key (keycache.h): the same file (its salt) with no journal or log beside
+// it is not looked at again.
 FileKey findFileKey(const QString& absolutePath, const QString& keyText);
 
 // The first bytes of the file open on `h` (its key's salt), read through SQLite's own
