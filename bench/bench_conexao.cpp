@@ -1,6 +1,8 @@
 // abrirConexao on the shipped (encrypted) data file, with the settings read from their real
 // INI file, against a bare SQLite open of an unencrypted copy running the same check query
-// (and its close). Target: within 2.5 x, for a new connection and for the kept one.
+// (and its close). Target: within 2.5 x, for the new connection of the program's first action
+// (the file's page size learnt first), for the new one after a save closed the connection,
+// and for the reuse of the kept one.
 
 #include "bench_support.h"
 #include "comum/conexao.h"
@@ -97,12 +99,20 @@ bool abrir() {
            conexao->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid();
 }
 
-// The first action, or one after a save or removal closed the connection (or after the
-// file was replaced): a new connection is opened.
+// An action after a save or removal closed the connection: a new connection is opened, on a
+// file whose page size is known from the first open.
 bool abrirNova() {
     if (conexao)
         conexao->close();
     return abrir();
+}
+
+// The first action of the program (or the first after the file was replaced): a new
+// connection on a file not opened before, whose page size is first learnt on a look at it. The
+// key is ready, as the start-up derives it while the window is built.
+bool primeiraAcao() {
+    db::forgetPageSizes();
+    return abrirNova();
 }
 
 // The bare baseline: SQLite's open of the unencrypted copy, the same check query, the close.
@@ -140,7 +150,15 @@ void registrar() {
                      .preparar = {},
                      .medido = abrirCifradoPronto,
                      .referencia = abrirSimples});
-    bench::comparar({.caminho = "abrirConexao (conexão nova)",
+    bench::comparar({.caminho = "abrirConexao, conexão nova da 1ª ação",
+                     .base = "open de SQLite sem cifra + 1 consulta",
+                     .meta = 2.5,
+                     .rodadas = 41,
+                     .lote = 40,
+                     .preparar = {},
+                     .medido = primeiraAcao,
+                     .referencia = abrirSimples});
+    bench::comparar({.caminho = "abrirConexao, conexão nova após gravar",
                      .base = "open de SQLite sem cifra + 1 consulta",
                      .meta = 2.5,
                      .rodadas = 41,
@@ -148,7 +166,7 @@ void registrar() {
                      .preparar = {},
                      .medido = abrirNova,
                      .referencia = abrirSimples});
-    bench::comparar({.caminho = "abrirConexao (conexão mantida)",
+    bench::comparar({.caminho = "abrirConexao, reuso da conexão mantida",
                      .base = "open de SQLite sem cifra + 1 consulta",
                      .meta = 2.5,
                      .rodadas = 41,

@@ -1,32 +1,31 @@
 // A backup of a 100 MB data file (the engine's checked copy: backup API, integrity_check,
-// fsync, rename) against a plain `cp` of the same file, timed in turns in the same run so
-// both see the same disk and page cache. Target: within 2 x. Measured for the two cipher
-// page sizes a data file may have (1 KB, 4 KB): the engine's cost is per page.
+// fsync, rename) against `cp` of the same file followed by an fsync of the copy and of its
+// folder (the copy a user is told about is on disk, so the baseline's must be too), timed in
+// turns in the same run so both see the same disk and page cache. Target: within 2 x. Measured
+// for the two cipher page sizes a data file may have (1 KB, 4 KB): the engine's cost is per
+// page.
 
 #include "bench_support.h"
 #include "platform/datakey.h"
 #include "platform/db/copy.h"
+#include "platform/db/files.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <map>
-#include <vector>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 QString pasta;
-std::map<int, QString> origens; // by cipher page size
-std::map<int, std::vector<double>> temposCp;
-std::map<int, std::vector<double>> temposBackup;
 
 void executar(sqlite3* h, const QByteArray& sql) {
     if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -54,40 +53,37 @@ void encher(const QString& arquivo, const QString& arquivo1k, int megas) {
     sqlite3_close_v2(h);
 }
 
-double ms(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+// The baseline: `cp`, then the copy and its folder synced to disk.
+bool cpComFsync(const QString& origem, const QString& destino) {
+    if (QProcess::execute(QStringLiteral("cp"), {origem, destino}) != 0)
+        return false;
+    const int fd = ::open(QFile::encodeName(destino).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok && db::syncFolder(pasta);
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// One turn: cp, then the backup, each onto a new target.
-void BM_CpEntaoBackup(benchmark::State& state) {
-    const int pagina = int(state.range(0));
-    const QString origem = origens[pagina];
+void registrar(int pagina, const QString& origem) {
     const QString destino = pasta + QStringLiteral("/copia.mdb");
-    auto& cp = temposCp[pagina];
-    auto& backup = temposBackup[pagina];
-    for (auto _ : state) {
-        QFile::remove(destino);
-        auto t0 = std::chrono::steady_clock::now();
-        if (QProcess::execute(QStringLiteral("cp"), {origem, destino}) != 0)
-            bench::die("cp");
-        cp.push_back(ms(std::chrono::steady_clock::now() - t0));
-
-        QFile::remove(destino);
-        t0 = std::chrono::steady_clock::now();
-        const db::CopyResult r = db::backupDatabase(origem, destino, platform::kDefaultDataKey);
-        if (r.status != db::CopyStatus::Copied)
-            bench::die("backup", r.error);
-        backup.push_back(ms(std::chrono::steady_clock::now() - t0));
-    }
-    state.counters["cp_ms"] = mediana(cp);
-    state.counters["backup_ms"] = mediana(backup);
+    const std::string nome =
+        "backup de 100 MB, páginas de " + std::to_string(pagina / 1024) + " KB";
+    bench::comparar(
+        {.caminho = nome,
+         .base = "cp + fsync da cópia e da pasta",
+         .meta = 2.0,
+         .rodadas = 5,
+         .lote = 1,
+         // Each side writes a new file, as a first backup does.
+         .preparar = [destino] { return !QFile::exists(destino) || QFile::remove(destino); },
+         .medido =
+             [origem, destino] {
+                 return db::backupDatabase(origem, destino, platform::kDefaultDataKey).status ==
+                        db::CopyStatus::Copied;
+             },
+         .referencia = [origem, destino] { return cpComFsync(origem, destino); }});
 }
-BENCHMARK(BM_CpEntaoBackup)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -95,24 +91,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     pasta = dir.path();
-    origens[4096] = bench::copyShippedDataFile(pasta);
-    origens[1024] = pasta + QStringLiteral("/dados1k.mdb");
-    encher(origens[4096], origens[1024], 100);
-    for (const auto& [pagina, arquivo] : origens)
-        std::printf("arquivo de dados de páginas de %d bytes: %.1f MB\n", pagina,
+    const QString origem4k = bench::copyShippedDataFile(pasta);
+    const QString origem1k = pasta + QStringLiteral("/dados1k.mdb");
+    encher(origem4k, origem1k, 100);
+    for (const QString& arquivo : {origem1k, origem4k})
+        std::printf("%s: %.1f MB\n", qPrintable(QFileInfo(arquivo).fileName()),
                     double(QFile(arquivo).size()) / (1024.0 * 1024.0));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& [pagina, tempos] : temposBackup) {
-        const double cp = mediana(temposCp[pagina]);
-        const double backup = mediana(tempos);
-        if (cp > 0)
-            std::printf("backup de 100 MB, páginas de %d bytes: base (cp) %.1f ms, backup %.1f "
-                        "ms, razão %.2f (alvo <= 2)\n",
-                        pagina, cp, backup, backup / cp);
-    }
-    return 0;
+    registrar(1024, origem1k);
+    registrar(4096, origem4k);
+    return bench::executar(argc, argv);
 }

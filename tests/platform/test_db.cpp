@@ -1,3 +1,4 @@
+#include "datafiles.h"
 #include "environment.h"
 #include "platform/db/connection.h"
 #include "platform/db/functions.h"
@@ -76,6 +77,8 @@ private slots:
     void repeatedStatementRowsAndAClosedConnection();
     void openReadsVersionAndJournal_data();
     void openReadsVersionAndJournal();
+    void hotJournalIsPlayedBackWithTheFilesPageSize_data();
+    void hotJournalIsPlayedBackWithTheFilesPageSize();
 };
 
 void DbTest::openFailures_data() {
@@ -752,6 +755,40 @@ void DbTest::openReadsVersionAndJournal() {
     QCOMPARE(c.scalar(u"PRAGMA journal_mode"_s).toString(), u"delete"_s);
     QCOMPARE(c.scalar(u"SELECT a FROM extra"_s).toInt(), 7);
     QVERIFY(!QFile::exists(path + u"-wal"_s));
+}
+
+void DbTest::hotJournalIsPlayedBackWithTheFilesPageSize_data() {
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("version");
+    QTest::newRow("version 1, 1 KB pages") << 1024 << 0;
+    QTest::newRow("4 KB pages") << 4096 << db::kSchemaVersion;
+}
+
+// A program killed in the middle of a large write leaves pages of its transaction in the file
+// and its journal beside it. The open rolls that journal back with the file's own page size:
+// exactly the committed rows, a sound file, and no journal left.
+void DbTest::hotJournalIsPlayedBackWithTheFilesPageSize() {
+    QFETCH(int, pageSize);
+    QFETCH(int, version);
+    TestEnvironment env;
+    const QString path = env.scratch(u"quente.mdb"_s);
+    QVERIFY(makeDataFile(path, pageSize, kKey));
+    QVERIFY(insertNotes(path, 40, kKey));
+    {
+        db::Connection c;
+        QVERIFY2(c.open(path, kKey), qPrintable(c.lastError()));
+        QVERIFY(c.execute(u"PRAGMA user_version = "_s + QString::number(version)));
+    }
+    QVERIFY(leaveHotJournal(path, 300, kKey));
+    QVERIFY(QFileInfo(path + u"-journal"_s).size() > 0);
+
+    db::Connection c;
+    QVERIFY2(c.open(path, kKey), qPrintable(c.lastError()));
+    QCOMPARE(c.cipherPageSize(), pageSize);
+    QCOMPARE(c.schemaVersion(), version);
+    QVERIFY(!QFile::exists(path + u"-journal"_s));
+    QCOMPARE(c.scalar(u"SELECT count(*) FROM anotacoes"_s).toInt(), 40);
+    QCOMPARE(c.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
 }
 
 PANDORIM_CORE_TEST_MAIN(DbTest)

@@ -4,6 +4,7 @@
 // conversion fails at any step. A version-2 file gains the index of file names in place.
 
 #include "comum/conexao.h"
+#include "datafiles.h"
 #include "environment.h"
 #include "media/catalogo.h"
 #include "platform/db/connection.h"
@@ -16,6 +17,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +217,20 @@ QStringList esquema(const std::shared_ptr<db::Connection>& c) {
     return l;
 }
 
+// A group other than the process's own that it may give its files (any, for root); -1 when
+// there is none.
+gid_t outroGrupo() {
+    if (::geteuid() == 0)
+        return ::getegid() + 1;
+    gid_t grupos[64];
+    const int n = ::getgroups(64, grupos);
+    for (int i = 0; i < n; ++i) {
+        if (grupos[i] != ::getegid())
+            return grupos[i];
+    }
+    return gid_t(-1);
+}
+
 std::shared_ptr<db::Connection> abrir(const QString& caminho) {
     auto c = std::make_shared<db::Connection>();
     if (!c->open(caminho, chaveBanco()))
@@ -238,7 +254,10 @@ private slots:
     void failureLeavesTheOldFileUntouched_data();
     void failureLeavesTheOldFileUntouched();
     void version2GainsTheNameIndexInPlace();
+    void version1GoesThroughEveryStep();
     void twoCopiesAtOnceConvertOnce();
+    void conversionKeepsTheFileWhereItLives_data();
+    void conversionKeepsTheFileWhereItLives();
     void newerVersionIsRefused();
 
 private:
@@ -379,6 +398,42 @@ void AtualizacaoTest::version2GainsTheNameIndexInPlace() {
     QCOMPARE(rs.value(0).toString(), u"Depois.TXT"_s);
 }
 
+// A version-1 file is taken through every step in order: when the last one fails, the file is
+// left rebuilt at version 2 (every row, the old file kept beside it), and the next open takes
+// it on from there to the current version.
+void AtualizacaoTest::version1GoesThroughEveryStep() {
+    const QString arquivo = env->dataFile();
+    QVERIFY(criarVersao1(arquivo));
+    const QByteArray original = bytes(arquivo);
+    db::failUpgradeAfter(db::UpgradeStep::Indexed);
+    abrirConexao();
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].title, u"Erro Fatal"_s);
+    {
+        auto meio = abrir(arquivo);
+        QCOMPARE(meio->schemaVersion(), 2);
+        QCOMPARE(meio->cipherPageSize(), 4096);
+        QCOMPARE(linhas(meio, u"lucrodesp"_s).size(), 2);
+        QCOMPARE(meio->scalar(u"SELECT count(*) FROM sqlite_master WHERE name = "
+                              "'arquivos_nomearq'"_s)
+                     .toInt(),
+                 0);
+    }
+    QCOMPARE(bytes(env->programFolder() + u"/dados.versao1.mdb"_s), original);
+
+    db::resetUpgradeFault();
+    env->messages.clear();
+    abrirConexao();
+    QCOMPARE(env->messages.shown.size(), 0);
+    QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
+    const QString novo = env->scratch(u"novo.mdb"_s);
+    QVERIFY(TestEnvironment::copyFreshDataFile(novo));
+    QCOMPARE(esquema(conexao), esquema(abrir(novo)));
+    QCOMPARE(linhas(conexao, u"lucrodesp"_s).size(), 2);
+    QCOMPARE(arquivosDaPasta(),
+             QStringList({u"dados.mdb"_s, u"dados.versao1.mdb"_s, u"fundo.gif"_s}));
+}
+
 // Two copies of the program meet the same version-1 file at the same moment: one converts it,
 // the other waits and then opens the result; the old file is kept once.
 void AtualizacaoTest::twoCopiesAtOnceConvertOnce() {
@@ -412,6 +467,68 @@ void AtualizacaoTest::twoCopiesAtOnceConvertOnce() {
     auto c = abrir(arquivo);
     QCOMPARE(c->schemaVersion(), db::kSchemaVersion);
     QCOMPARE(linhas(c, u"lucrodesp"_s).size(), 2);
+}
+
+void AtualizacaoTest::conversionKeepsTheFileWhereItLives_data() {
+    QTest::addColumn<bool>("ligacao");
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("diario");
+    QTest::newRow("ligação para um arquivo 0600") << true << 0600 << false;
+    QTest::newRow("arquivo 0640") << false << 0640 << false;
+    QTest::newRow("ligação, diário quente ao lado do arquivo") << true << 0644 << true;
+}
+
+// The data file may be a link to a file elsewhere (another disk, a share): that file is the one
+// converted, in its own folder, with its permissions and group, and the link stays a link. A
+// journal left beside it by a program killed mid write is rolled back first.
+void AtualizacaoTest::conversionKeepsTheFileWhereItLives() {
+    QFETCH(bool, ligacao);
+    QFETCH(int, modo);
+    QFETCH(bool, diario);
+    const QString arquivo = env->dataFile();
+    const QString real = ligacao ? env->scratch(u"outro disco/dados.mdb"_s) : arquivo;
+    QVERIFY(QDir().mkpath(QFileInfo(real).absolutePath()));
+    QVERIFY(criarVersao1(real));
+    QMap<QString, qsizetype> antes;
+    {
+        auto velho = abrir(real);
+        for (const QString& t : kTabelas)
+            antes[t] = linhas(velho, t).size();
+    }
+    if (diario)
+        QVERIFY(leaveHotJournal(real, 300, chaveBanco()));
+    const QByteArray nome = QFile::encodeName(real);
+    QCOMPARE(::chmod(nome.constData(), mode_t(modo)), 0);
+    if (const gid_t grupo = outroGrupo(); grupo != gid_t(-1))
+        QCOMPARE(::chown(nome.constData(), uid_t(-1), grupo), 0);
+    struct stat original {};
+    QCOMPARE(::stat(nome.constData(), &original), 0);
+    if (ligacao) {
+        QVERIFY(QFile::remove(arquivo));
+        QVERIFY(QFile::link(real, arquivo));
+    }
+
+    abrirConexao();
+    QCOMPARE(env->messages.shown.size(), 0);
+    QVERIFY(conexao->isOpen());
+    QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
+    QCOMPARE(conexao->cipherPageSize(), 4096);
+    QVERIFY(conexao->isOnFile(real));
+    QCOMPARE(QFileInfo(arquivo).isSymLink(), ligacao);
+    struct stat convertido {};
+    QCOMPARE(::stat(nome.constData(), &convertido), 0);
+    QVERIFY(convertido.st_ino != original.st_ino);
+    QCOMPARE(convertido.st_mode & 07777, original.st_mode & 07777);
+    QCOMPARE(convertido.st_gid, original.st_gid);
+    for (const QString& t : kTabelas)
+        QCOMPARE(linhas(conexao, t).size(), antes[t]);
+    // The old file is kept beside the converted one; nothing else is left in either folder.
+    const QDir pastaReal = QFileInfo(real).absoluteDir();
+    QCOMPARE(pastaReal.entryList(QDir::Files, QDir::Name),
+             QStringList({u"dados.mdb"_s, u"dados.versao1.mdb"_s}) +
+                 (ligacao ? QStringList() : QStringList({u"fundo.gif"_s})));
+    if (ligacao)
+        QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
 }
 
 void AtualizacaoTest::newerVersionIsRefused() {

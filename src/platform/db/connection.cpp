@@ -1,7 +1,7 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/files.h"
 #include "platform/db/functions.h"
-#include "platform/db/keycache.h"
 #include "platform/db/statement.h"
 
 #include <QDate>
@@ -17,6 +17,8 @@ namespace db {
 namespace {
 
 constexpr int kMaxCachedStatements = 64;
+// tryOpen's answer when the file opened is not the one looked at (no SQLite code).
+constexpr int kFileReplaced = -1;
 
 QString sqliteMessage(sqlite3* h) {
     return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
@@ -39,22 +41,12 @@ bool Connection::failSql(const QString& context) {
     return false;
 }
 
-// The first bytes of the open file (the key's salt), read through SQLite's own descriptor.
-static QByteArray saltOf(sqlite3* h) {
-    sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
-        !f->pMethods)
-        return QByteArray();
-    QByteArray salt(kSaltSize, '\0');
-    return f->pMethods->xRead(f, salt.data(), kSaltSize, 0) == SQLITE_OK ? salt : QByteArray();
-}
-
-// Opens the file with one form of the key (the derived raw key, or the key text itself) and
-// runs the check query, reading the format version into *version; the SQLite code of the first
-// failure (SQLITE_OK on success, handle_ then set). *rawTried tells whether the raw key was the one
-// given. The cipher page size goes with the key: a wrong one reads as a wrong key (SQLITE_NOTADB).
-int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw, int pageSize,
-                        QString* message, bool* rawTried, int* version) {
+// Opens the file with the key and page size a look found (or, for an unencrypted file, with
+// no key) and runs the check query, reading the format version into *version; the SQLite code
+// of the first failure (SQLITE_OK on success, handle_ then set). kFileReplaced when the file
+// opened is no longer the one looked at.
+int Connection::tryOpen(const QByteArray& file, const FileKey& key, QString* message,
+                        int* version) {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     auto failWith = [&](int code) {
@@ -64,17 +56,17 @@ int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw
     };
     if (rc != SQLITE_OK)
         return failWith(rc);
-    QByteArray key;
-    if (raw && !keyText.isEmpty())
-        key = rawKeyFor(saltOf(h), keyText);
-    *rawTried = !key.isEmpty();
-    if (key.isEmpty())
-        key = keyText.toUtf8();
-    if (!key.isEmpty()) {
-        rc = sqlite3_key(h, key.constData(), int(key.size()));
+    if (!key.key.isEmpty()) {
+        // Nothing is read before this: a file renamed into the place of the one looked at (a
+        // restored backup, a converted file) may have another page size.
+        if (openFileSalt(h) != key.salt) {
+            sqlite3_close_v2(h);
+            return kFileReplaced;
+        }
+        rc = sqlite3_key(h, key.key.constData(), int(key.key.size()));
         if (rc != SQLITE_OK)
             return failWith(rc);
-        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(key.pageSize);
         rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return failWith(rc);
@@ -85,7 +77,8 @@ int Connection::tryOpen(const QByteArray& file, const QString& keyText, bool raw
         return failWith(rc);
     // The format version and the check query are read under one shared lock, the schema
     // loaded inside it too: each read transaction of its own would lock the file and look
-    // for its journal again. A wrong key or page size fails here with SQLITE_NOTADB.
+    // for its journal again. A hot journal is rolled back here. A wrong key fails here with
+    // SQLITE_NOTADB.
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
@@ -147,37 +140,35 @@ bool Connection::open(const QString& path, const QString& keyText) {
     if (st.st_size <= 0)
         return fail(QStringLiteral("O arquivo está vazio e não é um banco de dados: %1").arg(path));
 
-    // Version 2 files have 4 KB cipher pages, version 1 files 1 KB: the page size is tried
-    // in that order, each with the ready key, so neither form costs a key derivation.
+    // The page size and the form of the key are learnt on a look that never plays a journal
+    // back; the real open then rolls a hot journal back with the file's own page size. A file
+    // renamed into place between the two is looked at again.
     QString message;
-    bool rawTried = false;
     int version = 0;
-    int rc = SQLITE_NOTADB;
-    auto tryEach = [&](bool raw) {
-        for (int size : kCipherPageSizes) {
-            rc = tryOpen(file, keyText, raw, size, &message, &rawTried, &version);
-            if (rc != SQLITE_NOTADB || keyText.isEmpty()) {
-                cipherPageSize_ = rc == SQLITE_OK && !keyText.isEmpty() ? size : 0;
-                return;
+    int rc = SQLITE_OK;
+    FileKey key;
+    for (int round = 0; round < 3; ++round) {
+        if (!keyText.isEmpty()) {
+            key = findFileKey(absolute, keyText);
+            if (!key.ok()) {
+                rc = key.code;
+                message = key.message;
+                break;
             }
         }
-    };
-    tryEach(true);
-    if (rc == SQLITE_NOTADB && rawTried) {
-        // The derived key did not open the file: either the key text is wrong or this
-        // SQLCipher derives keys another way. The key text itself tells which.
-        tryEach(false);
-        if (rc == SQLITE_OK)
-            markRawKeyUnusable(saltOf(handle_), keyText);
+        rc = tryOpen(file, key, &message, &version);
+        if (rc != kFileReplaced)
+            break;
     }
     if (rc != SQLITE_OK) {
-        if (rc == SQLITE_NOTADB)
+        if (rc == SQLITE_NOTADB || rc == kFileReplaced)
             return fail(QStringLiteral("O arquivo não é um banco de dados ou a chave do banco "
                                        "está errada: %1")
                             .arg(path));
         return fail(
             QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(path, message));
     }
+    cipherPageSize_ = key.pageSize;
     path_ = absolute;
     fileDevice_ = quint64(st.st_dev);
     fileInode_ = quint64(st.st_ino);

@@ -14,8 +14,11 @@
 //   - the key text goes to sqlite3_key, never into an SQL text. An empty key text opens an
 //     unencrypted file. The page key is derived once per file and key text and reused
 //     (see keycache.h), so an open costs a few milliseconds;
-//   - the cipher page size is found by trying 4096 (version 2 of the data file and every file
-//     made now) and then 1024 (version 1); cipherPageSize() tells which one opened it;
+//   - the cipher page size and the form of the key are found first on a read-only, immutable
+//     look at the file (files.h), which takes no lock and never plays a journal back: 4096
+//     (every file made now) is tried first, then 1024 (version 1) and the other sizes. Only
+//     then is the file opened for real, so a hot journal beside it is rolled back with the
+//     file's own page size. cipherPageSize() tells which size opened it;
 //   - a check query runs inside the open, so a wrong key or a file that is not a database
 //     fails at once;
 //   - the file's layout version (PRAGMA user_version) is read: a file of a newer version
@@ -52,14 +55,14 @@ struct sqlite3_stmt;
 
 namespace db {
 
+struct FileKey;
+
 inline constexpr int kBusyTimeoutMs = 5000;
 // The layout version of the data file this code reads and writes (PRAGMA user_version).
 // Version 1 (user_version 0): 1 KB cipher pages, no key column in compromisso, anotacoes,
 // senhas and lucrodesp. Version 2: 4 KB cipher pages, a "código" key in every record table.
 // Version 3: the index arquivos_nomearq of the catalogue's file names.
 inline constexpr int kSchemaVersion = 3;
-// Cipher page sizes tried at open, newest format first.
-inline constexpr int kCipherPageSizes[] = {4096, 1024};
 
 class Connection {
 public:
@@ -124,8 +127,7 @@ private:
 
     bool fail(const QString& message);
     bool failSql(const QString& context = QString());
-    int tryOpen(const QByteArray& file, const QString& keyText, bool raw, int pageSize,
-                QString* message, bool* rawTried, int* version);
+    int tryOpen(const QByteArray& file, const FileKey& key, QString* message, int* version);
     // A prepared statement for the text, from the cache or prepared now; nullptr on failure
     // (lastError() set). The caller resets it after use (StatementUse does).
     sqlite3_stmt* prepare(const QString& sql);

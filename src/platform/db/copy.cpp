@@ -1,13 +1,14 @@
 #include "platform/db/copy.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/files.h"
 #include "platform/db/keycache.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
 #include <QUrl>
 
 #include <sqlcipher/sqlite3.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -24,8 +26,8 @@
 namespace db {
 namespace {
 
-// The cipher page sizes a data file may have, the usual ones first.
-constexpr int kPageSizes[] = {1024, 4096, 2048, 8192, 16384, 32768, 65536};
+// tryOpen's answer when the file opened is not the one looked at (no SQLite code).
+constexpr int kFileReplaced = -1;
 
 constexpr const char* kTablesQuery =
     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('agenda', "
@@ -105,14 +107,6 @@ qint64 firstNumber(sqlite3* h, const char* sql, int* rc) {
     return ok ? n : -1;
 }
 
-// The key in the form SQLCipher gets it: the ready raw key where the cache has one for this
-// file's salt, otherwise the key text (derived by SQLCipher itself).
-struct Key {
-    QByteArray salt;
-    QByteArray raw;  // x'<64 hex>' or empty
-    QByteArray text; // the key text
-};
-
 // Waits out another program's commit by trying again every millisecond. SQLite's own busy
 // timeout sleeps ever longer between tries and can miss every short gap between the commits
 // of a busy writer until it gives up; a copy only needs one gap to take its read lock.
@@ -123,13 +117,17 @@ int retryEveryMillisecond(void*, int tries) {
     return 1;
 }
 
-int tryOpen(const QByteArray& uri, int flags, const QByteArray& key, int pageSize, Handle& out) {
+// Opens the file with the key and page size a look found, checking first (before any page is
+// read) that it is still the file looked at.
+int tryOpen(const QByteArray& uri, int flags, const FileKey& key, Handle& out) {
     out.close();
     int rc = sqlite3_open_v2(uri.constData(), &out.h, flags, nullptr);
-    if (rc == SQLITE_OK && !key.isEmpty())
-        rc = sqlite3_key(out.h, key.constData(), int(key.size()));
-    if (rc == SQLITE_OK && !key.isEmpty()) {
-        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+    if (rc == SQLITE_OK && openFileSalt(out.h) != key.salt)
+        return kFileReplaced;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(out.h, key.key.constData(), int(key.key.size()));
+    if (rc == SQLITE_OK) {
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(key.pageSize);
         rc = sqlite3_exec(out.h, pragma.constData(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
@@ -139,19 +137,9 @@ int tryOpen(const QByteArray& uri, int flags, const QByteArray& key, int pageSiz
     return rc;
 }
 
-QByteArray fileUri(const QString& absolute, bool immutable) {
-    QByteArray uri = QUrl::fromLocalFile(absolute).toEncoded();
-    if (immutable)
-        uri += "?immutable=1";
-    return uri;
-}
-
 // Opens a data file with its key, for reading and writing. The cipher page size is found
-// first on a read-only, immutable look (which never plays a journal back and takes no lock),
-// so a hot journal is only ever rolled back with the file's own page size.
-constexpr int kLookAttempts = 5;
-constexpr int kLookPauseMs = 20;
-
+// first on a look that never plays a journal back (files.h), so a hot journal is only ever
+// rolled back with the file's own page size.
 bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pageSize,
                bool* usedRaw, QString* error) {
     const QFileInfo info(path);
@@ -163,63 +151,40 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
         *error = QStringLiteral("o caminho não é um arquivo: %1").arg(path);
         return false;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("não foi possível ler o arquivo: %1").arg(path);
-        return false;
-    }
-    const QByteArray salt = f.read(kSaltSize);
-    f.close();
-    if (salt.isEmpty()) {
+    if (info.size() == 0) {
         *error = QStringLiteral("o arquivo está vazio: %1").arg(path);
         return false;
     }
     const QString absolute = info.absoluteFilePath();
-    const QByteArray raw = rawKeyFor(salt, keyText);
-    const QByteArray text = keyText.toUtf8();
-    const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-    const QByteArray look = fileUri(absolute, true);
-
-    int found = 0;
-    bool raws = false;
-    // The look takes no lock, so it can read a page that another program is writing at that
-    // moment and fail on a whole data file: only a file that fails several looks is refused.
-    for (int attempt = 0; found == 0 && attempt < kLookAttempts; ++attempt) {
-        if (attempt > 0)
-            sqlite3_sleep(kLookPauseMs);
-        if (!raw.isEmpty()) {
-            for (int size : kPageSizes) {
-                if (tryOpen(look, readOnly, raw, size, out) == SQLITE_OK) {
-                    found = size;
-                    raws = true;
-                    break;
-                }
-            }
+    const QByteArray uri = QUrl::fromLocalFile(absolute).toEncoded();
+    for (int round = 0; round < 3; ++round) {
+        const FileKey key = findFileKey(absolute, keyText);
+        if (key.code == SQLITE_CANTOPEN) {
+            *error = QStringLiteral("não foi possível ler o arquivo: %1").arg(path);
+            return false;
         }
-        if (found == 0 && tryOpen(look, readOnly, text, kPageSizes[0], out) == SQLITE_OK) {
-            // An SQLCipher that derives keys its own way: the key text itself opens the file.
-            if (!raw.isEmpty())
-                markRawKeyUnusable(salt, keyText);
-            found = kPageSizes[0];
+        if (!key.ok()) {
+            *error = QStringLiteral("o arquivo não é um banco de dados do software ou foi "
+                                    "gravado com outra chave: %1")
+                         .arg(path);
+            return false;
         }
-        out.close();
+        const int rc = tryOpen(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, key, out);
+        if (rc == kFileReplaced)
+            continue;
+        if (rc != SQLITE_OK) {
+            *error =
+                QStringLiteral("não foi possível abrir %1: %2").arg(path, sqliteMessage(out.h));
+            out.close();
+            return false;
+        }
+        *pageSize = key.pageSize;
+        *usedRaw = key.raw;
+        return true;
     }
-    if (found == 0) {
-        *error = QStringLiteral("o arquivo não é um banco de dados do software ou foi gravado "
-                                "com outra chave: %1")
-                     .arg(path);
-        return false;
-    }
-    const int rc = tryOpen(fileUri(absolute, false), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
-                           raws ? raw : text, found, out);
-    if (rc != SQLITE_OK) {
-        *error = QStringLiteral("não foi possível abrir %1: %2").arg(path, sqliteMessage(out.h));
-        out.close();
-        return false;
-    }
-    *pageSize = found;
-    *usedRaw = raws;
-    return true;
+    out.close();
+    *error = QStringLiteral("o arquivo %1 foi trocado por outro durante a abertura").arg(path);
+    return false;
 }
 
 // integrity_check "ok" (unless `integrity` is false) and the data file's tables, on an open
@@ -240,15 +205,6 @@ bool checkOpen(sqlite3* h, QString* error, bool integrity = true) {
     return true;
 }
 
-// The file a path names: a symbolic link is followed, also to a file that is not there yet,
-// so that a copy replaces that file and not the link.
-QString followLinks(const QString& path) {
-    QFileInfo info(path);
-    for (int n = 0; info.isSymLink() && n < 40; ++n)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.absoluteFilePath();
-}
-
 bool sameFile(const QString& a, const QString& b) {
     const QFileInfo x(a);
     const QFileInfo y(b);
@@ -262,15 +218,6 @@ QString asideName(const QString& file, const QString& suffix) {
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = base + QLatin1Char('-') + QString::number(n);
     return name;
-}
-
-bool syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // A source opened, checked and held in a read transaction: nobody can commit a change to it
@@ -355,26 +302,135 @@ bool verifyCopy(const QString& path, const QString& keyText, const Source& src, 
     return true;
 }
 
-// Builds a checked copy of the source in a new temporary file in `folder`, named after
-// `target`. The temporary file's path, or "" on failure.
-QString prepareBeside(const QString& target, const QString& keyText, const Source& src,
-                      CopyResult* result) {
-    const QFileInfo info(target);
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                        QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        *result = failure(QStringLiteral("não foi possível criar um arquivo em %1: %2")
-                              .arg(info.absolutePath(), temp.errorString()));
-        return QString();
+// The temporary file of a copy: ".<target's name>.XXXXXX" beside the target (six letters or
+// digits), locked for as long as the copy that made it lives. The lock is an open file
+// description lock on its first byte, which SQLite never locks and which SQLite's own closing
+// of the file does not let go. A copy killed part way leaves the file unlocked: the next copy
+// to that target removes it (removeLeftovers).
+constexpr int kTempLetters = 6;
+// A copy creates its file empty and locks it at once: an empty, unlocked file younger than this
+// may be one between the two steps.
+constexpr qint64 kNewTempSeconds = 60;
+
+bool lockFirstByte(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+class TempBeside {
+public:
+    TempBeside() = default;
+    ~TempBeside() {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    const QString path = temp.fileName();
-    temp.close();
+    TempBeside(const TempBeside&) = delete;
+    TempBeside& operator=(const TempBeside&) = delete;
+
+    // Creates the file (mode 0600) and locks it; false with errno set on failure.
+    bool create(const QString& target) {
+        const QFileInfo info(target);
+        static const char letters[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name =
+                info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+            for (int i = 0; i < kTempLetters; ++i)
+                name += QLatin1Char(letters[QRandomGenerator::system()->bounded(62)]);
+            fd_ = ::open(QFile::encodeName(name).constData(),
+                         O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd_ >= 0) {
+                // Without the lock (a file system that has none) the copy still runs; a copy to
+                // the same target at the same moment may then take its file away and fail it.
+                lockFirstByte(fd_);
+                path_ = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+    QString path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    QString path_;
+};
+
+// Whether `name` is the name of a copy's temporary file for the target named `targetName`
+// (with "-journal" after it: that file's journal).
+bool isTempName(const QString& name, const QString& targetName, bool journal) {
+    const QString prefix = QLatin1Char('.') + targetName + QLatin1Char('.');
+    const QString suffix = journal ? QStringLiteral("-journal") : QString();
+    if (name.size() != prefix.size() + kTempLetters + suffix.size() || !name.startsWith(prefix) ||
+        !name.endsWith(suffix))
+        return false;
+    for (int i = prefix.size(); i < prefix.size() + kTempLetters; ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes what copies to `target` that were killed part way left beside it: their temporary
+// files and those files' journals. A file of that name that another copy still holds locked is
+// left alone, and so is every other file.
+void removeLeftovers(const QString& target) {
+    const QFileInfo info(target);
+    const QDir folder(info.absolutePath());
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& name : names) {
+        if (!isTempName(name, info.fileName(), false))
+            continue;
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && lockFirstByte(fd) &&
+            (held.st_size > 0 || now - held.st_mtime > kNewTempSeconds) &&
+            ::lstat(file.constData(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino) {
+            ::unlink(file.constData());
+            ::unlink((file + "-journal").constData());
+        }
+        ::close(fd);
+    }
+    // A journal whose file is gone (a copy killed between removing the two).
+    for (const QString& name : names) {
+        if (isTempName(name, info.fileName(), true) &&
+            !QFileInfo::exists(folder.filePath(name.chopped(8))))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+// Builds a checked copy of the source in a new temporary file beside `target` (locked while
+// `temp` lives). False on failure, with the reason in *result and nothing left behind.
+bool prepareBeside(const QString& target, const QString& keyText, const Source& src,
+                   TempBeside& temp, CopyResult* result) {
+    if (!temp.create(target)) {
+        const int e = errno;
+        *result = failure(
+            QStringLiteral("não foi possível criar um arquivo em %1: %2")
+                .arg(QFileInfo(target).absolutePath(), QString::fromLocal8Bit(std::strerror(e))),
+            e == ENOSPC || e == EDQUOT);
+        return false;
+    }
+    const QString path = temp.path();
     auto discard = [&](const CopyResult& r) {
         QFile::remove(path);
         QFile::remove(path + QStringLiteral("-journal"));
         *result = r;
-        return QString();
+        return false;
     };
 
     Handle dest;
@@ -405,7 +461,7 @@ QString prepareBeside(const QString& target, const QString& keyText, const Sourc
     dest.close();
     QString why;
     if (error.isEmpty() && verifyCopy(path, keyText, src, &why))
-        return path;
+        return true;
     // A copy that failed on its own target is a failed copy; one that failed on a damaged
     // source (still locked, so it is checked now as it was copied) says so.
     if (!full && (damaged || !checkOpen(src.db.h, &why)))
@@ -417,8 +473,7 @@ QString prepareBeside(const QString& target, const QString& keyText, const Sourc
 // whatever file bears the name next), then renames `temp` over `target`.
 CopyResult putInPlace(const QString& temp, const QString& target) {
     const QFileInfo old(target);
-    if (old.exists())
-        QFile::setPermissions(temp, QFile::permissions(target));
+    takePermissionsOf(temp, target);
     std::vector<std::pair<QString, QString>> moved; // from, to
     auto moveBack = [&] {
         for (const auto& [from, to] : moved)
@@ -482,12 +537,14 @@ CopyResult backupDatabase(const QString& source, const QString& chosen, const QS
         return invalid(error);
     if (QFileInfo(target).isDir())
         return failure(QStringLiteral("o destino é uma pasta: %1").arg(target));
+    removeLeftovers(target);
+    TempBeside temp;
     CopyResult result;
-    const QString temp = prepareBeside(target, keyText, src, &result);
+    const bool ready = prepareBeside(target, keyText, src, temp, &result);
     src.release();
-    if (temp.isEmpty())
+    if (!ready)
         return result;
-    return putInPlace(temp, target);
+    return putInPlace(temp.path(), target);
 }
 
 CopyResult restoreDatabase(const QString& backup, const QString& chosen, const QString& keyText) {
@@ -520,6 +577,7 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
     }
     if (!QFileInfo(QFileInfo(dataFile).absolutePath()).isDir())
         return failure(QStringLiteral("a pasta do banco de dados não existe: %1").arg(dataFile));
+    removeLeftovers(dataFile);
 
     // A data file that opens with the key and has the backup's page size takes the backup
     // in place, under the engine's write lock: a failure part way rolls back.
@@ -540,12 +598,13 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
     data.close();
     // Otherwise (damaged, missing, another page size) the backup is prepared and checked
     // beside it and then takes its place.
+    TempBeside temp;
     CopyResult result;
-    const QString temp = prepareBeside(dataFile, keyText, src, &result);
+    const bool ready = prepareBeside(dataFile, keyText, src, temp, &result);
     src.release();
-    if (temp.isEmpty())
+    if (!ready)
         return result;
-    return putInPlace(temp, dataFile);
+    return putInPlace(temp.path(), dataFile);
 }
 
 } // namespace db

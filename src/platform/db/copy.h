@@ -10,18 +10,21 @@
 //     backup API copies every page in one step inside it. A writer in another process can
 //     not commit meanwhile: it waits on the lock (its busy timeout) and commits after the
 //     copy, so the copy is one consistent snapshot and no committed write is lost;
-//   - the copy is made in a temporary file beside the target, with the source's cipher page
-//     size (the backup API must never run between files of two page sizes), and is checked
-//     by opening it again with the key: integrity_check "ok" and the source's page count.
+//   - the copy is made in a temporary file beside the target, ".<name>.XXXXXX" (six letters or
+//     digits), locked while the copy lives, with the source's cipher page size (the backup API
+//     must never run between files of two page sizes), and is checked by opening it again with
+//     the key: integrity_check "ok" and the source's page count.
 //     Only then is it renamed over the target. A journal or write-ahead log left beside the
 //     target belongs to the file being replaced: it is moved aside (kept, with a clear name)
 //     before the rename, so it can never be played back into the copy.
 //   - a restore into a data file that opens with the key and has the backup's page size
 //     goes through the backup API straight into it: the engine takes the write lock and a
 //     failure part way rolls back to the old data.
-// A target that is a symbolic link is written through it: the file it names takes the copy.
-// A failure leaves the target (and, for a restore, the data file) as it was, and leaves no
-// temporary file behind.
+// A target that is a symbolic link is written through it: the file it names takes the copy, with
+// that file's permissions and group. A failure leaves the target (and, for a restore, the data
+// file) as it was, and leaves no temporary file behind. A copy killed part way leaves its
+// temporary file (and its journal): every copy first removes such leftovers beside its target,
+// those of that name's pattern that no running copy holds locked, and nothing else.
 
 #include <QString>
 

@@ -20,6 +20,7 @@ namespace {
 struct CacheEntry {
     QByteArray rawKey;   // "" = the raw key does not fit this file: pass the key text
     QFuture<void> ready; // finished once rawKey is set
+    int pageSize = 0;    // the cipher page size the file was found to have; 0 = not known
 };
 
 struct Cache {
@@ -143,6 +144,30 @@ void markRawKeyUnusable(const QByteArray& salt, const QString& keyText) {
     const std::lock_guard<std::mutex> g(c.lock);
     makeRoom(c);
     c.entries.insert(id, CacheEntry{QByteArray(), finished()});
+}
+
+int knownPageSize(const QByteArray& salt, const QString& keyText) {
+    Cache& c = cache();
+    const QByteArray id = cacheKey(salt, keyText.toUtf8());
+    const std::lock_guard<std::mutex> g(c.lock);
+    auto it = c.entries.constFind(id);
+    return it != c.entries.constEnd() && it->ready.isFinished() ? it->pageSize : 0;
+}
+
+void rememberPageSize(const QByteArray& salt, const QString& keyText, int pageSize) {
+    Cache& c = cache();
+    const QByteArray id = cacheKey(salt, keyText.toUtf8());
+    const std::lock_guard<std::mutex> g(c.lock);
+    auto it = c.entries.find(id);
+    if (it != c.entries.end() && it->ready.isFinished())
+        it->pageSize = pageSize;
+}
+
+void forgetPageSizes() {
+    Cache& c = cache();
+    const std::lock_guard<std::mutex> g(c.lock);
+    for (CacheEntry& e : c.entries)
+        e.pageSize = 0;
 }
 
 void deriveInBackground(const QString& path, const QString& keyText) {

@@ -37,6 +37,13 @@ QByteArray rawKeyFor(const QByteArray& salt, const QString& keyText);
 // connection passes the key text. Also used by the tests.
 void markRawKeyUnusable(const QByteArray& salt, const QString& keyText);
 
+// The cipher page size a look at the file found for that salt and key text (files.h); 0 when
+// none is known. A file keeps its salt and its page size for life.
+int knownPageSize(const QByteArray& salt, const QString& keyText);
+void rememberPageSize(const QByteArray& salt, const QString& keyText, int pageSize);
+// Forgets the page sizes found and keeps the keys (benchmarks: the first open of a file).
+void forgetPageSizes();
+
 // Starts deriving the key of the data file at `path` on a worker thread, unless the key is
 // known or under way, or the file cannot be read (its open then fails or derives as usual).
 void deriveInBackground(const QString& path, const QString& keyText);

@@ -1,6 +1,7 @@
 #include "platform/db/upgrade.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/files.h"
 #include "platform/db/schema_sql.h"
 
 #include <QFile>
@@ -10,9 +11,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,6 +33,36 @@ constexpr int kOldCipherPageSize = 1024;
 bool faultAt(UpgradeStep step) {
     return g_fault && *g_fault == step;
 }
+
+// One step of the layout: it takes a file of version `from` to version from + 1, in place or by
+// a rebuild, and checks the result before it is kept.
+struct Step {
+    int from;
+    bool (*run)(const QString& path, const QString& keyText, int to, QString* why);
+    // The SQL that takes what the step adds off a file made from the build's schema: a file
+    // rebuilt at an earlier version gets exactly that version's layout, and every later step
+    // still runs on it. nullptr where the step adds nothing to the schema.
+    const char* takenOff;
+};
+
+bool rebuild(const QString& path, const QString& keyText, int to, QString* why);
+bool addNameIndex(const QString& path, const QString& keyText, int to, QString* why);
+
+// Every step, in order, one per version.
+constexpr Step kSteps[] = {
+    {1, rebuild, nullptr},
+    {2, addNameIndex, "DROP INDEX arquivos_nomearq"},
+};
+static_assert(std::size(kSteps) == kSchemaVersion - 1, "one step for each version");
+static_assert(
+    [] {
+        for (int i = 0; i < int(std::size(kSteps)); ++i) {
+            if (kSteps[i].from != i + 1)
+                return false;
+        }
+        return true;
+    }(),
+    "the steps in the order of the versions");
 
 QString quoted(const QString& name) {
     QString n = name;
@@ -75,25 +109,25 @@ private:
     int fd_ = -1;
 };
 
-void syncFolder(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 void removeWork(const QString& work) {
     QFile::remove(work);
     QFile::remove(work + QStringLiteral("-journal"));
 }
 
-// Makes the new, empty file from the schema of the build.
-bool createNew(const QString& work, const QString& keyText, QString* why) {
+// Makes the new, empty file of version `version` (private to this user until it takes the old
+// file's place): the schema of the build, less what the later steps add.
+bool createNew(const QString& work, const QString& keyText, int version, QString* why) {
+    const QByteArray file = QFile::encodeName(work);
+    const int fd =
+        ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        *why = QStringLiteral("não foi possível criar %1: %2")
+                   .arg(work, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    ::close(fd);
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(work).constData(), &h,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK && !keyText.isEmpty()) {
         const QByteArray key = keyText.toUtf8();
         rc = sqlite3_key(h, key.constData(), int(key.size()));
@@ -108,6 +142,14 @@ bool createNew(const QString& work, const QString& keyText, QString* why) {
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, kSchemaSql, nullptr, nullptr, nullptr);
+    for (auto step = std::rbegin(kSteps); rc == SQLITE_OK && step != std::rend(kSteps); ++step) {
+        if (step->from >= version && step->takenOff)
+            rc = sqlite3_exec(h, step->takenOff, nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        const QByteArray pragma = "PRAGMA user_version = " + QByteArray::number(version);
+        rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK)
         *why = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
     sqlite3_close_v2(h);
@@ -235,16 +277,16 @@ bool copyRows(Connection& c, QHash<QString, qint64>* counts, QString* why) {
     return true;
 }
 
-// The new file, read on its own: sound, of the current version and page size, and holding
-// the rows counted in the old one.
-bool check(const QString& work, const QString& keyText, const QHash<QString, qint64>& counts,
-           QString* why) {
+// The new file, read on its own: sound, of version `version` and the current page size, and
+// holding the rows counted in the old one.
+bool check(const QString& work, const QString& keyText, int version,
+           const QHash<QString, qint64>& counts, QString* why) {
     Connection c;
     if (!c.open(work, keyText)) {
         *why = c.lastError();
         return false;
     }
-    if (c.schemaVersion() != kSchemaVersion ||
+    if (c.schemaVersion() != version ||
         (!keyText.isEmpty() && c.cipherPageSize() != kCipherPageSize)) {
         *why = QStringLiteral("o arquivo convertido não tem o formato esperado");
         return false;
@@ -273,12 +315,13 @@ bool check(const QString& work, const QString& keyText, const QHash<QString, qin
     return true;
 }
 
-// Keeps the old file under `kept` and puts the new one in its place. A hard link keeps the
-// old name in place until the rename replaces it in one step; where the file system has no
-// links, two renames, undone on a failure.
+// Keeps the old file under `kept` and puts the new one in its place, with the old one's
+// permissions and group. A hard link keeps the old name in place until the rename replaces it
+// in one step; where the file system has no links, two renames, undone on a failure.
 bool swapIn(const QString& path, const QString& work, const QString& kept, QString* why) {
     const QByteArray p = QFile::encodeName(path), w = QFile::encodeName(work),
                      k = QFile::encodeName(kept);
+    takePermissionsOf(work, path);
     const bool linked = ::link(p.constData(), k.constData()) == 0;
     if (!linked && ::rename(p.constData(), k.constData()) != 0) {
         *why = QStringLiteral("não foi possível guardar o arquivo antigo como %1").arg(kept);
@@ -300,14 +343,16 @@ bool swapIn(const QString& path, const QString& work, const QString& kept, QStri
         *why = QStringLiteral("não foi possível pôr o arquivo convertido no lugar do antigo");
         return false;
     }
-    syncFolder(path);
+    syncFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
-bool convert(const QString& path, const QString& keyText, QString* why) {
-    const QString work = path + QStringLiteral(".versao2.tmp");
+// Version 1 to 2 makes the file anew: 4 KB cipher pages and a key in every table. The rows are
+// copied into a new file beside the old one, which is checked and then takes its place.
+bool rebuild(const QString& path, const QString& keyText, int to, QString* why) {
+    const QString work = path + QStringLiteral(".versao%1.tmp").arg(to);
     removeWork(work); // left by a conversion that was cut short
-    if (!createNew(work, keyText, why)) {
+    if (!createNew(work, keyText, to, why)) {
         removeWork(work);
         return false;
     }
@@ -350,7 +395,7 @@ bool convert(const QString& path, const QString& keyText, QString* why) {
             return false;
         }
     }
-    if (!check(work, keyText, counts, why) || !swapIn(path, work, keptOldFileName(path), why)) {
+    if (!check(work, keyText, to, counts, why) || !swapIn(path, work, keptOldFileName(path), why)) {
         removeWork(work);
         return false;
     }
@@ -360,7 +405,7 @@ bool convert(const QString& path, const QString& keyText, QString* why) {
 // Version 2 to 3 changes the file in place: the index of the catalogue's file names, made
 // from the rows and the version raised in one transaction, checked before it is committed.
 // A failure rolls it back and leaves the file as it was.
-bool addNameIndex(const QString& path, const QString& keyText, QString* why) {
+bool addNameIndex(const QString& path, const QString& keyText, int to, QString* why) {
     Connection c;
     if (!c.open(path, keyText)) {
         *why = c.lastError();
@@ -373,7 +418,7 @@ bool addNameIndex(const QString& path, const QString& keyText, QString* why) {
     }
     if (!c.execute(
             QStringLiteral("CREATE INDEX IF NOT EXISTS arquivos_nomearq ON arquivos (nomearq)")) ||
-        !c.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(kSchemaVersion))) {
+        !c.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(to))) {
         *why = c.lastError();
         return false;
     }
@@ -386,7 +431,7 @@ bool addNameIndex(const QString& path, const QString& keyText, QString* why) {
                  {}, &okIndex)
             .toLongLong();
     if (!ok || !okIndex || rows != indexed ||
-        c.scalar(QStringLiteral("PRAGMA user_version")).toInt() != kSchemaVersion) {
+        c.scalar(QStringLiteral("PRAGMA user_version")).toInt() != to) {
         *why = c.lastError().isEmpty()
                    ? QStringLiteral("o índice dos nomes de arquivo não ficou completo")
                    : c.lastError();
@@ -416,45 +461,45 @@ QString keptOldFileName(const QString& path) {
     return name;
 }
 
-bool upgradeIfNeeded(const QString& path, const QString& keyText, QString* error) {
+bool upgradeIfNeeded(const QString& chosen, const QString& keyText, QString* error) {
     QString why;
     auto failed = [&](const QString& reason) {
         if (error)
             *error = QStringLiteral("Não foi possível converter o arquivo de dados %1 para o "
                                     "formato novo: %2")
-                         .arg(path, reason);
+                         .arg(chosen, reason);
         return false;
     };
-    {
+    // A link (to another disk, a share) stays a link: the file it names is converted, where it
+    // lies, and two programs that reach it by different names still take one lock.
+    const QString path = followLinks(chosen);
+    auto versionOf = [&](int* version) {
         Connection probe;
         if (!probe.open(path, keyText)) {
             if (error)
                 *error = probe.lastError();
             return false;
         }
-        if (probe.schemaVersion() >= kSchemaVersion)
-            return true;
-    }
+        *version = probe.schemaVersion();
+        return true;
+    };
+    int version = 0;
+    if (!versionOf(&version))
+        return false;
+    if (version >= kSchemaVersion)
+        return true;
     UpgradeLock lock(path);
     if (!lock.held())
         return failed(QStringLiteral("não foi possível criar o arquivo de trava ao lado dele"));
     // Another copy of the program may have converted it while this one waited.
-    int version = 0;
-    {
-        Connection probe;
-        if (!probe.open(path, keyText)) {
-            if (error)
-                *error = probe.lastError();
-            return false;
-        }
-        version = probe.schemaVersion();
-        if (version >= kSchemaVersion)
-            return true;
+    if (!versionOf(&version))
+        return false;
+    // Each step from the file's version on, in order; version 1 files have user_version 0.
+    for (int from = std::max(version, 1); from < kSchemaVersion; ++from) {
+        const Step& step = kSteps[from - 1];
+        if (!step.run(path, keyText, from + 1, &why))
+            return failed(why);
     }
-    // Version 1 files are made anew from the schema; later ones are brought up in place.
-    const bool ok = version >= 2 ? addNameIndex(path, keyText, &why) : convert(path, keyText, &why);
-    if (!ok)
-        return failed(why);
     return true;
 }
 

@@ -1,0 +1,168 @@
+#include "platform/db/files.h"
+
+#include "platform/db/keycache.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db {
+namespace {
+
+constexpr int kLookAttempts = 5;
+constexpr int kLookPauseMs = 20;
+// The key text is tried with the page sizes of the program's own formats only: each try
+// derives the key anew.
+constexpr int kKeyTextPageSizes[] = {4096, 1024};
+
+// One look on a read-only, immutable connection: the format version, which reads the first page
+// alone (its HMAC fails unless key and page size are both right) and loads no schema.
+// SQLITE_OK when it read.
+int look(const QByteArray& uri, const QByteArray& key, int pageSize, QString* message) {
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(h, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK) {
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+        rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "PRAGMA user_version", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_NOTADB)
+        *message = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
+    sqlite3_close_v2(h);
+    return rc;
+}
+
+// Whether a rollback journal or a write-ahead log lies beside the file.
+bool logBeside(const QString& absolutePath) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        if (::access((QFile::encodeName(absolutePath) + suffix).constData(), F_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString followLinks(const QString& path) {
+    QFileInfo info(path);
+    for (int n = 0; info.isSymLink() && n < 40; ++n)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.absoluteFilePath();
+}
+
+void takePermissionsOf(const QString& newFile, const QString& oldFile) {
+    struct stat old {};
+    if (::stat(QFile::encodeName(oldFile).constData(), &old) != 0)
+        return;
+    const QByteArray file = QFile::encodeName(newFile);
+    // Owner and group first (a change of either clears the set-id bits). Only the superuser may
+    // give a file away, and a user only to a group of their own: otherwise the file keeps them.
+    if (::chown(file.constData(), old.st_uid, old.st_gid) != 0 &&
+        ::chown(file.constData(), uid_t(-1), old.st_gid) != 0) {
+    }
+    ::chmod(file.constData(), old.st_mode & 07777);
+}
+
+bool syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
+    FileKey found;
+    const QByteArray file = QFile::encodeName(absolutePath);
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        found.code = SQLITE_CANTOPEN;
+        found.message = QString::fromLocal8Bit(std::strerror(errno));
+        return found;
+    }
+    QByteArray salt(kSaltSize, '\0');
+    const bool whole = ::pread(fd, salt.data(), size_t(kSaltSize), 0) == kSaltSize;
+    ::close(fd);
+    found.code = SQLITE_NOTADB;
+    if (!whole)
+        return found;
+    found.salt = salt;
+
+    const QByteArray raw = rawKeyFor(salt, keyText);
+    const QByteArray text = keyText.toUtf8();
+    // A file keeps its salt and its page size for life: one looked at before opens with the size
+    // found then. With a journal (or a log) beside it, it is looked at again all the same.
+    if (const int known = knownPageSize(salt, keyText); known != 0 && !logBeside(absolutePath)) {
+        found.code = SQLITE_OK;
+        found.pageSize = known;
+        found.raw = !raw.isEmpty();
+        found.key = found.raw ? raw : text;
+        return found;
+    }
+    const QByteArray uri = QUrl::fromLocalFile(absolutePath).toEncoded() + "?immutable=1";
+    auto tryKey = [&](const QByteArray& key, int size) {
+        QString message;
+        const int rc = look(uri, key, size, &message);
+        if (rc == SQLITE_OK) {
+            found.code = SQLITE_OK;
+            found.message.clear();
+            found.pageSize = size;
+            found.key = key;
+            found.raw = key == raw;
+        } else if ((rc & 0xff) != SQLITE_NOTADB) {
+            // Not a question of the key: the reason to give if nothing reads the file.
+            found.code = rc;
+            found.message = message;
+        }
+        return rc == SQLITE_OK;
+    };
+    for (int attempt = 0; attempt < kLookAttempts && !found.ok(); ++attempt) {
+        if (attempt > 0)
+            sqlite3_sleep(kLookPauseMs);
+        if (!raw.isEmpty()) {
+            for (int size : kCipherPageSizes) {
+                if (tryKey(raw, size)) {
+                    rememberPageSize(salt, keyText, size);
+                    return found;
+                }
+            }
+        }
+        // An SQLCipher that derives keys its own way: the key text itself opens the file. Each
+        // try derives the key again, so it is repeated only where it is the one form left.
+        if (raw.isEmpty() || attempt == 0) {
+            for (int size : kKeyTextPageSizes) {
+                if (tryKey(text, size)) {
+                    if (!raw.isEmpty())
+                        markRawKeyUnusable(salt, keyText);
+                    rememberPageSize(salt, keyText, size);
+                    return found;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+QByteArray openFileSalt(sqlite3* h) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
+        !f->pMethods)
+        return QByteArray();
+    QByteArray salt(kSaltSize, '\0');
+    return f->pMethods->xRead(f, salt.data(), kSaltSize, 0) == SQLITE_OK ? salt : QByteArray();
+}
+
+} // namespace db

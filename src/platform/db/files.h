@@ -1,0 +1,56 @@
+#pragma once
+// What the code that replaces a data file shares (the copies, the conversion of an older file):
+// the file a path names, the permissions a new file takes from the one it replaces, and the
+// sync of a folder after a rename; and the look that learns a data file's cipher page size
+// before it is opened for real.
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// The cipher page sizes a data file is looked at with, newest format first (4096: every file
+// made now; 1024: version 1), then the other sizes SQLCipher allows.
+inline constexpr int kCipherPageSizes[] = {4096, 1024, 2048, 8192, 16384, 32768, 65536};
+
+// The file a path names: a symbolic link is followed, also to a file that is not there yet, so
+// that what replaces "the file" replaces that file and not the link. The path itself when the
+// links go round in a circle.
+QString followLinks(const QString& path);
+
+// Gives `newFile` the permission bits of `oldFile` and, where the system allows it, its group
+// (and its owner, for the superuser), so that the file renamed into its place is read and
+// written by exactly whom the old one was. Nothing is done when `oldFile` is missing.
+void takePermissionsOf(const QString& newFile, const QString& oldFile);
+
+// Syncs the folder itself, so that a rename in it outlives a power cut.
+bool syncFolder(const QString& folder);
+
+// The form of the key and the cipher page size that read a data file, found on a read-only,
+// immutable look at it: that look takes no lock and never plays a journal back, so that the open
+// that follows rolls a hot journal back only with the file's own page size.
+struct FileKey {
+    int code = 0;     // SQLITE_OK when found; SQLITE_NOTADB when nothing read it; else why not
+    QString message;  // SQLite's text for a failure other than SQLITE_NOTADB
+    int pageSize = 0; // the cipher page size that read it
+    QByteArray key;   // what sqlite3_key takes: the ready raw key or the key text
+    bool raw = false; // key is the raw key
+    QByteArray salt;  // the file's first bytes, as they were at the look
+    bool ok() const { return pageSize != 0; }
+};
+
+// Looks at the encrypted file `absolutePath` with `keyText` (not empty). The page sizes are
+// tried newest format first; a look that meets a page another program is writing at that
+// moment is tried again a few times before the file is called unreadable. The size found is
+// kept with the file's key (keycache.h): the same file (its salt) with no journal or log beside
+// it is not looked at again.
+FileKey findFileKey(const QString& absolutePath, const QString& keyText);
+
+// The first bytes of the file open on `h` (its key's salt), read through SQLite's own
+// descriptor before any page is read: an open compares it with FileKey::salt, so a file
+// renamed into the place of the one looked at is told apart.
+QByteArray openFileSalt(sqlite3* h);
+
+} // namespace db
