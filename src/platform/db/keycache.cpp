@@ -1,5 +1,7 @@
 #include "platform/db/keycache.h"
 
+#include "platform/db/files.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
@@ -9,6 +11,7 @@
 
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -177,24 +180,39 @@ void deriveInBackground(const QString& path, const QString& keyText) {
     Cache& c = cache();
     const QByteArray text = keyText.toUtf8();
     const QByteArray id = cacheKey(salt, text);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     const std::lock_guard<std::mutex> g(c.lock);
-    if (c.entries.contains(id))
+    auto it = c.entries.find(id);
+    if (it != c.entries.end() && (it->pageSize != 0 || !it->ready.isFinished()))
         return;
-    makeRoom(c);
-    QPromise<void> promise;
-    promise.start();
-    c.entries.insert(id, CacheEntry{QByteArray(), promise.future()});
-    c.workers.emplace_back([id, text, salt, promise = std::move(promise)]() mutable {
-        const QByteArray raw = rawKey(text, salt);
-        {
-            Cache& c = cache();
-            const std::lock_guard<std::mutex> g(c.lock);
-            auto it = c.entries.find(id);
-            if (it != c.entries.end())
-                it->rawKey = raw;
-        }
-        promise.finish();
-    });
+    std::optional<QPromise<void>> promise;
+    if (it == c.entries.end()) {
+        makeRoom(c);
+        promise.emplace();
+        promise->start();
+        c.entries.insert(id, CacheEntry{QByteArray(), promise->future()});
+    }
+    c.workers.emplace_back(
+        [id, text, salt, absolute, keyText, promise = std::move(promise)]() mutable {
+            if (promise) {
+                const QByteArray raw = rawKey(text, salt);
+                {
+                    Cache& c = cache();
+                    const std::lock_guard<std::mutex> g(c.lock);
+                    auto it = c.entries.find(id);
+                    if (it != c.entries.end())
+                        it->rawKey = raw;
+                }
+                promise->finish();
+            }
+            // With the key ready, the file's page size is learnt too, on a look that takes no lock:
+            // the first action's open then finds both.
+            findFileKey(absolute, keyText);
+        });
+}
+
+void finishBackgroundWork() {
+    cache().joinWorkers();
 }
 
 QFuture<void> pendingDerivation(const QString& path, const QString& keyText) {

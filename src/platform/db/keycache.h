@@ -44,9 +44,12 @@ void rememberPageSize(const QByteArray& salt, const QString& keyText, int pageSi
 // Forgets the page sizes found and keeps the keys (benchmarks: the first open of a file).
 void forgetPageSizes();
 
-// Starts deriving the key of the data file at `path` on a worker thread, unless the key is
-// known or under way, or the file cannot be read (its open then fails or derives as usual).
+// Starts deriving the key of the data file at `path` on a worker thread, and then learning its
+// page size (files.h), unless both are known or under way, or the file cannot be read (its
+// open then fails or derives as usual).
 void deriveInBackground(const QString& path, const QString& keyText);
+// Waits for the work deriveInBackground started (benchmarks: the state the first action meets).
+void finishBackgroundWork();
 
 // The derivation under way for that file and key text; a finished future when there is none
 // (the key is known, or nothing was started: an open derives it itself).
