@@ -49,6 +49,9 @@ public:
                : mmap(nullptr, novo, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (q == MAP_FAILED)
             return false;
+        // Large pages where the system offers them: far fewer pages to make present.
+        if (!p_)
+            madvise(q, novo, MADV_HUGEPAGE);
 #ifdef MADV_POPULATE_WRITE
         madvise(static_cast<char*>(q) + tamanho_, novo - tamanho_, MADV_POPULATE_WRITE);
 #endif
