@@ -3,7 +3,8 @@
 // transaction), against the bare work it cannot avoid: `find` walking the same tree and reading
 // every file's status (its length, as the scan does), plus one bulk insert of the same rows,
 // already in UTF-8, in one transaction through a bare prepared statement on an open
-// connection. Target: within 1.5 x. The ratio is printed at the end.
+// connection with the same page cache as the program's. Target: within 1.5 x. The ratio is
+// printed at the end.
 
 #include "bench_janelas.h"
 #include "bench_support.h"
@@ -170,7 +171,9 @@ struct FindMaisInsercao {
             bench::die("find não encontrado");
         if (linhas.size() != size_t(kArquivos))
             bench::die("a lista de varredura está incompleta");
-        if (!c.open(arquivoBanco(), chaveBanco()))
+        if (!c.open(arquivoBanco(), chaveBanco()) ||
+            !c.execute(
+                QStringLiteral("PRAGMA cache_size = -%1").arg(conexao_config::kCachePaginasKiB)))
             bench::die("abrir", c.lastError());
     }
 

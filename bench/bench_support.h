@@ -235,6 +235,11 @@ inline std::string duracao(double s) {
 inline void imprimirPlacar() {
     if (placar().empty())
         return;
+    // The machine's load while the table was measured.
+    QFile carga(QStringLiteral("/proc/loadavg"));
+    if (carga.open(QIODevice::ReadOnly))
+        std::printf("\ncarga média (1, 5, 15 min): %s",
+                    carga.readLine().split(' ').mid(0, 3).join(' ').append('\n').constData());
     std::printf("\n%-44s %-52s %10s %10s %7s %6s\n", "caminho", "base (mesma execução)", "base",
                 "medido", "razão", "meta");
     for (const Linha& l : placar()) {

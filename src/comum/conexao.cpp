@@ -15,11 +15,6 @@ std::shared_ptr<db::Recordset> rsLucrodesp;
 
 using namespace conexao_config;
 
-namespace {
-// The kept connection's page cache, in KiB.
-constexpr int kCachePaginasKiB = 32 * 1024;
-} // namespace
-
 QString chaveBanco() {
     return platform::dataKey();
 }

@@ -56,4 +56,6 @@ inline const QString kSemRede = QStringLiteral("SemRede");
 inline const QString kChaveBanco = platform::kDataKeySetting;
 inline const QString kChavePadrao = platform::kDefaultDataKey;
 inline const QString kArquivo = QStringLiteral("dados.mdb");
+// The page cache of the kept connection, in KiB: room for the pages of a large catalogue.
+inline constexpr int kCachePaginasKiB = 32 * 1024;
 } // namespace conexao_config

@@ -55,14 +55,7 @@ struct Busca {
 Busca busca(const QString& titulo, const QString& comentarios, const QString& nome,
             const QString& tipodados);
 
-// The same search, with a part of a file name first looked for in the folded file names that
-// the connection keeps in memory (built on its first search, about 30 bytes a row, and built
-// again whenever the rows may have changed: a write of this connection or a commit of any
-// other). Only the rows it finds are then read, each tested again by the whole search, so
-// the rows are exactly those of busca(). busca() itself when the names cannot be read or too
-// many rows match.
-Busca buscaPelosNomes(const std::shared_ptr<db::Connection>& c, const QString& titulo,
-                      const QString& comentarios, const QString& nome, const QString& tipodados);
+// The same search through the names kept in memory: abrirBusca() in nomesdobrados.h.
 
 // Whether a disc whose title equals `titulo` without regard to case exists. False when the
 // question could not be asked (the reason in *erro).

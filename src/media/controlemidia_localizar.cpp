@@ -6,6 +6,7 @@
 #include "media/catalogo.h"
 #include "media/controlemidia_interno.h"
 #include "media/frmcontrolemidia.h"
+#include "media/nomesdobrados.h"
 #include "platform/db/query.h"
 #include "platform/kit/eventthrottle.h"
 #include "platform/kit/lineedit.h"
@@ -61,8 +62,7 @@ void frmcontrolemidia::cmdlocalizar_Click() {
     // The rows go straight from the statement into the list: no recordset holds them.
     rsArquivos = std::make_shared<db::Recordset>();
     db::Query q;
-    const auto busca = media::catalogo::buscaPelosNomes(conexao, titulo, comentarios, nome, tipo);
-    const bool aberto = q.open(conexao, busca.sql, busca.parametros);
+    const bool aberto = media::catalogo::abrirBusca(q, conexao, titulo, comentarios, nome, tipo);
     lstlocalizar->clearRows();
     if (haResultados(q, aberto,
                      QStringLiteral("Nenhum arquivo foi encontrado com os dados informados!")))

@@ -3,6 +3,7 @@
 
 #include "media/frmcontrolemidia.h"
 
+#include "comum/conexao.h"
 #include "media/controlemidia_interno.h"
 #include "media/seletorunidades.h"
 
@@ -186,6 +187,9 @@ frmcontrolemidia::frmcontrolemidia(QWidget* parent) : kit::Form(parent) {
     connect(cmdlocalizar, &QPushButton::clicked, this, [this] { cmdlocalizar_Click(); });
     connect(cmdlexibirtudo, &QPushButton::clicked, this, [this] { cmdlexibirtudo_Click(); });
     connect(cmdllimpar, &QPushButton::clicked, this, [this] { cmdllimpar_Click(); });
+
+    // The file names the search looks in are read meanwhile, on a thread of their own.
+    nomesMantidos = std::make_unique<media::catalogo::NomesMantidos>(arquivoBanco(), chaveBanco());
 }
 
 frmcontrolemidia::~frmcontrolemidia() = default;

@@ -13,6 +13,7 @@
 
 #include "media/catalogo.h"
 #include "media/iconetipoarquivo.h"
+#include "media/nomesdobrados.h"
 #include "platform/db/query.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
@@ -193,4 +194,6 @@ private:
     // A title was chosen while another operation ran: its files load when that one ends.
     bool recarregarDisco = false;
     int unidadeAnterior = -1;
+    // The catalogue's file names, read for the search while the window is open.
+    std::unique_ptr<media::catalogo::NomesMantidos> nomesMantidos;
 };

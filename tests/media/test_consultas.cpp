@@ -7,6 +7,7 @@
 #include "media/catalogo.h"
 #include "media/frmeditar.h"
 #include "media/iconetipoarquivo.h"
+#include "media/nomesdobrados.h"
 #include "platform/db/query.h"
 #include "platform/kit/elidedlabel.h"
 #include "platform/values.h"
@@ -16,11 +17,16 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 using namespace testing_support;
 using platform::MsgAnswer;
 using platform::MsgIcon;
+using Etapa = media::catalogo::Etapa;
 
 namespace {
 
@@ -63,6 +69,42 @@ QStringList itens(const QListWidget* l) {
     return out;
 }
 
+// Notes the steps of the names' reading and of the searches, and holds the worker at one step
+// until a search waits for the names or their keeping stops.
+class Etapas {
+public:
+    explicit Etapas(Etapa segurar) : segurar(segurar) {}
+    void anotar(Etapa e) {
+        std::unique_lock<std::mutex> lk(m);
+        vistas << e;
+        if (e == Etapa::Aguardando || e == Etapa::Parando)
+            liberado = true;
+        cv.notify_all();
+        if (e == segurar && !segurou) {
+            segurou = true;
+            cv.notify_all();
+            cv.wait(lk, [this] { return liberado; });
+        }
+    }
+    // Waits until the worker is held.
+    void esperarSegurado() {
+        std::unique_lock<std::mutex> lk(m);
+        cv.wait(lk, [this] { return segurou; });
+    }
+    QList<Etapa> lista() {
+        const std::lock_guard<std::mutex> g(m);
+        return vistas;
+    }
+
+private:
+    const Etapa segurar;
+    std::mutex m;
+    std::condition_variable cv;
+    QList<Etapa> vistas;
+    bool segurou = false;
+    bool liberado = false;
+};
+
 } // namespace
 
 class ConsultasTest : public QObject {
@@ -92,6 +134,10 @@ private slots:
     void searchThroughTheNamesInMemory();
     void namesInMemoryFollowEveryWrite();
     void manyNamesFoundInMemory();
+    void searchWhileTheNamesAreBeingRead();
+    void writeAfterTheReadingIsSeen();
+    void closingWhileTheNamesAreRead();
+    void largeCatalogueReadInParts();
     void blankCriteriaListEverything();
     void nothingFound();
     void cancelDuringTheListing();
@@ -101,8 +147,14 @@ private slots:
 private:
     void escolher(const QString& titulo);
     frmeditar* abrirEditor(const QString& titulo);
+    // Opens the catalog window anew with its names' reading observed, held at `segurar`, and
+    // waits until the worker is held there.
+    void reabrirObservando(Etapa segurar);
+    // Types a part of a file name in the search panel and clicks "Localizar".
+    void localizarNome(const QString& nome);
 
     std::unique_ptr<CatalogoFixture> f;
+    std::unique_ptr<Etapas> etapas;
 };
 
 void ConsultasTest::init() {
@@ -111,6 +163,26 @@ void ConsultasTest::init() {
 
 void ConsultasTest::cleanup() {
     f.reset();
+    // The window and the worker are gone: nothing calls the observer any more.
+    media::catalogo::observarEtapas(nullptr);
+    etapas.reset();
+}
+
+void ConsultasTest::reabrirObservando(Etapa segurar) {
+    kit::unloadForm(f->w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    etapas = std::make_unique<Etapas>(segurar);
+    media::catalogo::observarEtapas([e = etapas.get()](Etapa x) { e->anotar(x); });
+    f->w = kit::showForm<frmcontrolemidia>();
+    etapas->esperarSegurado();
+}
+
+void ConsultasTest::localizarNome(const QString& nome) {
+    frmcontrolemidia* w = f->w;
+    QTest::mouseClick(w->cmdlocalizarm, Qt::LeftButton);
+    w->txtlnome->setFocus();
+    QTest::keyClicks(w->txtlnome, nome);
+    QTest::mouseClick(w->cmdlocalizar, Qt::LeftButton);
 }
 
 void ConsultasTest::escolher(const QString& titulo) {
@@ -645,6 +717,18 @@ QStringList nomesDaBusca(const media::catalogo::Busca& b) {
     return out;
 }
 
+// The file names the search through the names in memory gives, in order.
+QStringList nomesPelaMemoria(const QString& titulo, const QString& comentarios, const QString& nome,
+                             const QString& tipo, bool* pelosNomes = nullptr) {
+    db::Query q;
+    if (!media::catalogo::abrirBusca(q, conexao, titulo, comentarios, nome, tipo, pelosNomes))
+        return {QStringLiteral("ERRO: ") + q.lastError()};
+    QStringList out;
+    while (q.next())
+        out << q.text(0);
+    return out;
+}
+
 } // namespace
 
 void ConsultasTest::searchThroughTheNamesInMemory_data() {
@@ -683,11 +767,10 @@ void ConsultasTest::searchThroughTheNamesInMemory() {
                        "(NULL, 'Sem nome', 'c', 'Texto')")));
     abrirConexao();
     const auto sql = media::catalogo::busca(titulo, comentarios, nome, tipo);
-    const auto memoria = media::catalogo::buscaPelosNomes(conexao, titulo, comentarios, nome, tipo);
-    if (!nome.isEmpty())
-        QVERIFY(memoria.sql != sql.sql); // the names in memory were used
+    bool pelosNomes = false;
+    QCOMPARE(nomesPelaMemoria(titulo, comentarios, nome, tipo, &pelosNomes), achados);
+    QCOMPARE(pelosNomes, !nome.isEmpty()); // the names in memory chose the rows
     QCOMPARE(nomesDaBusca(sql), achados);
-    QCOMPARE(nomesDaBusca(memoria), achados);
 }
 
 // Rows written after a first search, by another connection with plain SQL or by this one, are
@@ -696,8 +779,11 @@ void ConsultasTest::namesInMemoryFollowEveryWrite() {
     f->semear(QStringLiteral("Fotos"), {QStringLiteral("praia.jpg"), QStringLiteral("serra.jpg")});
     abrirConexao();
     const auto busca = [](const QString& nome) {
-        return nomesDaBusca(
-            media::catalogo::buscaPelosNomes(conexao, QString(), QString(), nome, QString()));
+        bool pelosNomes = false;
+        QStringList achados = nomesPelaMemoria(QString(), QString(), nome, QString(), &pelosNomes);
+        if (!pelosNomes)
+            achados << QStringLiteral("(sem os nomes em memória)");
+        return achados;
     };
     QCOMPARE(busca(QStringLiteral("JPG")),
              QStringList({QStringLiteral("praia.jpg"), QStringLiteral("serra.jpg")}));
@@ -733,10 +819,9 @@ void ConsultasTest::manyNamesFoundInMemory() {
     f->semear(QStringLiteral("Sons"), {QStringLiteral("a.mp3")});
     abrirConexao();
     const auto busca = [](const QString& nome) {
-        const auto memoria =
-            media::catalogo::buscaPelosNomes(conexao, QString(), QString(), nome, QString());
         const auto sql = media::catalogo::busca(QString(), QString(), nome, QString());
-        return std::make_pair(nomesDaBusca(memoria), nomesDaBusca(sql));
+        return std::make_pair(nomesPelaMemoria(QString(), QString(), nome, QString()),
+                              nomesDaBusca(sql));
     };
     auto [memoria, sql] = busca(QStringLiteral("JPG"));
     QCOMPARE(memoria.size(), 700);
@@ -771,6 +856,88 @@ void ConsultasTest::manyNamesFoundInMemory() {
                                          "'%jpg'"))
                  .toInt(),
              699);
+}
+
+// A search clicked while the worker is still reading the names waits for the rest of the reading
+// and gives exactly the rows of the SQL search.
+void ConsultasTest::searchWhileTheNamesAreBeingRead() {
+    QStringList fotos;
+    for (int i = 0; i < 200; ++i)
+        fotos << QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
+    f->semear(u"Fotos"_s, fotos);
+    f->semear(u"Sons"_s, {u"img_0007.mp3"_s, u"Ímg_0001.wav"_s});
+    reabrirObservando(Etapa::Lendo);
+    localizarNome(u"img_000"_s);
+    QCOMPARE(etapas->lista(),
+             QList<Etapa>({Etapa::Lendo, Etapa::Aguardando, Etapa::Lidos, Etapa::Confirmados}));
+    const QStringList sql =
+        nomesDaBusca(media::catalogo::busca(QString(), QString(), u"img_000"_s, QString()));
+    QCOMPARE(sql.size(), 11); // IMG_0000.JPG to IMG_0009.JPG and img_0007.mp3
+    QCOMPARE(CatalogoFixture::coluna(f->w->lstlocalizar, 0), sql);
+}
+
+// Rows another program wrote, renamed and removed after the names were read, and before the
+// search, are seen by it: the names read before those writes are read again.
+void ConsultasTest::writeAfterTheReadingIsSeen() {
+    f->semear(u"Fotos"_s, {u"praia.jpg"_s, u"serra.jpg"_s, u"rio.jpg"_s});
+    reabrirObservando(Etapa::Lidos);
+    QVERIFY(f->banco->execute(
+        u"INSERT INTO arquivos (nomearq, titulocd, tipodados, comentarios) VALUES ('mar.JPG', "
+        "'Fotos', 'Misto', '')"_s));
+    QVERIFY(f->banco->execute(u"UPDATE arquivos SET nomearq = 'serra.png' WHERE nomearq = "
+                              "'serra.jpg'"_s));
+    QVERIFY(f->banco->execute(u"DELETE FROM arquivos WHERE nomearq = 'rio.jpg'"_s));
+    localizarNome(u"jpg"_s);
+    QCOMPARE(CatalogoFixture::coluna(f->w->lstlocalizar, 0),
+             QStringList({u"praia.jpg"_s, u"mar.JPG"_s}));
+    const QList<Etapa> vistas = etapas->lista();
+    QCOMPARE(vistas.mid(0, 3), QList<Etapa>({Etapa::Lendo, Etapa::Lidos, Etapa::Aguardando}));
+    QCOMPARE(vistas.count(Etapa::Lidos), 2);
+    QCOMPARE(vistas.last(), Etapa::Confirmados);
+}
+
+// Closing the window while the worker is inside its reading stops it there: the window goes at
+// once, the names are never handed over and nothing is kept.
+void ConsultasTest::closingWhileTheNamesAreRead() {
+    f->semear(u"Fotos"_s, {u"praia.jpg"_s});
+    reabrirObservando(Etapa::Lendo);
+    kit::unloadForm(f->w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!kit::loadedForm<frmcontrolemidia>());
+    QCOMPARE(etapas->lista(), QList<Etapa>({Etapa::Lendo, Etapa::Parando}));
+    QCOMPARE(media::catalogo::memoriaDosNomes().usada, std::size_t(0));
+}
+
+// A catalogue large enough to be read in parts side by side, its names repeated across the
+// parts' bounds: every search still gives exactly the rows of the SQL search, and the names
+// take at most 1.6 times their own text.
+void ConsultasTest::largeCatalogueReadInParts() {
+    constexpr int kLinhas = 40000;
+    {
+        db::Transaction tx(*f->banco);
+        for (int i = 0; i < kLinhas; ++i)
+            QVERIFY(f->banco->execute(
+                u"INSERT INTO arquivos (nomearq, titulocd, tipodados, comentarios) VALUES (?, ?, "
+                "'Misto', '')"_s,
+                {QStringLiteral("Foto_%1.JPG").arg(i % 5000, 5, 10, QLatin1Char('0')),
+                 QStringLiteral("Disco %1").arg(i / 5000)}));
+        QVERIFY(tx.commit());
+    }
+    abrirConexao();
+    for (const QString& nome : {u"foto_0001"_s, u"04999."_s, u"4_9"_s, u".jpg"_s, u"nada"_s}) {
+        bool pelosNomes = false;
+        const QStringList memoria =
+            nomesPelaMemoria(QString(), QString(), nome, QString(), &pelosNomes);
+        QVERIFY2(pelosNomes, qPrintable(nome));
+        QCOMPARE(memoria,
+                 nomesDaBusca(media::catalogo::busca(QString(), QString(), nome, QString())));
+    }
+    const auto memoria = media::catalogo::memoriaDosNomes();
+    QCOMPARE(memoria.texto, std::size_t(kLinhas * 14));
+    QVERIFY2(double(memoria.usada) <= 1.6 * double(memoria.texto),
+             qPrintable(QString::number(memoria.usada)));
+    if (std::thread::hardware_concurrency() > 1)
+        QVERIFY(memoria.partes > 1);
 }
 
 void ConsultasTest::blankCriteriaListEverything() {

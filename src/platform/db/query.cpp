@@ -62,6 +62,11 @@ bool Query::open(std::shared_ptr<Connection> connection, const QString& select,
 
 bool Query::next() {
     onRow_ = false;
+    if (ahead_) {
+        ahead_ = false;
+        onRow_ = true;
+        return true;
+    }
     if (!stmt_)
         return false;
     const int rc = sqlite3_step(stmt_);
@@ -77,11 +82,21 @@ bool Query::next() {
     return false;
 }
 
+bool Query::readAhead() {
+    if (ahead_)
+        return true;
+    const bool row = next();
+    onRow_ = false;
+    ahead_ = row;
+    return row;
+}
+
 void Query::close() {
     if (stmt_)
         sqlite3_finalize(stmt_);
     stmt_ = nullptr;
     onRow_ = false;
+    ahead_ = false;
     columns_ = 0;
     connection_.reset();
 }

@@ -39,6 +39,10 @@ public:
               const QVariantList& params = {});
     // Moves to the next row: false at the end or on a failure (failed() then true).
     bool next();
+    // Reads the first row now, so that the statement's view of the file is taken at this point,
+    // and leaves the query before it: the next call of next() stands on that row. False when
+    // there is no row or on a failure (then as next()).
+    bool readAhead();
     bool failed() const { return failed_; }
     void close();
 
@@ -59,6 +63,7 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     int columns_ = 0;
     bool onRow_ = false;
+    bool ahead_ = false; // the first row is read and next() has not moved onto it yet
     bool failed_ = false;
     QString error_;
 };
