@@ -6,6 +6,7 @@
 
 #include "bench_support.h"
 #include "comum/conexao.h"
+#include "platform/db/files.h"
 #include "platform/db/keycache.h"
 #include "platform/settings_ini.h"
 
@@ -111,7 +112,7 @@ bool abrirNova() {
 // derives the key and learns the file's page size on a worker thread while the window is built.
 bool comoNaPartida() {
     db::forgetPageSizes();
-    db::deriveInBackground(arquivoBanco(), chaveBanco());
+    db::prepareInBackground(arquivoBanco(), chaveBanco());
     db::finishBackgroundWork();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "comum/conexao.h"
+#include "platform/db/files.h"
 #include "platform/db/keycache.h"
 #include "platform/kit/background.h"
 #include "platform/kit/form.h"
@@ -59,7 +60,7 @@ void encerrarSessao() {
 int runMainProgram(QApplication& app) {
     // The data file's key takes tens of milliseconds to derive: that runs on a worker thread
     // while the main window is built, and the first panel fills as soon as it is ready.
-    db::deriveInBackground(arquivoBanco(), chaveBanco());
+    db::prepareInBackground(arquivoBanco(), chaveBanco());
     // So is the background picture, which the main window's panels show.
     kit::preloadBackground();
     // A session that ends closes the main window the usual way, exit steps included. Set up

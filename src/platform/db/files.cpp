@@ -156,6 +156,11 @@ FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
     return found;
 }
 
+void prepareInBackground(const QString& path, const QString& keyText) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    deriveInBackground(path, keyText, [absolute, keyText] { findFileKey(absolute, keyText); });
+}
+
 QByteArray openFileSalt(sqlite3* h) {
     sqlite3_file* f = nullptr;
     if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||

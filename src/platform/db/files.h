@@ -48,6 +48,10 @@ struct FileKey {
 // it is not looked at again.
 FileKey findFileKey(const QString& absolutePath, const QString& keyText);
 
+// At start-up, while the window is built: derives the key of the data file at `path` on a
+// worker thread and then learns its page size, so that the first action's open finds both.
+void prepareInBackground(const QString& path, const QString& keyText);
+
 // The first bytes of the file open on `h` (its key's salt), read through SQLite's own
 // descriptor before any page is read: an open compares it with FileKey::salt, so a file
 // renamed into the place of the one looked at is told apart.

@@ -1,7 +1,5 @@
 #include "platform/db/keycache.h"
 
-#include "platform/db/files.h"
-
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +8,7 @@
 #include <openssl/evp.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -173,17 +172,16 @@ void forgetPageSizes() {
         e.pageSize = 0;
 }
 
-void deriveInBackground(const QString& path, const QString& keyText) {
+void deriveInBackground(const QString& path, const QString& keyText, std::function<void()> then) {
     const QByteArray salt = readSalt(path);
     if (salt.isEmpty() || keyText.isEmpty())
         return;
     Cache& c = cache();
     const QByteArray text = keyText.toUtf8();
     const QByteArray id = cacheKey(salt, text);
-    const QString absolute = QFileInfo(path).absoluteFilePath();
     const std::lock_guard<std::mutex> g(c.lock);
     auto it = c.entries.find(id);
-    if (it != c.entries.end() && (it->pageSize != 0 || !it->ready.isFinished()))
+    if (it != c.entries.end() && (!then || it->pageSize != 0 || !it->ready.isFinished()))
         return;
     std::optional<QPromise<void>> promise;
     if (it == c.entries.end()) {
@@ -193,7 +191,7 @@ void deriveInBackground(const QString& path, const QString& keyText) {
         c.entries.insert(id, CacheEntry{QByteArray(), promise->future()});
     }
     c.workers.emplace_back(
-        [id, text, salt, absolute, keyText, promise = std::move(promise)]() mutable {
+        [id, text, salt, then = std::move(then), promise = std::move(promise)]() mutable {
             if (promise) {
                 const QByteArray raw = rawKey(text, salt);
                 {
@@ -205,9 +203,8 @@ void deriveInBackground(const QString& path, const QString& keyText) {
                 }
                 promise->finish();
             }
-            // With the key ready, the file's page size is learnt too, on a look that takes no lock:
-            // the first action's open then finds both.
-            findFileKey(absolute, keyText);
+            if (then)
+                then();
         });
 }
 

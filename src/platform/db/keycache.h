@@ -17,6 +17,8 @@
 #include <QFuture>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 
 inline constexpr int kSaltSize = 16;
@@ -44,10 +46,12 @@ void rememberPageSize(const QByteArray& salt, const QString& keyText, int pageSi
 // Forgets the page sizes found and keeps the keys (benchmarks: the first open of a file).
 void forgetPageSizes();
 
-// Starts deriving the key of the data file at `path` on a worker thread, and then learning its
-// page size (files.h), unless both are known or under way, or the file cannot be read (its
-// open then fails or derives as usual).
-void deriveInBackground(const QString& path, const QString& keyText);
+// Starts deriving the key of the data file at `path` on a worker thread, unless the key is
+// known or under way, or the file cannot be read (its open then fails or derives as usual).
+// `then` runs on that worker once the key is ready; it also gets a worker of its own when the
+// key is known but no page size is known for the file (files.h: prepareInBackground).
+void deriveInBackground(const QString& path, const QString& keyText,
+                        std::function<void()> then = {});
 // Waits for the work deriveInBackground started (benchmarks: the state the first action meets).
 void finishBackgroundWork();
 
