@@ -58,8 +58,9 @@ void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje) {
     lista.clearRows();
     rsCompromisso = std::make_shared<db::Recordset>();
     if (rsCompromisso->open(conexao,
-                            QStringLiteral("SELECT * FROM compromisso "
-                                           "WHERE Data LIKE ? ORDER BY Data ASC"),
+                            QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
+                                           "FROM compromisso WHERE Data LIKE ? "
+                                           "ORDER BY Data ASC"),
                             {padraoDoMes(hoje)})) {
         for (; !rsCompromisso->eof(); rsCompromisso->moveNext()) {
             const QDate data = lerData(rsCompromisso->text(QStringLiteral("Data")));
@@ -80,7 +81,8 @@ void carregarAniversariosDoMes(kit::RecordList& lista, const QDate& hoje) {
     lista.clearRows();
     rsAgenda = std::make_shared<db::Recordset>();
     if (rsAgenda->open(conexao,
-                       QStringLiteral("SELECT * FROM agenda WHERE nascimento LIKE ? "
+                       QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
+                                      "FROM agenda WHERE nascimento LIKE ? "
                                       "ORDER BY nascimento"),
                        {padraoDoMes(hoje)})) {
         for (; !rsAgenda->eof(); rsAgenda->moveNext()) {
