@@ -1,8 +1,8 @@
 // Start-up of the organizer as a whole process on a real X display (an Xvfb server started
 // here), with a data file of 10,000 and one of 100,000 rows in every table, against an empty
-// Qt Widgets window program built beside the benchmarks, started the same way. Two moments:
-// the main window mapped (first exposed), and the main thread's start-up work done (the start
-// panel holds its rows, the sections are built). Both programs run with the xcb platform
+// Qt Widgets window program built beside the benchmarks, started the same way. Three moments:
+// the main window mapped (first exposed), the start panel holding its rows, and the main
+// thread's start-up work done (the sections built too). Both programs run with the xcb platform
 // whatever the environment says (`make bench` sets offscreen), a temporary HOME and
 // XDG_CONFIG_HOME, and the organizer from a copy of its program folder.
 // Target: within 2 x.
@@ -156,12 +156,16 @@ struct Fixture {
         p.start(programa, {});
         if (!p.waitForStarted(10000))
             return false;
-        while (!p.canReadLine())
-            if (!p.waitForReadyRead(20000))
-                return false;
-        const bool ok = p.readLine().trimmed() == linha;
+        for (;;) {
+            while (!p.canReadLine())
+                if (!p.waitForReadyRead(20000))
+                    return false;
+            if (p.readLine().trimmed() == linha)
+                break;
+        }
+        p.kill();
         p.waitForFinished(10000);
-        return ok;
+        return true;
     }
 
     bool janelaVazia() const { return iniciar(vazia, nullptr, "exposta"); }
@@ -188,14 +192,18 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Fixture f;
     fixture = &f;
-    comparar("início até a janela mapeada, 10 mil linhas", f.pasta10mil, "PANDORIM_SAIR_AO_MOSTRAR",
-             "exposta");
-    comparar("início até a janela mapeada, 100 mil linhas", f.pasta100mil,
-             "PANDORIM_SAIR_AO_MOSTRAR", "exposta");
-    comparar("início até o painel com as linhas, 10 mil", f.pasta10mil, "PANDORIM_SAIR_APOS_INICIO",
-             "pronta");
-    comparar("início até o painel com as linhas, 100 mil", f.pasta100mil,
-             "PANDORIM_SAIR_APOS_INICIO", "pronta");
+    for (const auto* pasta : {&f.pasta10mil, &f.pasta100mil}) {
+        const bool dezMil = pasta == &f.pasta10mil;
+        comparar(dezMil ? "início até a janela mapeada, 10 mil linhas"
+                        : "início até a janela mapeada, 100 mil linhas",
+                 *pasta, "PANDORIM_SAIR_AO_MOSTRAR", "exposta");
+        comparar(dezMil ? "início até o painel com as linhas, 10 mil"
+                        : "início até o painel com as linhas, 100 mil",
+                 *pasta, "PANDORIM_SAIR_APOS_INICIO", "linhas");
+        comparar(dezMil ? "início até o trabalho inicial feito, 10 mil"
+                        : "início até o trabalho inicial feito, 100 mil",
+                 *pasta, "PANDORIM_SAIR_APOS_INICIO", "pronta");
+    }
     const int rc = bench::executar(argc, argv);
     fixture = nullptr;
     return rc;

@@ -57,16 +57,16 @@ QString padraoDoMes(const QDate& hoje) {
 }
 
 // The month scans read every page of two whole tables once and need none of them again: they
-// run on a connection of their own with the engine's usual small page cache (2 MiB), so that
-// the kept connection's large cache neither grows by those pages (fresh memory, paid for page
-// by page) nor loses the pages it holds for the next actions. The kept connection serves when
-// that one cannot be opened.
+// run on a connection of their own with a small page cache (256 KiB), so that the kept
+// connection's large cache neither grows by those pages (fresh memory, paid for page by page)
+// nor loses the pages it holds for the next actions. The kept connection serves when that one
+// cannot be opened.
 std::shared_ptr<db::Connection> conexaoDasVarreduras() {
     if (!conexao || !conexao->isOpen())
         return conexao;
     auto propria = std::make_shared<db::Connection>();
     if (!propria->open(conexao->path(), chaveBanco()) ||
-        !propria->execute(QStringLiteral("PRAGMA cache_size = -2048")))
+        !propria->execute(QStringLiteral("PRAGMA cache_size = -256")))
         return conexao;
     return propria;
 }

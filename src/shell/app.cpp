@@ -20,16 +20,21 @@ namespace shell {
 namespace {
 
 // For the start-up benchmark: with PANDORIM_SAIR_AO_MOSTRAR set, the program writes one line
-// when its first window is exposed and ends at once; with PANDORIM_SAIR_APOS_INICIO set, it
-// does so once the main thread has done its start-up work (the first panel holds its rows).
+// when its first window is exposed and ends at once. With PANDORIM_SAIR_APOS_INICIO set, it
+// writes "linhas" when the first panel holds its rows and "pronta" once the main thread has
+// done the rest of its start-up work, and ends then.
+void escrever(const char* linha) {
+    std::fputs(linha, stdout);
+    std::fflush(stdout);
+}
+
 class SaidaAoMostrar : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose) {
             auto* janela = qobject_cast<QWindow*>(watched);
             if (janela && janela->isExposed()) {
-                std::fputs("exposta\n", stdout);
-                std::fflush(stdout);
+                escrever("exposta\n");
                 ::_exit(0);
             }
         }
@@ -75,10 +80,10 @@ int runMainProgram(QApplication& app) {
     if (qEnvironmentVariableIsSet("PANDORIM_SAIR_APOS_INICIO")) {
         QObject::connect(kit::form<frmprincipal>(), &frmprincipal::primeiroPainelCarregado, &app,
                          [] {
+                             escrever("linhas\n");
                              // After the rest of the start-up work of this turn of the loop.
                              QTimer::singleShot(0, [] {
-                                 std::fputs("pronta\n", stdout);
-                                 std::fflush(stdout);
+                                 escrever("pronta\n");
                                  ::_exit(0);
                              });
                          });
