@@ -2,6 +2,8 @@
 
 #include "comum/conexao.h"
 #include "comum/paineis.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
@@ -54,12 +56,29 @@ QString padraoDoMes(const QDate& hoje) {
            QStringLiteral("/%");
 }
 
-void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje) {
+// The month scans read every page of two whole tables once and need none of them again: they
+// run on a connection of their own with a small page cache (256 KiB), so that the kept
+// connection's large cache neither grows by those pages (fresh memory, paid for page by page)
+// nor loses the pages it holds for the next actions. The kept connection serves when that one
+// cannot be opened.
+std::shared_ptr<db::Connection> conexaoDasVarreduras() {
+    if (!conexao || !conexao->isOpen())
+        return conexao;
+    auto propria = std::make_shared<db::Connection>();
+    if (!propria->open(conexao->path(), chaveBanco()) ||
+        !propria->execute(QStringLiteral("PRAGMA cache_size = -256")))
+        return conexao;
+    return propria;
+}
+
+void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje,
+                               const std::shared_ptr<db::Connection>& banco) {
     lista.clearRows();
     rsCompromisso = std::make_shared<db::Recordset>();
-    if (rsCompromisso->open(conexao,
-                            QStringLiteral("SELECT * FROM compromisso "
-                                           "WHERE Data LIKE ? ORDER BY Data ASC"),
+    if (rsCompromisso->open(banco,
+                            QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
+                                           "FROM compromisso WHERE Data LIKE ? "
+                                           "ORDER BY Data ASC"),
                             {padraoDoMes(hoje)})) {
         for (; !rsCompromisso->eof(); rsCompromisso->moveNext()) {
             const QDate data = lerData(rsCompromisso->text(QStringLiteral("Data")));
@@ -76,11 +95,13 @@ void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje) {
     rsCompromisso.reset();
 }
 
-void carregarAniversariosDoMes(kit::RecordList& lista, const QDate& hoje) {
+void carregarAniversariosDoMes(kit::RecordList& lista, const QDate& hoje,
+                               const std::shared_ptr<db::Connection>& banco) {
     lista.clearRows();
     rsAgenda = std::make_shared<db::Recordset>();
-    if (rsAgenda->open(conexao,
-                       QStringLiteral("SELECT * FROM agenda WHERE nascimento LIKE ? "
+    if (rsAgenda->open(banco,
+                       QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
+                                      "FROM agenda WHERE nascimento LIKE ? "
                                       "ORDER BY nascimento"),
                        {padraoDoMes(hoje)})) {
         for (; !rsAgenda->eof(); rsAgenda->moveNext()) {
@@ -103,12 +124,13 @@ void carregarTelaInicial() {
     if (!w)
         return;
     abrirConexao();
+    const auto banco = conexaoDasVarreduras();
     const QDate hoje = platform::clock().today();
     prepararColunas(*w->lstcompmes, colunasCompromissos());
-    carregarCompromissosDoMes(*w->lstcompmes, hoje);
+    carregarCompromissosDoMes(*w->lstcompmes, hoje, banco);
     MudarCor(*w->lstcompmes, QStringLiteral("0"));
     prepararColunas(*w->lstnivermes, colunasAniversarios());
-    carregarAniversariosDoMes(*w->lstnivermes, hoje);
+    carregarAniversariosDoMes(*w->lstnivermes, hoje, banco);
     MudarCor(*w->lstnivermes, QStringLiteral("3"));
 }
 

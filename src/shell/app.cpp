@@ -21,15 +21,21 @@ namespace shell {
 namespace {
 
 // For the start-up benchmark: with PANDORIM_SAIR_AO_MOSTRAR set, the program writes one line
-// when its first window is exposed and ends at once.
+// when its first window is exposed and ends at once. With PANDORIM_SAIR_APOS_INICIO set, it
+// writes "linhas" when the first panel holds its rows and "pronta" once the main thread has
+// done the rest of its start-up work, and ends then.
+void escrever(const char* linha) {
+    std::fputs(linha, stdout);
+    std::fflush(stdout);
+}
+
 class SaidaAoMostrar : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose) {
             auto* janela = qobject_cast<QWindow*>(watched);
             if (janela && janela->isExposed()) {
-                std::fputs("exposta\n", stdout);
-                std::fflush(stdout);
+                escrever("exposta\n");
                 ::_exit(0);
             }
         }
@@ -59,7 +65,8 @@ void encerrarSessao() {
 
 int runMainProgram(QApplication& app) {
     // The data file's key takes tens of milliseconds to derive: that runs on a worker thread
-    // while the main window is built, and the first panel fills as soon as it is ready.
+    // while the main window is built, with the look that learns its page size; the first panel
+    // fills once it is ready and the window has drawn its first frame.
     db::prepareInBackground(arquivoBanco(), chaveBanco());
     // So is the background picture, which the main window's panels show.
     kit::preloadBackground();
@@ -67,10 +74,21 @@ int runMainProgram(QApplication& app) {
     // before the window exists, so that a request arriving as soon as it shows is not lost;
     // it is handled once the event loop runs.
     platform::onTerminationRequest(encerrarSessao);
-    // Loading the main window runs the start-up; it shows once that is over (but for the
-    // first panel's data when the key is not ready yet).
+    // Loading the main window runs the start-up; it shows once that is over, and the first
+    // panel's data follows its first frame.
     if (qEnvironmentVariableIsSet("PANDORIM_SAIR_AO_MOSTRAR"))
         app.installEventFilter(new SaidaAoMostrar);
+    if (qEnvironmentVariableIsSet("PANDORIM_SAIR_APOS_INICIO")) {
+        QObject::connect(kit::form<frmprincipal>(), &frmprincipal::primeiroPainelCarregado, &app,
+                         [] {
+                             escrever("linhas\n");
+                             // After the rest of the start-up work of this turn of the loop.
+                             QTimer::singleShot(0, [] {
+                                 escrever("pronta\n");
+                                 ::_exit(0);
+                             });
+                         });
+    }
     kit::showForm<frmprincipal>();
     return app.exec();
 }

@@ -86,23 +86,16 @@ void frmprincipal::verificartela() {
 }
 
 void frmprincipal::carregarInicio() {
-    // At start-up the data file's key may still be being derived in the background: the
-    // window then comes into view with its first panel, and the connection and the panel's
-    // loader run as soon as the key is ready (or when anything needs the data first).
-    const QFuture<void> chave = db::pendingDerivation(arquivoBanco(), chaveBanco());
-    const bool esperar = !chave.isFinished();
-    if (!esperar)
-        abrirConexao();
+    // The window comes into view first, with its first panel: the connection and the panel's
+    // loader (or the start action) run right after its first frame, once the data file's key,
+    // derived on a worker thread at start-up, is ready (anything that needs the data sooner
+    // waits for the key itself).
     lbldata->setText(values::longDate(platform::clock().today()));
     const QString tela = platform::settings().get(
         platform::kAppMain, kSecao, configuracoes::kTelaInicio, QStringLiteral("Tela Inicial"));
     for (const auto& t : shell::telasInicio()) {
         if (t.valor != tela)
             continue;
-        if (!esperar) {
-            clicar(t.botao);
-            return;
-        }
         inicioPendente = t.botao;
         for (const auto& s : shell::secoes())
             if (s.botao == t.botao) {
@@ -111,32 +104,40 @@ void frmprincipal::carregarInicio() {
             }
         break;
     }
-    if (!esperar)
-        return;
-    const int mostradas = secoesMostradas;
+    secoesNoInicio = secoesMostradas;
     auto* vigia = new QFutureWatcher<void>(this);
-    connect(vigia, &QFutureWatcher<void>::finished, this, [this, vigia, mostradas] {
+    connect(vigia, &QFutureWatcher<void>::finished, this, [this, vigia] {
         vigia->deleteLater();
-        // A section that the user opened meanwhile has loaded its own list: keep it.
-        if (secoesMostradas != mostradas)
-            inicioPendente.clear();
+        chavePronta = true;
         concluirInicio();
     });
-    vigia->setFuture(chave);
+    vigia->setFuture(db::pendingDerivation(arquivoBanco(), chaveBanco()));
 }
 
 void frmprincipal::concluirInicio() {
-    const QString botao = std::exchange(inicioPendente, QString());
+    if (!chavePronta || !primeiroQuadro || inicioConcluido || isUnloading())
+        return;
+    inicioConcluido = true;
+    QString botao = std::exchange(inicioPendente, QString());
+    // A section that the user opened meanwhile has loaded its own list: keep it. Any other
+    // start action (the catalogue window) still runs.
+    if (inicioSoCarregador && secoesMostradas != secoesNoInicio)
+        botao.clear();
     abrirConexao();
-    if (botao.isEmpty())
-        return;
-    if (!inicioSoCarregador) {
-        clicar(botao);
-        return;
-    }
     for (const auto& s : shell::secoes())
-        if (s.botao == botao)
+        if (inicioSoCarregador && s.botao == botao)
             shell::chamar(s.carregador);
+    if (!inicioSoCarregador && !botao.isEmpty())
+        clicar(botao);
+    emit primeiroPainelCarregado();
+}
+
+void frmprincipal::depoisDoPrimeiroQuadro() {
+    if (isUnloading())
+        return;
+    primeiroQuadro = true;
+    concluirInicio();
+    montarSecoes();
 }
 
 QWidget* frmprincipal::painelVisivel() const {
@@ -258,8 +259,9 @@ void frmprincipal::ligarLista(kit::RecordList* lista, shell::Procedimento editar
 
 void frmprincipal::showEvent(QShowEvent* evento) {
     kit::Form::showEvent(evento);
-    // The sections not built yet are built once the first frame is drawn.
-    if (!primeiroQuadroVigiado && !secoesMontadas && windowHandle()) {
+    // The first panel's data and the sections not built yet come once the first frame is
+    // drawn.
+    if (!primeiroQuadroVigiado && windowHandle()) {
         primeiroQuadroVigiado = true;
         windowHandle()->installEventFilter(this);
     }
@@ -268,9 +270,9 @@ void frmprincipal::showEvent(QShowEvent* evento) {
 bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::Expose && objeto == windowHandle() &&
         windowHandle()->isExposed()) {
-        // The window paints this frame as soon as the event passes on; the build comes next.
+        // The window paints this frame as soon as the event passes on; the rest comes next.
         windowHandle()->removeEventFilter(this);
-        QTimer::singleShot(0, this, &frmprincipal::montarSecoes);
+        QTimer::singleShot(0, this, &frmprincipal::depoisDoPrimeiroQuadro);
     }
     // Typed keys are discarded: the criterion is picked from the list only. Tab and
     // Shift+Tab still move the focus on.

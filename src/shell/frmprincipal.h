@@ -89,6 +89,11 @@ public:
 
     std::unique_ptr<ControlResizer> resizer;
 
+signals:
+    // Start-up has opened the connection and run the first panel's loader (or the start
+    // action): the panel holds its rows.
+    void primeiroPainelCarregado();
+
 protected:
     void loadEvent() override;
     void unloadEvent() override;
@@ -118,6 +123,7 @@ private:
 
     void mostrarSecao(const QString& botao, bool carregar = true);
     void concluirInicio();
+    void depoisDoPrimeiroQuadro();
     void cmdbackup_Click();
     void iniciarUtilitario(const QString& botao);
     void abrirSite(const QString& caminho);
@@ -126,9 +132,14 @@ private:
     QHash<QString, QPushButton*> botoes;
     bool secoesMontadas = false;
     bool primeiroQuadroVigiado = false;
-    // Start-up waiting for the data file's key: the button whose action (or the section whose
-    // loader) runs once the key is ready, and how many sections had been shown by then.
+    // Start-up after the first frame: the button whose action (or the section whose loader)
+    // runs once the first frame is drawn and the data file's key is ready, and how many
+    // sections had been shown by then.
     QString inicioPendente;
     bool inicioSoCarregador = false;
+    bool chavePronta = false;
+    bool primeiroQuadro = false;
+    bool inicioConcluido = false;
     int secoesMostradas = 0;
+    int secoesNoInicio = 0;
 };

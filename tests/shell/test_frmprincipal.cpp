@@ -113,7 +113,8 @@ void FrmPrincipalTest::startPanel() {
         env.settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, valor);
     gravarChamadas();
     auto* w = kit::form<frmprincipal>();
-    QCOMPARE(ran, chamadas);
+    // The panel switches at once; its loader (or the start action) waits for the first frame.
+    QVERIFY(ran.isEmpty());
     if (painel.isEmpty()) {
         QCOMPARE(w->painelVisivel(), nullptr);
         for (const auto& s : shell::secoes())
@@ -128,6 +129,7 @@ void FrmPrincipalTest::startPanel() {
     // The sections not shown at start are there once the window has drawn its first frame.
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_COMPARE(ran, chamadas);
     QTRY_VERIFY(w->cbotipocontato);
     QCOMPARE(w->cbotipocontato->count(), 7);
     QCOMPARE(w->cbotipocontato->currentText(), u"Nome do contato"_s);
@@ -218,7 +220,7 @@ void FrmPrincipalTest::unopenableDataFileGivesOneFatalError() {
     TestEnvironment env;
     env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s,
                      env.scratch(u"nao-existe.mdb"_s));
-    auto* w = kit::form<frmprincipal>();
+    auto* w = iniciarPrincipal();
     QVERIFY(w);
     QCOMPARE(env.messages.count(u"Erro Fatal"_s), 1);
     QCOMPARE(env.messages.shown.size(), 1);

@@ -1,16 +1,19 @@
 #include "comum/conexao.h"
 #include "environment.h"
+#include "media/frmcontrolemidia.h"
 #include "platform/db/connection.h"
 #include "platform/db/keycache.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "records/telainicial.h"
+#include "registrofixture.h"
 #include "shell/frmprincipal.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +67,26 @@ QList<bool> marcadas(const kit::RecordList* l) {
     return m;
 }
 
+// The rows of the start panel's lists at the moment the main window is first exposed.
+class LinhasAoExpor : public QObject {
+public:
+    explicit LinhasAoExpor(frmprincipal* w) : janela(w) { qApp->installEventFilter(this); }
+    int compromissos = -1, aniversarios = -1;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Expose && compromissos < 0 && janela->windowHandle() &&
+            objeto == janela->windowHandle() && janela->windowHandle()->isExposed()) {
+            compromissos = janela->lstcompmes->rowCount();
+            aniversarios = janela->lstnivermes->rowCount();
+        }
+        return false;
+    }
+
+private:
+    frmprincipal* janela;
+};
+
 QStringList cabecalhos(const kit::RecordList* l) {
     QStringList t;
     for (int i = 0; i < l->columnCount(); ++i)
@@ -85,7 +108,9 @@ private slots:
         env.reset();
     }
     void appointmentsOfTheMonth();
+    void startPanelFillsAfterTheFirstFrame();
     void startWhileTheKeyIsDerived();
+    void sectionChosenBeforeTheKeyIsReady_data();
     void sectionChosenBeforeTheKeyIsReady();
     void birthdaysOfTheMonth();
     void emptyMonth();
@@ -113,7 +138,7 @@ void TelaInicialTest::appointmentsOfTheMonth() {
            {});
     if (QTest::currentTestFailed())
         return;
-    auto* w = kit::form<frmprincipal>();
+    auto* w = iniciarPrincipal();
     QVERIFY(!w->picprincipal->isHidden());
     const kit::RecordList* l = w->lstcompmes;
     QCOMPARE(cabecalhos(l), QStringList({u"Data"_s, u"Hora"_s, u"Título do compromisso"_s,
@@ -144,6 +169,28 @@ void TelaInicialTest::appointmentsOfTheMonth() {
     QCOMPARE(l->rowCount(), 5);
 }
 
+// With the key ready before the window is built, the window still comes first: the start
+// panel is shown empty, and its rows follow the first frame.
+void TelaInicialTest::startPanelFillsAfterTheFirstFrame() {
+    semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
+    auto* w = kit::form<frmprincipal>();
+    QVERIFY(!w->picprincipal->isHidden());
+    QCOMPARE(w->lstcompmes->rowCount(), 0);
+    QCOMPARE(w->lstnivermes->rowCount(), 0);
+    LinhasAoExpor aoExpor(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
+    QCOMPARE(aoExpor.compromissos, 0);
+    QCOMPARE(aoExpor.aniversarios, 0);
+    QVERIFY(conexao && conexao->isOpen());
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
 // At program start the key is derived on a worker thread: the window is there at once with
 // the start panel, which fills as soon as the key is ready, with the same rows.
 void TelaInicialTest::startWhileTheKeyIsDerived() {
@@ -167,20 +214,34 @@ void TelaInicialTest::startWhileTheKeyIsDerived() {
     QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
 }
 
+void TelaInicialTest::sectionChosenBeforeTheKeyIsReady_data() {
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<bool>("catalogo");
+    QTest::newRow("tela inicial") << "Tela Inicial" << false;
+    QTest::newRow("controle de midia") << "Controle de Mídia" << true;
+}
+
 // A section chosen by the user before the key is ready keeps its own list: the start
-// panel's loader does not take over when the key arrives.
+// panel's loader does not take over when the key arrives. The catalogue window, which is no
+// section, still opens.
 void TelaInicialTest::sectionChosenBeforeTheKeyIsReady() {
+    QFETCH(QString, tela);
+    QFETCH(bool, catalogo);
     semear(*env, {{"2026/12/15", "amanhã"}}, {});
     if (QTest::currentTestFailed())
         return;
+    env->settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, tela);
     db::clearKeyCache();
     db::deriveInBackground(arquivoBanco(), chaveBanco());
     auto* w = kit::showForm<frmprincipal>();
+    QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
     QTest::mouseClick(w->cmdagenda, Qt::LeftButton);
     QVERIFY(!w->picagenda->isHidden());
     QVERIFY(w->picprincipal->isHidden());
+    QVERIFY(!kit::loadedForm<frmcontrolemidia>());
     QTRY_VERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
-    QCoreApplication::processEvents();
+    QTRY_COMPARE(inicio.count(), 1);
+    QCOMPARE(bool(kit::loadedForm<frmcontrolemidia>()), catalogo);
     QVERIFY(!w->picagenda->isHidden());
     QVERIFY(w->picprincipal->isHidden());
     QCOMPARE(w->lstcompmes->rowCount(), 0);
@@ -220,7 +281,7 @@ void TelaInicialTest::birthdaysOfTheMonth() {
 
 void TelaInicialTest::emptyMonth() {
     semear(*env, {{"2026/11/30", "novembro"}}, {{"Eva", "1985/11/12"}});
-    auto* w = kit::form<frmprincipal>();
+    auto* w = iniciarPrincipal();
     for (const kit::RecordList* l : {w->lstcompmes, w->lstnivermes}) {
         QCOMPARE(l->rowCount(), 0);
         QCOMPARE(l->currentRow(), -1);
@@ -234,7 +295,7 @@ void TelaInicialTest::emptyMonth() {
 // rows of the last load are gone.
 void TelaInicialTest::failedQueryLeavesListsEmpty() {
     semear(*env, {{"2026/12/14", "hoje"}}, {{"Carla", "2026/12/14"}});
-    auto* w = kit::form<frmprincipal>();
+    auto* w = iniciarPrincipal();
     QCOMPARE(w->lstcompmes->rowCount(), 1);
     QCOMPARE(w->lstnivermes->rowCount(), 1);
     env->settings.set(u"Quintavor"_s, u"Configurações"_s, u"ChaveBanco"_s, u"outra chave"_s);

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 
@@ -35,13 +36,22 @@ inline bool abrirBanco(std::shared_ptr<db::Connection>& banco, const TestEnviron
     return banco->open(env.dataFile(), chaveBanco());
 }
 
-// The main window, shown, starting on the tools panel (no start-up screen in the way).
+// The main window, loaded, shown and past its start-up as a user finds it: its first frame
+// drawn, the connection open and the first panel loaded.
+inline frmprincipal* iniciarPrincipal() {
+    auto* w = kit::form<frmprincipal>();
+    QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
+    w->show();
+    if (!inicio.wait(20000))
+        qWarning("a janela principal não concluiu o início");
+    return w;
+}
+
+// The main window, started on the tools panel (no start-up screen in the way).
 inline frmprincipal* abrirPrincipal(TestEnvironment& env) {
     env.settings.set(QStringLiteral("Quintavor"), QStringLiteral("configurações"),
                      QStringLiteral("TelaInicio"), QStringLiteral("Ferramentas"));
-    auto* w = kit::form<frmprincipal>();
-    w->show();
-    return w;
+    return iniciarPrincipal();
 }
 
 // Unloads the entry window and then the main window, and lets their deletions happen.
