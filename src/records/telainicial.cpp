@@ -50,10 +50,12 @@ QDate lerData(const QString& texto) {
     return d.isValid() ? d : values::dateFromShown(texto);
 }
 
-// The LIKE pattern of the dates of one month of any year: "%/05/%".
-QString padraoDoMes(const QDate& hoje) {
-    return QStringLiteral("%/") + QStringLiteral("%1").arg(hoje.month(), 2, 10, QLatin1Char('0')) +
-           QStringLiteral("/%");
+// What the dates of one month of any year hold: "/05/" ("yyyy/05/dd", "dd/05/yyyy"). The scans
+// look for it with instr, byte for byte: digits and slashes have no case, so it finds exactly
+// what the LIKE pattern "%/05/%" finds, without the case-folding comparison for every row.
+QString marcaDoMes(const QDate& hoje) {
+    return QLatin1Char('/') + QStringLiteral("%1").arg(hoje.month(), 2, 10, QLatin1Char('0')) +
+           QLatin1Char('/');
 }
 
 // The month scans read every page of two whole tables once and need none of them again: they
@@ -77,9 +79,9 @@ void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje,
     rsCompromisso = std::make_shared<db::Recordset>();
     if (rsCompromisso->open(banco,
                             QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
-                                           "FROM compromisso WHERE Data LIKE ? "
+                                           "FROM compromisso WHERE instr(Data, ?) > 0 "
                                            "ORDER BY Data ASC"),
-                            {padraoDoMes(hoje)})) {
+                            {marcaDoMes(hoje)})) {
         for (; !rsCompromisso->eof(); rsCompromisso->moveNext()) {
             const QDate data = lerData(rsCompromisso->text(QStringLiteral("Data")));
             const int i = lista.addRow(values::shownFromDate(data));
@@ -101,9 +103,9 @@ void carregarAniversariosDoMes(kit::RecordList& lista, const QDate& hoje,
     rsAgenda = std::make_shared<db::Recordset>();
     if (rsAgenda->open(banco,
                        QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
-                                      "FROM agenda WHERE nascimento LIKE ? "
+                                      "FROM agenda WHERE instr(nascimento, ?) > 0 "
                                       "ORDER BY nascimento"),
-                       {padraoDoMes(hoje)})) {
+                       {marcaDoMes(hoje)})) {
         for (; !rsAgenda->eof(); rsAgenda->moveNext()) {
             const int i = lista.addRow(rsAgenda->text(QStringLiteral("nome")));
             lista.setRowKey(i, rsAgenda->value(QStringLiteral("código")));
