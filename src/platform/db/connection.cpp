@@ -17,8 +17,6 @@ namespace db {
 namespace {
 
 constexpr int kMaxCachedStatements = 64;
-// tryOpen's answer when the file opened is not the one looked at (no SQLite code).
-constexpr int kFileReplaced = -1;
 
 QString sqliteMessage(sqlite3* h) {
     return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
@@ -48,29 +46,18 @@ bool Connection::failSql(const QString& context) {
 int Connection::tryOpen(const QByteArray& file, const FileKey& key, QString* message,
                         int* version) {
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = openAsLookedAt(file, SQLITE_OPEN_READWRITE, key, &h);
     auto failWith = [&](int code) {
         *message = sqliteMessage(h);
         sqlite3_close_v2(h);
         return code == SQLITE_OK ? SQLITE_ERROR : code;
     };
+    if (rc == kFileReplaced) {
+        sqlite3_close_v2(h);
+        return kFileReplaced;
+    }
     if (rc != SQLITE_OK)
         return failWith(rc);
-    if (!key.key.isEmpty()) {
-        // Nothing is read before this: a file renamed into the place of the one looked at (a
-        // restored backup, a converted file) may have another page size.
-        if (openFileSalt(h) != key.salt) {
-            sqlite3_close_v2(h);
-            return kFileReplaced;
-        }
-        rc = sqlite3_key(h, key.key.constData(), int(key.key.size()));
-        if (rc != SQLITE_OK)
-            return failWith(rc);
-        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(key.pageSize);
-        rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            return failWith(rc);
-    }
     sqlite3_busy_timeout(h, kBusyTimeoutMs);
     rc = registerFunctions(h);
     if (rc != SQLITE_OK)

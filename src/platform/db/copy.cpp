@@ -26,9 +26,6 @@
 namespace db {
 namespace {
 
-// tryOpen's answer when the file opened is not the one looked at (no SQLite code).
-constexpr int kFileReplaced = -1;
-
 constexpr const char* kTablesQuery =
     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('agenda', "
     "'compromisso', 'anotacoes', 'senhas', 'livros', 'cadcd', 'lucrodesp', 'arquivos')";
@@ -121,15 +118,7 @@ int retryEveryMillisecond(void*, int tries) {
 // read) that it is still the file looked at.
 int tryOpen(const QByteArray& uri, int flags, const FileKey& key, Handle& out) {
     out.close();
-    int rc = sqlite3_open_v2(uri.constData(), &out.h, flags, nullptr);
-    if (rc == SQLITE_OK && openFileSalt(out.h) != key.salt)
-        return kFileReplaced;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_key(out.h, key.key.constData(), int(key.key.size()));
-    if (rc == SQLITE_OK) {
-        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(key.pageSize);
-        rc = sqlite3_exec(out.h, pragma.constData(), nullptr, nullptr, nullptr);
-    }
+    int rc = openAsLookedAt(uri, flags, key, &out.h);
     if (rc == SQLITE_OK) {
         sqlite3_busy_handler(out.h, retryEveryMillisecond, nullptr);
         rc = sqlite3_exec(out.h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

@@ -161,6 +161,21 @@ void prepareInBackground(const QString& path, const QString& keyText) {
     deriveInBackground(path, keyText, [absolute, keyText] { findFileKey(absolute, keyText); });
 }
 
+int openAsLookedAt(const QByteArray& file, int flags, const FileKey& key, sqlite3** out) {
+    int rc = sqlite3_open_v2(file.constData(), out, flags, nullptr);
+    if (rc != SQLITE_OK || key.key.isEmpty())
+        return rc;
+    // Nothing is read before this: a file renamed into the place of the one looked at (a
+    // restored backup, a converted file) may have another page size.
+    if (openFileSalt(*out) != key.salt)
+        return kFileReplaced;
+    rc = sqlite3_key(*out, key.key.constData(), int(key.key.size()));
+    if (rc != SQLITE_OK)
+        return rc;
+    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(key.pageSize);
+    return sqlite3_exec(*out, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
 QByteArray openFileSalt(sqlite3* h) {
     sqlite3_file* f = nullptr;
     if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||

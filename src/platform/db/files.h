@@ -52,6 +52,15 @@ FileKey findFileKey(const QString& absolutePath, const QString& keyText);
 // worker thread and then learns its page size, so that the first action's open finds both.
 void prepareInBackground(const QString& path, const QString& keyText);
 
+// openAsLookedAt's answer when the file opened is not the one looked at (no SQLite code).
+inline constexpr int kFileReplaced = -1;
+
+// Opens `file` (a path or, with SQLITE_OPEN_URI in `flags`, a URI) and, where `key` holds a key,
+// checks before any page is read that it is still the file looked at, then sets the key and the
+// page size found. SQLITE_OK, kFileReplaced or SQLite's code; *out holds whatever handle SQLite
+// gave, also on a failure, for the caller to close.
+int openAsLookedAt(const QByteArray& file, int flags, const FileKey& key, sqlite3** out);
+
 // The first bytes of the file open on `h` (its key's salt), read through SQLite's own
 // descriptor before any page is read: an open compares it with FileKey::salt, so a file
 // renamed into the place of the one looked at is told apart.
