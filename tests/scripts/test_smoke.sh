@@ -29,7 +29,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         sleep 0.2
     done
     if [ $shown -ne 1 ]; then
-        echo "$2: a janela principal não apareceu"; cat "$1/saida.txt"; kill $pid 2>/dev/null; exit 1
+        echo "$2: a janela principal não apareceu"; cat "$1/saida.txt"
+        # Where it was waiting, for whoever reads this failure.
+        if kill -0 $pid 2>/dev/null && command -v gdb >/dev/null; then
+            gdb -p $pid -batch -ex "thread apply all bt 20" 2>&1 | grep -E "^(Thread|#)"
+        fi
+        kill -9 $pid 2>/dev/null; exit 1
     fi
     kill -TERM $pid
     for i in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
