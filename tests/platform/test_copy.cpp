@@ -1,19 +1,24 @@
 // Copies cut short: the hidden temporary file a killed backup leaves beside its target goes at
-// the next copy to that target, and nothing else does: not a file of another name, nor the
-// temporary file of a copy still running in another process.
+// the next copy to that target, and nothing else does: not a user's file of a name like it, nor
+// the temporary file of a copy still running in another process, which holds its file locked
+// even when a sweep looks at it the moment it is made.
 
 #include "datafiles.h"
 #include "environment.h"
 #include "platform/db/copy.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -56,12 +61,80 @@ QByteArray bytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Kills a backup of `source` to `target` part way; returns what it left beside the target.
+QStringList killedCopy(const QString& source, const QString& target) {
+    const QStringList before = hiddenBeside(target);
+    const pid_t killed = copyUnderWay(source, target);
+    if (killed <= 0 || ::kill(killed, SIGKILL) != 0 || ::waitpid(killed, nullptr, 0) != killed)
+        return {};
+    QStringList left = hiddenBeside(target);
+    for (const QString& name : before)
+        left.removeAll(name);
+    return left;
+}
+
+// Writes `content` to `path`, its time of change set an hour back.
+bool writeHourOld(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.flush() &&
+           f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                         QFileDevice::FileModificationTime);
+}
+
+// Takes the lock a copy puts on the first byte of its temporary file (as a sweep does to see
+// whether a copy still holds it); false when another holds it.
+bool lockFirstByte(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// What a sweep's look at a copy's new file found, for copyHoldsItsFileLocked.
+enum class Probe { NotRun, HeldByTheCopy, NeverHeld, Failed };
+std::atomic<Probe> g_probe{Probe::NotRun};
+std::thread g_prober;
+
+// The copy has just made its file: a sweep is looking at it at that moment and holds its lock.
+// It lets go shortly after; from then on until the file takes the target's place, the copy must
+// hold it, or a third copy's sweep would remove it.
+void sweepLooksAtNewFile(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 || !lockFirstByte(fd)) {
+        g_probe = Probe::Failed;
+        return;
+    }
+    g_prober = std::thread([fd, file] {
+        ::usleep(20000);
+        ::close(fd);
+        for (;;) {
+            const int f = ::open(file.constData(), O_RDWR | O_CLOEXEC);
+            if (f < 0) {
+                g_probe = Probe::NeverHeld; // in place, and never held
+                return;
+            }
+            const bool free = lockFirstByte(f);
+            const int e = errno;
+            ::close(f);
+            if (!free) {
+                g_probe = e == EAGAIN || e == EACCES ? Probe::HeldByTheCopy : Probe::Failed;
+                return;
+            }
+            ::usleep(200);
+        }
+    });
+}
+
 } // namespace
 
 class CopyTest : public QObject {
     Q_OBJECT
 private slots:
     void killedCopyLeavesNothingBehind();
+    void copyHoldsItsFileLocked();
 };
 
 void CopyTest::killedCopyLeavesNothingBehind() {
@@ -72,32 +145,62 @@ void CopyTest::killedCopyLeavesNothingBehind() {
     const QDir folder = QFileInfo(target).absoluteDir();
 
     // A copy killed part way leaves its temporary file (and maybe its journal) behind.
-    const pid_t killed = copyUnderWay(source, target);
-    QVERIFY(killed > 0);
-    QCOMPARE(::kill(killed, SIGKILL), 0);
-    QCOMPARE(::waitpid(killed, nullptr, 0), killed);
-    const QStringList leftovers = hiddenBeside(target);
+    const QStringList leftovers = killedCopy(source, target);
     QVERIFY(!leftovers.isEmpty());
 
-    // Files of other names and forms, which are nobody's business but their owner's.
-    const QStringList others = {u".copia.mdb.abcde"_s,  u".copia.mdb.abcdefg"_s,
-                                u".copia.mdb.abc-ef"_s, u".copia.mdb.abcdef.txt"_s,
-                                u"copia.mdb.abcdef"_s,  u".outra.mdb.abcdef"_s};
+    // Files of other names and forms, which are nobody's business but their owner's: not empty
+    // and an hour old, as a user's own files are. Words of six letters are names users pick.
+    const QStringList others = {u".copia.mdb.antigo"_s,
+                                u".copia.mdb.backup"_s,
+                                u".copia.mdb.2024ab"_s,
+                                u".copia.mdb.antigo-journal"_s,
+                                u".copia.mdb.abcde"_s,
+                                u".copia.mdb.abcdefg"_s,
+                                u".copia.mdb.abc-ef"_s,
+                                u".copia.mdb.abcdef.txt"_s,
+                                u".copia.mdb.pandorim-copia-abcde"_s,
+                                u".copia.mdb.pandorim-copia-abcdefg"_s,
+                                u".copia.mdb.pandorim-copia-abc-ef"_s,
+                                u".copia.mdb.pandorim-copia-abcdef.txt"_s,
+                                u".copia.mdb.pandorim-copia-abcdef-journal.txt"_s,
+                                u"copia.mdb.pandorim-copia-abcdef"_s,
+                                u".outra.mdb.pandorim-copia-abcdef"_s};
     QMap<QString, QByteArray> kept;
     for (const QString& name : others) {
-        QFile f(folder.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("alheio: " + name.toUtf8());
-        f.close();
+        QVERIFY(writeHourOld(folder.filePath(name), "alheio: " + name.toUtf8()));
         kept.insert(name, bytes(folder.filePath(name)));
     }
     // A link of the very form, to someone's file elsewhere.
     const QString elsewhere = env.scratch(u"alheio.txt"_s);
     QVERIFY(QFile::copy(folder.filePath(others[0]), elsewhere));
-    QVERIFY(QFile::link(elsewhere, folder.filePath(u".copia.mdb.Lig4ao"_s)));
+    QVERIFY(QFile::link(elsewhere, folder.filePath(u".copia.mdb.pandorim-copia-Lig4ao"_s)));
+    // Copies' files of the very form that hold nothing yet: one made a minute ago or more, which
+    // no copy holds (killed before it locked it), goes; a new one may be a copy's between its
+    // two first steps, and stays.
+    QVERIFY(writeHourOld(folder.filePath(u".copia.mdb.pandorim-copia-Vazio1"_s), QByteArray()));
+    const QString young = folder.filePath(u".copia.mdb.pandorim-copia-Novo23"_s);
+    QVERIFY(writeHourOld(young, QByteArray()));
+    auto justMade = [&] {
+        QFile f(young);
+        return f.open(QIODevice::ReadWrite) &&
+               f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    };
+
+    QStringList expected = others;
+    expected.removeAll(u"copia.mdb.pandorim-copia-abcdef"_s);
+    expected.removeAll(u".outra.mdb.pandorim-copia-abcdef"_s);
+    expected << u".copia.mdb.pandorim-copia-Lig4ao"_s << u".copia.mdb.pandorim-copia-Novo23"_s;
+    expected.sort();
+    auto onlyOthersLeft = [&] {
+        QCOMPARE(hiddenBeside(target), expected);
+        for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+            QVERIFY2(bytes(folder.filePath(it.key())) == it.value(), qPrintable(it.key()));
+        QCOMPARE(bytes(elsewhere), kept.value(others[0]));
+    };
 
     // The next backup (in another process) removes the leftover; a backup to the same target
     // started while that one is still under way leaves its file alone, and both succeed.
+    QVERIFY(justMade());
     const pid_t running = copyUnderWay(source, target);
     QVERIFY(running > 0);
     const db::CopyResult r = db::backupDatabase(source, target, kDataKey);
@@ -111,15 +214,41 @@ void CopyTest::killedCopyLeavesNothingBehind() {
     QCOMPARE(rowCount(target), 20000LL);
     for (const QString& name : leftovers)
         QVERIFY2(!folder.exists(name), qPrintable(name));
-    QStringList expected = others;
-    expected.removeAll(u"copia.mdb.abcdef"_s);
-    expected.removeAll(u".outra.mdb.abcdef"_s);
-    expected << u".copia.mdb.Lig4ao"_s;
-    expected.sort();
-    QCOMPARE(hiddenBeside(target), expected);
-    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
-        QCOMPARE(bytes(folder.filePath(it.key())), it.value());
-    QCOMPARE(bytes(elsewhere), kept.value(others[0]));
+    onlyOthersLeft();
+    if (QTest::currentTestFailed())
+        return;
+
+    // A restore into the file sweeps beside it the same way.
+    const QStringList again = killedCopy(source, target);
+    QVERIFY(!again.isEmpty());
+    QVERIFY(justMade());
+    const db::CopyResult restored = db::restoreDatabase(source, target, kDataKey);
+    QVERIFY2(restored.ok(), qPrintable(restored.error));
+    QCOMPARE(integrity(target), u"ok"_s);
+    QCOMPARE(rowCount(target), 20000LL);
+    for (const QString& name : again)
+        QVERIFY2(!folder.exists(name), qPrintable(name));
+    onlyOthersLeft();
+}
+
+void CopyTest::copyHoldsItsFileLocked() {
+    TestEnvironment env;
+    const QString source = env.dataFile();
+    QVERIFY(insertNotes(source, 20000));
+    const QString target = env.scratch(u"copia.mdb"_s);
+
+    g_probe = Probe::NotRun;
+    db::onCopyTempCreated(sweepLooksAtNewFile);
+    const db::CopyResult r = db::backupDatabase(source, target, kDataKey);
+    db::onCopyTempCreated(nullptr);
+    if (g_prober.joinable())
+        g_prober.join();
+
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(g_probe.load(), Probe::HeldByTheCopy);
+    QCOMPARE(integrity(target), u"ok"_s);
+    QCOMPARE(rowCount(target), 20000LL);
+    QCOMPARE(hiddenBeside(target), QStringList());
 }
 
 PANDORIM_CORE_TEST_MAIN(CopyTest)

@@ -291,15 +291,24 @@ bool verifyCopy(const QString& path, const QString& keyText, const Source& src, 
     return true;
 }
 
-// The temporary file of a copy: ".<target's name>.XXXXXX" beside the target (six letters or
-// digits), locked for as long as the copy that made it lives. The lock is an open file
-// description lock on its first byte, which SQLite never locks and which SQLite's own closing
-// of the file does not let go. A copy killed part way leaves the file unlocked: the next copy
-// to that target removes it (removeLeftovers).
+// The temporary file of a copy: ".<target's name>.pandorim-copia-XXXXXX" beside the target (the
+// marker, then six letters or digits at random), locked for as long as the copy that made it
+// lives. Only this program writes a name with that marker: the sweep of leftovers takes nothing
+// else for its own (".copia.mdb.antigo" is a user's file). The lock is an open file description
+// lock on its first byte, which SQLite never locks and which SQLite's own closing of the file
+// does not let go. A copy killed part way leaves the file unlocked: the next copy to that target
+// removes it (removeLeftovers).
+constexpr char kTempMarker[] = "pandorim-copia-";
 constexpr int kTempLetters = 6;
+constexpr char kTempAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // A copy creates its file empty and locks it at once: an empty, unlocked file younger than this
 // may be one between the two steps.
 constexpr qint64 kNewTempSeconds = 60;
+// How long a copy waits for the lock on the file it has just made. Only a sweep takes it
+// meanwhile, and lets go after a few calls.
+constexpr int kTempLockWaitMs = 5000;
+
+void (*g_tempCreated)(const QString&) = nullptr;
 
 bool lockFirstByte(int fd) {
     struct flock lock {};
@@ -308,6 +317,29 @@ bool lockFirstByte(int fd) {
     lock.l_start = 0;
     lock.l_len = 1;
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Locks the first byte, waiting while another holder (a sweep looking at the file) has it.
+// False with errno set when the lock cannot be had.
+bool waitForLock(int fd) {
+    for (int waited = 0;; ++waited) {
+        if (lockFirstByte(fd))
+            return true;
+        const int e = errno;
+        if ((e != EAGAIN && e != EACCES && e != EINTR) || waited >= kTempLockWaitMs) {
+            errno = e;
+            return false;
+        }
+        ::usleep(1000);
+    }
+}
+
+// Whether `name` still names the file open on `fd`.
+bool stillNamed(int fd, const QByteArray& name) {
+    struct stat held {
+    }, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 class TempBeside {
@@ -320,29 +352,55 @@ public:
     TempBeside(const TempBeside&) = delete;
     TempBeside& operator=(const TempBeside&) = delete;
 
-    // Creates the file (mode 0600) and locks it; false with errno set on failure.
-    bool create(const QString& target) {
+    // Creates the file (mode 0600) and locks it. On failure, why not in *why (and whether for
+    // lack of space in *diskFull), with nothing left behind: a copy never runs on a file it does
+    // not hold locked.
+    bool create(const QString& target, QString* why, bool* diskFull) {
         const QFileInfo info(target);
-        static const char letters[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        const QString prefix = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                               QLatin1Char('.') + QLatin1String(kTempMarker);
+        auto fail = [&](const QString& text, int e) {
+            *why = text.arg(info.absolutePath(), QString::fromLocal8Bit(std::strerror(e)));
+            *diskFull = e == ENOSPC || e == EDQUOT;
+            return false;
+        };
         for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name =
-                info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+            QString name = prefix;
             for (int i = 0; i < kTempLetters; ++i)
-                name += QLatin1Char(letters[QRandomGenerator::system()->bounded(62)]);
-            fd_ = ::open(QFile::encodeName(name).constData(),
-                         O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (fd_ >= 0) {
-                // Without the lock (a file system that has none) the copy still runs; a copy to
-                // the same target at the same moment may then take its file away and fail it.
-                lockFirstByte(fd_);
-                path_ = name;
-                return true;
+                name += QLatin1Char(kTempAlphabet[QRandomGenerator::system()->bounded(
+                    int(sizeof kTempAlphabet) - 1)]);
+            const QByteArray file = QFile::encodeName(name);
+            const int fd =
+                ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0) {
+                const int e = errno;
+                if (e == EEXIST)
+                    continue;
+                return fail(QStringLiteral("não foi possível criar um arquivo em %1: %2"), e);
             }
-            if (errno != EEXIST)
-                return false;
+            if (g_tempCreated)
+                g_tempCreated(name);
+            if (!waitForLock(fd)) {
+                const int e = errno;
+                if (stillNamed(fd, file))
+                    ::unlink(file.constData());
+                ::close(fd);
+                return fail(QStringLiteral("não foi possível travar o arquivo temporário da "
+                                           "cópia em %1: %2"),
+                            e);
+            }
+            // A sweep that looked at the file meanwhile leaves an empty one alone unless its
+            // time says it is old (a share's clock may be off): then the name may be gone, and
+            // the copy starts again on a new one.
+            if (!stillNamed(fd, file)) {
+                ::close(fd);
+                continue;
+            }
+            fd_ = fd;
+            path_ = name;
+            return true;
         }
-        return false;
+        return fail(QStringLiteral("não foi possível criar um arquivo em %1: %2"), EEXIST);
     }
     QString path() const { return path_; }
 
@@ -352,9 +410,10 @@ private:
 };
 
 // Whether `name` is the name of a copy's temporary file for the target named `targetName`
-// (with "-journal" after it: that file's journal).
+// (with "-journal" after it: that file's journal): the marker and exactly the random part.
 bool isTempName(const QString& name, const QString& targetName, bool journal) {
-    const QString prefix = QLatin1Char('.') + targetName + QLatin1Char('.');
+    const QString prefix =
+        QLatin1Char('.') + targetName + QLatin1Char('.') + QLatin1String(kTempMarker);
     const QString suffix = journal ? QStringLiteral("-journal") : QString();
     if (name.size() != prefix.size() + kTempLetters + suffix.size() || !name.startsWith(prefix) ||
         !name.endsWith(suffix))
@@ -406,12 +465,10 @@ void removeLeftovers(const QString& target) {
 // `temp` lives). False on failure, with the reason in *result and nothing left behind.
 bool prepareBeside(const QString& target, const QString& keyText, const Source& src,
                    TempBeside& temp, CopyResult* result) {
-    if (!temp.create(target)) {
-        const int e = errno;
-        *result = failure(
-            QStringLiteral("não foi possível criar um arquivo em %1: %2")
-                .arg(QFileInfo(target).absolutePath(), QString::fromLocal8Bit(std::strerror(e))),
-            e == ENOSPC || e == EDQUOT);
+    QString notMade;
+    bool noSpace = false;
+    if (!temp.create(target, &notMade, &noSpace)) {
+        *result = failure(notMade, noSpace);
         return false;
     }
     const QString path = temp.path();
@@ -493,6 +550,10 @@ CopyResult putInPlace(const QString& temp, const QString& target) {
 }
 
 } // namespace
+
+void onCopyTempCreated(void (*hook)(const QString& path)) {
+    g_tempCreated = hook;
+}
 
 QString asideJournalName(const QString& file) {
     return asideName(file, QStringLiteral("-journal"));

@@ -10,10 +10,11 @@
 //     backup API copies every page in one step inside it. A writer in another process can
 //     not commit meanwhile: it waits on the lock (its busy timeout) and commits after the
 //     copy, so the copy is one consistent snapshot and no committed write is lost;
-//   - the copy is made in a temporary file beside the target, ".<name>.XXXXXX" (six letters or
-//     digits), locked while the copy lives, with the source's cipher page size (the backup API
-//     must never run between files of two page sizes), and is checked by opening it again with
-//     the key: integrity_check "ok" and the source's page count.
+//   - the copy is made in a temporary file beside the target, ".<name>.pandorim-copia-XXXXXX"
+//     (a marker only this program writes, then six letters or digits), locked while the copy
+//     lives (a copy that cannot lock it fails: it never runs unlocked), with the source's cipher
+//     page size (the backup API must never run between files of two page sizes), and is checked
+//     by opening it again with the key: integrity_check "ok" and the source's page count.
 //     Only then is it renamed over the target. A journal or write-ahead log left beside the
 //     target belongs to the file being replaced: it is moved aside (kept, with a clear name)
 //     before the rename, so it can never be played back into the copy.
@@ -24,7 +25,8 @@
 // that file's permissions and group. A failure leaves the target (and, for a restore, the data
 // file) as it was, and leaves no temporary file behind. A copy killed part way leaves its
 // temporary file (and its journal): every copy first removes such leftovers beside its target,
-// those of that name's pattern that no running copy holds locked, and nothing else.
+// those of exactly that form (the marker and six letters or digits) that no running copy holds
+// locked, and nothing else: a user's ".copia.mdb.antigo" is not the copies' business.
 
 #include <QString>
 
@@ -61,5 +63,9 @@ bool checkDatabase(const QString& path, const QString& keyText, QString* error =
 // "<file>-journal.antes-da-restauracao" (with "-2", "-3", ... when that is taken); a
 // write-ahead log goes to "<file>-wal.antes-da-restauracao" the same way.
 QString asideJournalName(const QString& file);
+
+// Test hook: `hook` is called with the path of each temporary file a copy makes, after creating
+// it and before locking it (nullptr: none).
+void onCopyTempCreated(void (*hook)(const QString& path));
 
 } // namespace db
