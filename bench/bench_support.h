@@ -136,7 +136,12 @@ struct Comparacao {
 struct Linha {
     std::string caminho, base, erro;
     double meta = 0, tempoBase = 0, tempoMedido = 0; // seconds per call (medians)
-    double razao() const { return tempoBase > 0 ? tempoMedido / tempoBase : 0; }
+    double razaoDosPares = 0; // when set, the median of per-round ratios stands for the ratio
+    double razao() const {
+        if (razaoDosPares > 0)
+            return razaoDosPares;
+        return tempoBase > 0 ? tempoMedido / tempoBase : 0;
+    }
     bool dentro() const { return erro.empty() && razao() <= meta; }
 };
 
@@ -195,28 +200,39 @@ inline Linha medir(const Comparacao& c) {
     return l;
 }
 
-// Registers `c` as a Google Benchmark named after its path: its time is the path's median; the
-// baseline's median and the ratio are its counters, and the row goes to the table.
-inline void comparar(Comparacao c) {
-    const std::string nome = c.caminho;
-    benchmark::RegisterBenchmark(nome.c_str(),
-                                 [c = std::move(c)](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         Linha l = medir(c);
-                                         placar().push_back(l);
-                                         if (!l.erro.empty()) {
-                                             state.SkipWithError(l.erro.c_str());
-                                             break;
-                                         }
-                                         state.SetIterationTime(l.tempoMedido);
-                                         state.counters["base_ms"] = l.tempoBase * 1e3;
-                                         state.counters["razao"] = l.razao();
-                                         state.counters["meta"] = l.meta;
-                                     }
-                                 })
+// A measured row into the table and the Google Benchmark report: its time is the path's
+// median; the baseline's median and the ratio are its counters.
+inline void relatar(benchmark::State& state, const Linha& l) {
+    for (auto _ : state) {
+        placar().push_back(l);
+        if (!l.erro.empty()) {
+            state.SkipWithError(l.erro.c_str());
+            break;
+        }
+        state.SetIterationTime(l.tempoMedido);
+        state.counters["base_ms"] = l.tempoBase * 1e3;
+        state.counters["razao"] = l.razao();
+        state.counters["meta"] = l.meta;
+    }
+}
+
+inline void registrar(const std::string& nome, std::function<void(benchmark::State&)> corpo) {
+    benchmark::RegisterBenchmark(nome.c_str(), std::move(corpo))
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+}
+
+// Registers `c` as a Google Benchmark named after its path, measured when it runs.
+inline void comparar(Comparacao c) {
+    const std::string nome = c.caminho;
+    registrar(nome, [c = std::move(c)](benchmark::State& state) { relatar(state, medir(c)); });
+}
+
+// Registers a row measured by the benchmark's own rounds, listed and tabled like the others.
+inline void registrarLinha(Linha l) {
+    const std::string nome = l.caminho;
+    registrar(nome, [l = std::move(l)](benchmark::State& state) { relatar(state, l); });
 }
 
 inline std::string duracao(double s) {

@@ -6,13 +6,13 @@ set -euo pipefail
 
 packages=(
     g++ make cmake pkg-config
-    qt6-base-dev qt6-translations-l10n
+    qt6-base-dev qt6-translations-l10n libfontconfig-dev
     libsqlcipher-dev sqlcipher libssl-dev
     libbenchmark-dev
     fonts-liberation2
     lame
     desktop-file-utils libglib2.0-bin
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils libx11-dev
     poppler-utils
     clang-format
 )

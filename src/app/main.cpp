@@ -1,9 +1,11 @@
+#include "platform/kit/fontwarmup.h"
 #include "platform/locale.h"
 #include "shell/app.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    const kit::FontWarmup fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quintavor"));
     platform::useBrazilianLocale(app);

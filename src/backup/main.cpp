@@ -1,4 +1,5 @@
 #include "backup/frmprincipal.h"
+#include "platform/kit/fontwarmup.h"
 #include "platform/kit/form.h"
 #include "platform/locale.h"
 #include "platform/services.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    const kit::FontWarmup fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::kAppBackup);
     platform::useBrazilianLocale(app);

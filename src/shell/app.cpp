@@ -10,38 +10,19 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace shell {
 namespace {
 
-// For the start-up benchmark: with PANDORIM_SAIR_AO_MOSTRAR set, the program writes one line
-// when its first window is exposed and ends at once. With PANDORIM_SAIR_APOS_INICIO set, it
-// writes "linhas" when the first panel holds its rows and "pronta" once the main thread has
-// done the rest of its start-up work, and ends then.
+// For the start-up benchmark: with PANDORIM_AVISAR_INICIO set, the program writes "linhas"
+// on its standard output when the first panel holds its rows, and goes on as usual.
 void escrever(const char* linha) {
     std::fputs(linha, stdout);
     std::fflush(stdout);
 }
-
-class SaidaAoMostrar : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose) {
-            auto* janela = qobject_cast<QWindow*>(watched);
-            if (janela && janela->isExposed()) {
-                escrever("exposta\n");
-                ::_exit(0);
-            }
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -76,19 +57,9 @@ int runMainProgram(QApplication& app) {
     platform::onTerminationRequest(encerrarSessao);
     // Loading the main window runs the start-up; it shows once that is over, and the first
     // panel's data follows its first frame.
-    if (qEnvironmentVariableIsSet("PANDORIM_SAIR_AO_MOSTRAR"))
-        app.installEventFilter(new SaidaAoMostrar);
-    if (qEnvironmentVariableIsSet("PANDORIM_SAIR_APOS_INICIO")) {
+    if (qEnvironmentVariableIsSet("PANDORIM_AVISAR_INICIO"))
         QObject::connect(kit::form<frmprincipal>(), &frmprincipal::primeiroPainelCarregado, &app,
-                         [] {
-                             escrever("linhas\n");
-                             // After the rest of the start-up work of this turn of the loop.
-                             QTimer::singleShot(0, [] {
-                                 escrever("pronta\n");
-                                 ::_exit(0);
-                             });
-                         });
-    }
+                         [] { escrever("linhas\n"); });
     kit::showForm<frmprincipal>();
     return app.exec();
 }

@@ -5,8 +5,14 @@
 #include <QHash>
 #include <QPromise>
 
-#include <openssl/evp.h>
+// SHA1_Transform is the block function that PBKDF2 below needs; OpenSSL 3 keeps it, marked
+// deprecated in favour of the EVP interface, which costs several times more per iteration.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
@@ -82,16 +88,95 @@ void makeRoom(Cache& c) {
 
 } // namespace
 
+namespace {
+
+void putBigEndian(unsigned char* p, uint32_t v) {
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+// The digest held in a SHA-1 state after whole blocks.
+void digestOf(const SHA_CTX& state, unsigned char* out) {
+    putBigEndian(out, state.h0);
+    putBigEndian(out + 4, state.h1);
+    putBigEndian(out + 8, state.h2);
+    putBigEndian(out + 12, state.h3);
+    putBigEndian(out + 16, state.h4);
+}
+
+} // namespace
+
+// The key derivation is most of the start-up's wait for the data file. Every iteration of
+// HMAC-SHA1 over a 20-byte value is two SHA-1 blocks: the inner and outer pads are hashed
+// once, and each iteration runs the block function on those two saved states, with the
+// message's padding written once. The generic interface would copy, set up and wipe two
+// contexts per iteration, for the same result.
 QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations,
                       int length) {
     if (iterations < 1 || length < 1)
         return QByteArray();
+    constexpr int kBlock = SHA_CBLOCK;         // 64
+    constexpr int kDigest = SHA_DIGEST_LENGTH; // 20
+    unsigned char key[kBlock] = {};
+    if (password.size() > kBlock)
+        SHA1(reinterpret_cast<const unsigned char*>(password.constData()), size_t(password.size()),
+             key);
+    else
+        std::memcpy(key, password.constData(), size_t(password.size()));
+    unsigned char pad[kBlock];
+    SHA_CTX inner, outer;
+    for (int i = 0; i < kBlock; ++i)
+        pad[i] = key[i] ^ 0x36;
+    SHA1_Init(&inner);
+    SHA1_Update(&inner, pad, kBlock);
+    for (int i = 0; i < kBlock; ++i)
+        pad[i] = key[i] ^ 0x5c;
+    SHA1_Init(&outer);
+    SHA1_Update(&outer, pad, kBlock);
+    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(pad, sizeof pad);
+
+    // One block holding a 20-byte message after a pad block: the message, 0x80, zeros and
+    // the length in bits (64 + 20 bytes = 672 bits).
+    unsigned char block[kBlock] = {};
+    block[kDigest] = 0x80;
+    putBigEndian(block + kBlock - 4, (kBlock + kDigest) * 8);
+
     QByteArray out(length, '\0');
-    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha1(), length,
-                          reinterpret_cast<unsigned char*>(out.data())) != 1)
-        return QByteArray();
+    unsigned char u[kDigest], sum[kDigest];
+    for (uint32_t index = 1, done = 0; done < uint32_t(length); ++index) {
+        unsigned char counter[4];
+        putBigEndian(counter, index);
+        SHA_CTX c = inner;
+        SHA1_Update(&c, salt.constData(), size_t(salt.size()));
+        SHA1_Update(&c, counter, sizeof counter);
+        SHA1_Final(u, &c);
+        c = outer;
+        SHA1_Update(&c, u, kDigest);
+        SHA1_Final(u, &c);
+        std::memcpy(sum, u, kDigest);
+        for (int i = 1; i < iterations; ++i) {
+            std::memcpy(block, u, kDigest);
+            c = inner;
+            SHA1_Transform(&c, block);
+            digestOf(c, block);
+            c = outer;
+            SHA1_Transform(&c, block);
+            digestOf(c, u);
+            for (int k = 0; k < kDigest; ++k)
+                sum[k] ^= u[k];
+        }
+        const uint32_t n = std::min<uint32_t>(uint32_t(length) - done, kDigest);
+        std::memcpy(out.data() + done, sum, n);
+        done += n;
+    }
+    OPENSSL_cleanse(&inner, sizeof inner);
+    OPENSSL_cleanse(&outer, sizeof outer);
+    OPENSSL_cleanse(block, sizeof block);
+    OPENSSL_cleanse(u, sizeof u);
+    OPENSSL_cleanse(sum, sizeof sum);
     return out;
 }
 

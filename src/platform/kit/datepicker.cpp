@@ -26,7 +26,6 @@ const QString kShownFormat = QStringLiteral("dd/MM/yyyy");
 DatePicker::DatePicker(QWidget* parent) : QWidget(parent) {
     edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("datepicker_text"));
-    edit->setClearButtonEnabled(true);
     edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     edit->setAccessibleName(QStringLiteral("Data")); // until a caption names it
     // Digits and slashes in the shape of a date, while it is being typed; the eight digits of
@@ -77,6 +76,11 @@ QCalendarWidget* DatePicker::calendar() const {
 bool DatePicker::event(QEvent* e) {
     if (e->type() == QEvent::Polish || e->type() == QEvent::Show)
         nameFromCaption();
+    // The clear button's icon comes from the desktop's icon theme, whose first lookup reads
+    // the theme's index files: a window with a date picker that is not shown yet (the main
+    // window's hidden sections) does not wait for it.
+    if (e->type() == QEvent::Show && !edit->isClearButtonEnabled())
+        edit->setClearButtonEnabled(true);
     return QWidget::event(e);
 }
 
