@@ -33,12 +33,16 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace db {
 
 // Converts the file `path` names (opened with `keyText`) when its version is older than
 // kSchemaVersion; nothing is done to a current file. True when the file is current
 // afterwards; false, with the reason in *error, when it could not be read or converted (a
-// file of a newer version is refused here as well).
+// file of a newer version is refused here as well). The reason is the user's to read: a file
+// in a folder where this user may not write is told to need its one conversion in a folder
+// where they can.
 bool upgradeIfNeeded(const QString& path, const QString& keyText, QString* error = nullptr);
 
 // The name the old file is kept under after a conversion of `path`, if it were done now.
@@ -50,5 +54,9 @@ enum class UpgradeStep { Copied, Checked, OldKept, Indexed };
 // resetUpgradeFault()).
 void failUpgradeAfter(UpgradeStep step);
 void resetUpgradeFault();
+// Test hook: `hook` runs once, when the next conversion has ended well and before it returns
+// (another program putting a file in the converted one's place at that moment).
+// resetUpgradeFault() removes it too.
+void runOnceAfterUpgrade(std::function<void()> hook);
 
 } // namespace db
