@@ -4,10 +4,10 @@
 // The conversion is an ordered list of steps, one per version: a file is taken through each
 // step from its own version to the current one, every step checked before it is kept, so no
 // file skips a step. It works on the file the path names: a symbolic link (to another disk, a
-// share) is followed and stays a link, and the converted file takes the old one's permissions
-// and group. The whole of it runs under an exclusive lock on "<file>.atualizando" beside the
-// file: a second copy of the program that meets the same file at the same moment waits there,
-// then finds the file converted and leaves it alone.
+// share) is followed as the system follows it (files.h: followLinks) and stays a link, and the
+// converted file takes the old one's permissions and group. The whole of it runs under an exclusive
+// lock on "<file>.atualizando" beside the file: a second copy of the program that meets the same
+// file at the same moment waits there, then finds the file converted and leaves it alone.
 //
 // Version 1 to 2 (1 KB cipher pages and no key column in compromisso, anotacoes, senhas and
 // lucrodesp: every file made before version 2, and every backup of one) makes the file anew:
