@@ -4,6 +4,8 @@
 #include "platform/db/upgrade.h"
 #include "platform/services.h"
 
+#include <algorithm>
+
 std::shared_ptr<db::Connection> conexao;
 std::shared_ptr<db::Recordset> rsAgenda;
 std::shared_ptr<db::Recordset> rsCompromisso;
@@ -55,10 +57,23 @@ void abrirConexao() {
     mantida.reset();
     chaveMantida.clear();
     bool aberto = conexao->open(arquivo, chave);
+    QString motivo;
     if (aberto && conexao->schemaVersion() < db::kSchemaVersion) {
         // A file of an older version is converted once; a failure leaves it untouched.
         conexao->close();
-        aberto = db::upgradeIfNeeded(arquivo, chave) && conexao->open(arquivo, chave);
+        aberto = db::upgradeIfNeeded(arquivo, chave, &motivo) && conexao->open(arquivo, chave);
+        // The connection goes on only with a file at the current version: the one opened now
+        // may not be the one converted (another program may have put a file in its place).
+        if (aberto && conexao->schemaVersion() < db::kSchemaVersion) {
+            motivo = QStringLiteral("O arquivo de dados %1 continua num formato antigo (formato "
+                                    "%2; esta versão usa o formato %3) depois da conversão. "
+                                    "Verifique se outro programa o trocou e tente de novo.")
+                         .arg(arquivo)
+                         .arg(std::max(conexao->schemaVersion(), 1))
+                         .arg(db::kSchemaVersion);
+            conexao->close();
+            aberto = false;
+        }
     }
     if (aberto) {
         // Kept for the next actions, with room for the pages of a large catalogue.
@@ -74,8 +89,11 @@ void abrirConexao() {
                        "continuar a ter problemas entre em contato conosco pelo e-mail "
                        "suporte@quintavo.example)");
     // A file of a newer version is not broken: the user must learn that this program is too
-    // old for it.
-    if (conexao->refusedAsNewer())
+    // old for it. Nor is a file of an older version that could not be converted: the user
+    // learns why, and what it needs.
+    if (!motivo.isEmpty())
+        texto += QStringLiteral("\n\n") + motivo;
+    else if (conexao->refusedAsNewer())
         texto += QStringLiteral("\n\n") + conexao->lastError();
     platform::messageBox().show(platform::MsgIcon::Critical, QStringLiteral("Erro Fatal"), texto);
 }

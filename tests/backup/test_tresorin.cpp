@@ -23,6 +23,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 using namespace testing_support;
@@ -570,25 +572,49 @@ void TresorinTest::restoreOfANewerFormatIsRefused() {
 void TresorinTest::copiesThroughALink_data() {
     QTest::addColumn<QString>("operacao");
     QTest::addColumn<int>("paginaAlvo"); // the file the link names; 0 = not there yet
-    QTest::newRow("backup onto a link") << "backup" << 1024;
-    QTest::newRow("backup onto a link to a new file") << "backup" << 0;
-    QTest::newRow("restore into a linked data file") << "restore" << 1024;
-    QTest::newRow("restore into a linked data file, 4 KB") << "restore" << 4096;
+    QTest::addColumn<bool>("relativa");  // a relative ../ link reached through a folder link
+    QTest::newRow("backup onto a link") << "backup" << 1024 << false;
+    QTest::newRow("backup onto a link to a new file") << "backup" << 0 << false;
+    QTest::newRow("restore into a linked data file") << "restore" << 1024 << false;
+    QTest::newRow("restore into a linked data file, 4 KB") << "restore" << 4096 << false;
+    QTest::newRow("restore into a relative link behind a folder link") << "restore" << 1024 << true;
+    QTest::newRow("backup onto a relative link behind a folder link, to a new file")
+        << "backup" << 0 << true;
 }
 
 // A link names the file the user keeps elsewhere (another disk): the copy lands in that
-// file, and the link stays.
+// file, and the link stays. A relative link is followed from the folder it really lies in, as
+// the system does: "atalho" -> "disco/programa" and "disco/programa/dados.mdb" ->
+// "../dados/dados.mdb" name disco/dados/dados.mdb, and the data file in "dados" beside
+// "atalho" (where the link's text seems to point) is left alone.
 void TresorinTest::copiesThroughALink() {
     QFETCH(QString, operacao);
     QFETCH(int, paginaAlvo);
+    QFETCH(bool, relativa);
     TestEnvironment env;
-    QVERIFY(QDir().mkpath(env.scratch(u"outro disco"_s)));
-    const QString real = env.scratch(u"outro disco/dados.mdb"_s);
-    const QString atalho = env.scratch(u"atalho.mdb"_s);
+    const QString pastaReal = env.scratch(relativa ? u"disco/dados"_s : u"outro disco"_s);
+    QVERIFY(QDir().mkpath(pastaReal));
+    const QString real = pastaReal + u"/dados.mdb"_s;
+    const QString atalho = env.scratch(relativa ? u"atalho/dados.mdb"_s : u"atalho.mdb"_s);
     const QString copia = env.scratch(u"copia.mdb"_s);
+    const QString vizinho = env.scratch(u"dados/dados.mdb"_s);
     if (paginaAlvo > 0)
         banco(real, 2, paginaAlvo);
-    QVERIFY(QFile::link(real, atalho));
+    if (relativa) {
+        QVERIFY(QDir().mkpath(env.scratch(u"disco/programa"_s)));
+        QCOMPARE(
+            ::symlink("disco/programa", QFile::encodeName(env.scratch(u"atalho"_s)).constData()),
+            0);
+        QCOMPARE(
+            ::symlink("../dados/dados.mdb",
+                      QFile::encodeName(env.scratch(u"disco/programa/dados.mdb"_s)).constData()),
+            0);
+        QVERIFY(QDir().mkpath(env.scratch(u"dados"_s)));
+        banco(vizinho, 4);
+    } else {
+        QVERIFY(QFile::link(real, atalho));
+    }
+    const QByteArray vizinhoAntes = conteudo(vizinho);
     banco(copia, 6);
     auto* w = kit::showForm<frmprincipal>();
     env.messages.answers = {MsgAnswer::No};
@@ -605,7 +631,13 @@ void TresorinTest::copiesThroughALink() {
     QCOMPARE(env.messages.count(u"Erro"_s), 0);
     QVERIFY(QFileInfo(atalho).isSymLink());
     VERIFICAR_BANCO(real, 6);
-    QCOMPARE(arquivosDe(env.scratch(u"outro disco"_s)), QStringList{u"dados.mdb"_s});
+    QCOMPARE(arquivosDe(pastaReal), QStringList{u"dados.mdb"_s});
+    if (relativa) {
+        QVERIFY(QFileInfo(env.scratch(u"atalho"_s)).isSymLink());
+        QCOMPARE(conteudo(vizinho), vizinhoAntes);
+        QCOMPARE(arquivosDe(env.scratch(u"dados"_s)), QStringList{u"dados.mdb"_s});
+        QCOMPARE(arquivosDe(env.scratch(u"disco/programa"_s)), QStringList{u"dados.mdb"_s});
+    }
 }
 
 void TresorinTest::copiesUnderFaults_data() {

@@ -1,6 +1,7 @@
 #include "datafiles.h"
 #include "environment.h"
 #include "platform/db/connection.h"
+#include "platform/db/files.h"
 #include "platform/db/functions.h"
 #include "platform/db/keycache.h"
 #include "platform/db/recordset.h"
@@ -13,6 +14,8 @@
 
 #include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +83,7 @@ private slots:
     void openReadsVersionAndJournal();
     void hotJournalIsPlayedBackWithTheFilesPageSize_data();
     void hotJournalIsPlayedBackWithTheFilesPageSize();
+    void lookIsCreditedToTheFileLookedAt();
 };
 
 void DbTest::openFailures_data() {
@@ -809,6 +813,37 @@ void DbTest::hotJournalIsPlayedBackWithTheFilesPageSize() {
     QVERIFY(!QFile::exists(path + u"-journal"_s));
     QCOMPARE(c.scalar(u"SELECT count(*) FROM anotacoes"_s).toInt(), 40);
     QCOMPARE(c.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+}
+
+// A file renamed into the place of another between the reading of its salt and the look at it
+// (a restored backup): what the look learns goes with the file it looked at, and the first
+// file, wherever it lies, still opens with its own page size.
+void DbTest::lookIsCreditedToTheFileLookedAt() {
+    TestEnvironment env;
+    const QString path = env.scratch(u"dados.mdb"_s);
+    const QString antigo = env.scratch(u"antigo.mdb"_s);
+    const QString restaurado = env.scratch(u"restaurado.mdb"_s);
+    QVERIFY(makeDataFile(antigo, 1024, kKey));
+    QVERIFY(makeDataFile(restaurado, 4096, kKey));
+    QVERIFY(QFile::copy(antigo, path));
+    const QByteArray saltRestaurado = db::readSalt(restaurado);
+    QVERIFY(db::readSalt(antigo) != saltRestaurado);
+    db::clearKeyCache();
+    db::runOnceBeforeTheLook([&] {
+        QCOMPARE(::rename(QFile::encodeName(restaurado).constData(),
+                          QFile::encodeName(path).constData()),
+                 0);
+    });
+    const db::FileKey key = db::findFileKey(path, kKey);
+    QVERIFY(!QFile::exists(restaurado));
+    db::Connection c;
+    QVERIFY2(c.open(antigo, kKey), qPrintable(c.lastError()));
+    QCOMPARE(c.cipherPageSize(), 1024);
+    QCOMPARE(key.pageSize, 4096);
+    QCOMPARE(key.salt, saltRestaurado);
+    db::Connection d;
+    QVERIFY2(d.open(path, kKey), qPrintable(d.lastError()));
+    QCOMPARE(d.cipherPageSize(), 4096);
 }
 
 PANDORIM_CORE_TEST_MAIN(DbTest)

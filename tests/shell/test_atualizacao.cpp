@@ -7,6 +7,7 @@
 #include "datafiles.h"
 #include "environment.h"
 #include "media/catalogo.h"
+#include "noaccess.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/upgrade.h"
@@ -15,7 +16,11 @@
 #include <QFile>
 #include <QTest>
 
+#include <optional>
+
 #include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -253,6 +258,7 @@ private slots:
     void version1IsConvertedOnceKeepingEveryValue();
     void failureLeavesTheOldFileUntouched_data();
     void failureLeavesTheOldFileUntouched();
+    void olderFileAfterTheConversionIsNotUsed();
     void version2GainsTheNameIndexInPlace();
     void version1GoesThroughEveryStep();
     void twoCopiesAtOnceConvertOnce();
@@ -332,38 +338,102 @@ void AtualizacaoTest::version1IsConvertedOnceKeepingEveryValue() {
 
 void AtualizacaoTest::failureLeavesTheOldFileUntouched_data() {
     QTest::addColumn<int>("versao");
-    QTest::addColumn<int>("passo");
-    QTest::newRow("1: depois da cópia") << 1 << int(db::UpgradeStep::Copied);
-    QTest::newRow("1: depois da verificação") << 1 << int(db::UpgradeStep::Checked);
-    QTest::newRow("1: depois de guardar o antigo") << 1 << int(db::UpgradeStep::OldKept);
-    QTest::newRow("2: depois do índice") << 2 << int(db::UpgradeStep::Indexed);
+    QTest::addColumn<int>("passo"); // -1: no fault; "Trabalhar em rede" names a file in a folder
+                                    // this user may not write
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("1: depois da cópia")
+        << 1 << int(db::UpgradeStep::Copied) << "falha simulada depois da cópia";
+    QTest::newRow("1: depois da verificação")
+        << 1 << int(db::UpgradeStep::Checked) << "falha simulada depois da verificação";
+    QTest::newRow("1: depois de guardar o antigo")
+        << 1 << int(db::UpgradeStep::OldKept)
+        << "falha simulada depois de guardar o arquivo antigo";
+    QTest::newRow("2: depois do índice")
+        << 2 << int(db::UpgradeStep::Indexed) << "falha simulada depois do índice";
+    QTest::newRow("1: em rede, numa pasta sem permissão de gravação")
+        << 1 << -1
+        << "precisa ser convertido para o formato novo, uma única vez. A conversão grava ao lado "
+           "dele, na pasta %1, onde você não tem permissão para gravar. Copie o arquivo para uma "
+           "pasta onde você possa gravar e abra-o por lá uma vez, ou peça permissão de gravação "
+           "nessa pasta.";
 }
 
+// A conversion that fails leaves the file as it was and takes the connection routine's own
+// failure path, with the reason added for the user to read.
 void AtualizacaoTest::failureLeavesTheOldFileUntouched() {
     QFETCH(int, versao);
     QFETCH(int, passo);
-    const QString arquivo = env->dataFile();
+    QFETCH(QString, motivo);
+    const bool rede = passo < 0;
+    const QString pasta = rede ? env->scratch(u"rede"_s) : env->programFolder();
+    const QString arquivo = pasta + u"/dados.mdb"_s;
+    QVERIFY(QDir().mkpath(pasta));
     QVERIFY(versao == 1 ? criarVersao1(arquivo) : criarVersao2(arquivo));
     const QByteArray original = bytes(arquivo);
-    db::failUpgradeAfter(db::UpgradeStep(passo));
-    abrirConexao();
-    // The connection routine's own failure: one "Erro Fatal", the local file chosen.
+    const QStringList pastaAntes = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden);
+    if (rede)
+        env->settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, arquivo);
+    else
+        db::failUpgradeAfter(db::UpgradeStep(passo));
+    {
+        std::optional<NoAccess> semGravar;
+        if (rede) {
+            semGravar.emplace(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QVERIFY(semGravar->applied());
+        }
+        abrirConexao();
+    }
+    // The connection routine's own failure: one "Erro Fatal", the local file chosen; the text
+    // says why.
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.shown[0].title, u"Erro Fatal"_s);
+    const QString texto = env->messages.shown[0].text;
+    QVERIFY2(texto.startsWith(u"Ocorreu um erro fatal ao tentar abrir o banco de dados, o "
+                              "software irá tentar utilizar o banco de dados local!"_s),
+             qPrintable(texto));
+    QVERIFY2(texto.contains(u"\n\n"_s) && texto.endsWith(rede ? motivo.arg(pasta) : motivo),
+             qPrintable(texto));
+    QCOMPARE(env->settings.get(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, u""_s),
+             u"SemRede"_s);
     QVERIFY(!conexao->isOpen());
     QCOMPARE(bytes(arquivo), original);
-    QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden), pastaAntes);
 
     // Once the fault is gone, the next open converts it.
     db::resetUpgradeFault();
     env->messages.clear();
+    if (rede)
+        env->settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, arquivo);
     abrirConexao();
     QCOMPARE(env->messages.shown.size(), 0);
+    QVERIFY(conexao->isOnFile(arquivo));
     QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
     if (versao == 1)
-        QCOMPARE(bytes(env->programFolder() + u"/dados.versao1.mdb"_s), original);
+        QCOMPARE(bytes(pasta + u"/dados.versao1.mdb"_s), original);
     else
         QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+}
+
+// The connection never goes on with a file below the current version: when another program
+// puts an old file in the place of the one just converted, the routine fails its own way and
+// says why.
+void AtualizacaoTest::olderFileAfterTheConversionIsNotUsed() {
+    const QString arquivo = env->dataFile();
+    QVERIFY(criarVersao1(arquivo));
+    const QString velho = env->scratch(u"velho.mdb"_s);
+    QVERIFY(QFile::copy(arquivo, velho));
+    db::runOnceAfterUpgrade([&] {
+        QCOMPARE(
+            ::rename(QFile::encodeName(velho).constData(), QFile::encodeName(arquivo).constData()),
+            0);
+    });
+    abrirConexao();
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].title, u"Erro Fatal"_s);
+    QVERIFY2(env->messages.shown[0].text.contains(u"continua num formato antigo"_s),
+             qPrintable(env->messages.shown[0].text));
+    QVERIFY(!conexao->isOpen());
+    QVERIFY(!QFile::exists(velho));
 }
 
 // A version-2 file gains the index of file names in place: the same layout as a file made now,
@@ -470,23 +540,33 @@ void AtualizacaoTest::twoCopiesAtOnceConvertOnce() {
 }
 
 void AtualizacaoTest::conversionKeepsTheFileWhereItLives_data() {
-    QTest::addColumn<bool>("ligacao");
+    QTest::addColumn<QString>("ligacao"); // "", "arquivo" or "relativa atrás de pasta"
     QTest::addColumn<int>("modo");
     QTest::addColumn<bool>("diario");
-    QTest::newRow("ligação para um arquivo 0600") << true << 0600 << false;
-    QTest::newRow("arquivo 0640") << false << 0640 << false;
-    QTest::newRow("ligação, diário quente ao lado do arquivo") << true << 0644 << true;
+    QTest::newRow("ligação para um arquivo 0600") << "arquivo" << 0600 << false;
+    QTest::newRow("arquivo 0640") << "" << 0640 << false;
+    QTest::newRow("ligação, diário quente ao lado do arquivo") << "arquivo" << 0644 << true;
+    QTest::newRow("ligação relativa ../ atrás de uma ligação de pasta, em rede")
+        << "relativa atrás de pasta" << 0640 << false;
 }
 
 // The data file may be a link to a file elsewhere (another disk, a share): that file is the one
 // converted, in its own folder, with its permissions and group, and the link stays a link. A
-// journal left beside it by a program killed mid write is rolled back first.
+// journal left beside it by a program killed mid write is rolled back first. A relative link
+// reached through a folder link names the file the system opens, not the one its text seems
+// to name from the folder as written: a data file lying there stays as it was.
 void AtualizacaoTest::conversionKeepsTheFileWhereItLives() {
-    QFETCH(bool, ligacao);
+    QFETCH(QString, ligacao);
     QFETCH(int, modo);
     QFETCH(bool, diario);
-    const QString arquivo = env->dataFile();
-    const QString real = ligacao ? env->scratch(u"outro disco/dados.mdb"_s) : arquivo;
+    const bool relativa = ligacao == u"relativa atrás de pasta"_s;
+    // "atalho" -> "disco/programa", "disco/programa/dados.mdb" -> "../dados/dados.mdb": the
+    // real file is disco/dados/dados.mdb; read as text, the path would land on dados/dados.mdb.
+    const QString arquivo = relativa ? env->scratch(u"atalho/dados.mdb"_s) : env->dataFile();
+    const QString real = relativa            ? env->scratch(u"disco/dados/dados.mdb"_s)
+                         : ligacao.isEmpty() ? arquivo
+                                             : env->scratch(u"outro disco/dados.mdb"_s);
+    const QString vizinho = env->scratch(u"dados/dados.mdb"_s);
     QVERIFY(QDir().mkpath(QFileInfo(real).absolutePath()));
     QVERIFY(criarVersao1(real));
     QMap<QString, qsizetype> antes;
@@ -503,9 +583,24 @@ void AtualizacaoTest::conversionKeepsTheFileWhereItLives() {
         QCOMPARE(::chown(nome.constData(), uid_t(-1), grupo), 0);
     struct stat original {};
     QCOMPARE(::stat(nome.constData(), &original), 0);
-    if (ligacao) {
+    if (ligacao == u"arquivo"_s) {
         QVERIFY(QFile::remove(arquivo));
         QVERIFY(QFile::link(real, arquivo));
+    }
+    QByteArray vizinhoAntes;
+    if (relativa) {
+        QVERIFY(QDir().mkpath(env->scratch(u"disco/programa"_s)));
+        QCOMPARE(
+            ::symlink("disco/programa", QFile::encodeName(env->scratch(u"atalho"_s)).constData()),
+            0);
+        QCOMPARE(
+            ::symlink("../dados/dados.mdb",
+                      QFile::encodeName(env->scratch(u"disco/programa/dados.mdb"_s)).constData()),
+            0);
+        QVERIFY(QDir().mkpath(QFileInfo(vizinho).absolutePath()));
+        QVERIFY(criarVersao1(vizinho));
+        vizinhoAntes = bytes(vizinho);
+        env->settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, arquivo);
     }
 
     abrirConexao();
@@ -514,7 +609,7 @@ void AtualizacaoTest::conversionKeepsTheFileWhereItLives() {
     QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
     QCOMPARE(conexao->cipherPageSize(), 4096);
     QVERIFY(conexao->isOnFile(real));
-    QCOMPARE(QFileInfo(arquivo).isSymLink(), ligacao);
+    QCOMPARE(QFileInfo(arquivo).isSymLink(), !ligacao.isEmpty());
     struct stat convertido {};
     QCOMPARE(::stat(nome.constData(), &convertido), 0);
     QVERIFY(convertido.st_ino != original.st_ino);
@@ -526,9 +621,18 @@ void AtualizacaoTest::conversionKeepsTheFileWhereItLives() {
     const QDir pastaReal = QFileInfo(real).absoluteDir();
     QCOMPARE(pastaReal.entryList(QDir::Files, QDir::Name),
              QStringList({u"dados.mdb"_s, u"dados.versao1.mdb"_s}) +
-                 (ligacao ? QStringList() : QStringList({u"fundo.gif"_s})));
-    if (ligacao)
+                 (ligacao.isEmpty() ? QStringList({u"fundo.gif"_s}) : QStringList()));
+    if (!ligacao.isEmpty())
         QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+    if (relativa) {
+        QVERIFY(QFileInfo(env->scratch(u"atalho"_s)).isSymLink());
+        QCOMPARE(bytes(vizinho), vizinhoAntes);
+        QCOMPARE(QDir(QFileInfo(vizinho).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({u"dados.mdb"_s}));
+        QCOMPARE(QDir(env->scratch(u"disco/programa"_s))
+                     .entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList({u"dados.mdb"_s}));
+    }
 }
 
 void AtualizacaoTest::newerVersionIsRefused() {

@@ -2,6 +2,7 @@
 
 #include "platform/db/keycache.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -9,10 +10,14 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace db {
 namespace {
@@ -23,12 +28,23 @@ constexpr int kLookPauseMs = 20;
 // derives the key anew.
 constexpr int kKeyTextPageSizes[] = {4096, 1024};
 
+constexpr int kMaxLinks = 40; // the system's own limit before it answers ELOOP
+
+std::mutex g_hookLock;
+std::function<void()> g_beforeTheLook;
+
 // One look on a read-only, immutable connection: the format version, which reads the first page
 // alone (its HMAC fails unless key and page size are both right) and loads no schema.
-// SQLITE_OK when it read.
-int look(const QByteArray& uri, const QByteArray& key, int pageSize, QString* message) {
+// SQLITE_OK when it read; kFileReplaced when the file it opened does not begin with `salt`
+// (another file was renamed into place since the salt was read), before anything is read.
+int look(const QByteArray& uri, const QByteArray& salt, const QByteArray& key, int pageSize,
+         QString* message) {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK && openFileSalt(h) != salt) {
+        sqlite3_close_v2(h);
+        return kFileReplaced;
+    }
     if (rc == SQLITE_OK)
         rc = sqlite3_key(h, key.constData(), int(key.size()));
     if (rc == SQLITE_OK) {
@@ -52,13 +68,52 @@ bool logBeside(const QString& absolutePath) {
     return false;
 }
 
+// realpath(3): the path the system opens, every link and ".." resolved; "" when some part of
+// it is missing (or a link on the way names nothing).
+QString realPath(const QByteArray& path) {
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return QString();
+    const QString resolved = QFile::decodeName(real);
+    std::free(real);
+    return resolved;
+}
+
 } // namespace
 
 QString followLinks(const QString& path) {
-    QFileInfo info(path);
-    for (int n = 0; info.isSymLink() && n < 40; ++n)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.absoluteFilePath();
+    if (path.isEmpty())
+        return path;
+    // Kept as written: "." and ".." mean something only once the links before them are followed.
+    QByteArray name = QFile::encodeName(path);
+    if (!name.startsWith('/'))
+        name = QFile::encodeName(QDir::currentPath()) + '/' + name;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        // The file is there: the system itself says which it is.
+        if (const QString real = realPath(name); !real.isEmpty())
+            return real;
+        // It is not (yet): its folder is resolved by the system, and a link standing in its
+        // place is read and followed from that real folder.
+        const qsizetype slash = name.lastIndexOf('/');
+        const QByteArray last = name.mid(slash + 1);
+        if (last.isEmpty() || last == "." || last == "..")
+            return path;
+        const QString folder = realPath(slash == 0 ? QByteArray("/") : name.left(slash));
+        if (folder.isEmpty())
+            return path;
+        const QByteArray realFolder = QFile::encodeName(folder);
+        const QByteArray inFolder = (realFolder == "/" ? QByteArray() : realFolder) + '/' + last;
+        struct stat st {};
+        if (::lstat(inFolder.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return QFile::decodeName(inFolder);
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(inFolder.constData(), target.data(), size_t(target.size()));
+        if (size <= 0 || size >= target.size())
+            return path;
+        target.truncate(size);
+        name = target.startsWith('/') ? target : realFolder + '/' + target;
+    }
+    return path;
 }
 
 void takePermissionsOf(const QString& newFile, const QString& oldFile) {
@@ -84,7 +139,11 @@ bool syncFolder(const QString& folder) {
     return ok;
 }
 
-FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
+namespace {
+
+// findFileKey's work on one reading of the salt; kFileReplaced in FileKey::code when the file
+// looked at is no longer the one whose salt was read.
+FileKey lookAt(const QString& absolutePath, const QString& keyText) {
     FileKey found;
     const QByteArray file = QFile::encodeName(absolutePath);
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -100,6 +159,13 @@ FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
     if (!whole)
         return found;
     found.salt = salt;
+    std::function<void()> hook;
+    {
+        const std::lock_guard<std::mutex> g(g_hookLock);
+        hook = std::exchange(g_beforeTheLook, {});
+    }
+    if (hook)
+        hook();
 
     const QByteArray raw = rawKeyFor(salt, keyText);
     const QByteArray text = keyText.toUtf8();
@@ -113,10 +179,16 @@ FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
         return found;
     }
     const QByteArray uri = QUrl::fromLocalFile(absolutePath).toEncoded() + "?immutable=1";
+    bool replaced = false;
     auto tryKey = [&](const QByteArray& key, int size) {
         QString message;
-        const int rc = look(uri, key, size, &message);
-        if (rc == SQLITE_OK) {
+        const int rc = look(uri, salt, key, size, &message);
+        if (rc == kFileReplaced) {
+            // Nothing learnt on another file is kept under this file's salt.
+            replaced = true;
+            found = FileKey();
+            found.code = kFileReplaced;
+        } else if (rc == SQLITE_OK) {
             found.code = SQLITE_OK;
             found.message.clear();
             found.pageSize = size;
@@ -138,6 +210,8 @@ FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
                     rememberPageSize(salt, keyText, size);
                     return found;
                 }
+                if (replaced)
+                    return found;
             }
         }
         // An SQLCipher that derives keys its own way: the key text itself opens the file. Each
@@ -150,10 +224,30 @@ FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
                     rememberPageSize(salt, keyText, size);
                     return found;
                 }
+                if (replaced)
+                    return found;
             }
         }
     }
     return found;
+}
+
+} // namespace
+
+FileKey findFileKey(const QString& absolutePath, const QString& keyText) {
+    // A file renamed into place while it was looked at is looked at again, salt and all.
+    FileKey found;
+    for (int round = 0; round < kLookAttempts; ++round) {
+        found = lookAt(absolutePath, keyText);
+        if (found.code != kFileReplaced)
+            break;
+    }
+    return found;
+}
+
+void runOnceBeforeTheLook(std::function<void()> hook) {
+    const std::lock_guard<std::mutex> g(g_hookLock);
+    g_beforeTheLook = std::move(hook);
 }
 
 void prepareInBackground(const QString& path, const QString& keyText) {

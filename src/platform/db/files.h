@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 namespace db {
@@ -15,9 +17,13 @@ namespace db {
 // made now; 1024: version 1), then the other sizes SQLCipher allows.
 inline constexpr int kCipherPageSizes[] = {4096, 1024, 2048, 8192, 16384, 32768, 65536};
 
-// The file a path names: a symbolic link is followed, also to a file that is not there yet, so
-// that what replaces "the file" replaces that file and not the link. The path itself when the
-// links go round in a circle.
+// The file a path names, as the system resolves it when it opens the path: every link on the
+// way is followed, a relative one from the folder it really lies in (never from the folder as
+// written, which may itself be reached through a link), and ".." steps back from the real
+// folder. A link to a file that is not there yet is followed too, one link at a time, so that
+// what replaces "the file" replaces that file and not the link. The path itself when the links
+// go round in a circle (more than 40 of them, as the system counts) or a folder on the way is
+// missing.
 QString followLinks(const QString& path);
 
 // Gives `newFile` the permission bits of `oldFile` and, where the system allows it, its group
@@ -47,6 +53,10 @@ struct FileKey {
 // kept with the file's key (keycache.h): the same file (its salt) with no journal or log beside
 // it is not looked at again.
 FileKey findFileKey(const QString& absolutePath, const QString& keyText);
+
+// Test hook: `hook` runs once, the next time findFileKey has read a file's salt and has not yet
+// looked at the file (another program renaming a file into its place at that moment).
+void runOnceBeforeTheLook(std::function<void()> hook);
 
 // At start-up, while the window is built: derives the key of the data file at `path` on a
 // worker thread and then learns its page size, so that the first action's open finds both.

@@ -16,16 +16,19 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace db {
 namespace {
 
 std::optional<UpgradeStep> g_fault;
+std::function<void()> g_afterUpgrade;
 
 // SQLCipher's default cipher page size, that of version 1 files.
 constexpr int kOldCipherPageSize = 1024;
@@ -79,8 +82,10 @@ public:
         const QByteArray file = QFile::encodeName(name_);
         for (int attempt = 0; attempt < 100; ++attempt) {
             fd_ = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            if (fd_ < 0)
+            if (fd_ < 0) {
+                error_ = errno;
                 return;
+            }
             int rc;
             do {
                 rc = ::flock(fd_, LOCK_EX);
@@ -103,10 +108,13 @@ public:
     UpgradeLock(const UpgradeLock&) = delete;
     UpgradeLock& operator=(const UpgradeLock&) = delete;
     bool held() const { return fd_ >= 0; }
+    // Why the lock file could not be made (errno); 0 when it was.
+    int error() const { return error_; }
 
 private:
     QString name_;
     int fd_ = -1;
+    int error_ = 0;
 };
 
 void removeWork(const QString& work) {
@@ -448,6 +456,23 @@ bool addNameIndex(const QString& path, const QString& keyText, int to, QString* 
     return true;
 }
 
+// Whether this user may not write in `folder`, by the system's own check of the rights the
+// process has now: a conversion writes its work file and its lock beside the data file.
+bool folderNotWritable(const QString& folder) {
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
+QString notWritableReason(const QString& chosen, const QString& folder) {
+    return QStringLiteral("O arquivo de dados %1 está num formato antigo e precisa ser convertido "
+                          "para o formato novo, uma única vez. A conversão grava ao lado dele, na "
+                          "pasta %2, onde você não tem permissão para gravar. Copie o arquivo "
+                          "para uma pasta onde você possa gravar e abra-o por lá uma vez, ou peça "
+                          "permissão de gravação nessa pasta.")
+        .arg(chosen, folder);
+}
+
 } // namespace
 
 QString keptOldFileName(const QString& path) {
@@ -488,9 +513,22 @@ bool upgradeIfNeeded(const QString& chosen, const QString& keyText, QString* err
         return false;
     if (version >= kSchemaVersion)
         return true;
+    // The work file and the lock go beside the file: where this user may not write, the user
+    // learns what the file needs instead of a system error.
+    const QString folder = QFileInfo(path).absolutePath();
+    auto refused = [&] {
+        if (error)
+            *error = notWritableReason(chosen, folder);
+        return false;
+    };
+    if (folderNotWritable(folder))
+        return refused();
     UpgradeLock lock(path);
-    if (!lock.held())
+    if (!lock.held()) {
+        if (lock.error() == EACCES || lock.error() == EPERM || lock.error() == EROFS)
+            return refused();
         return failed(QStringLiteral("não foi possível criar o arquivo de trava ao lado dele"));
+    }
     // Another copy of the program may have converted it while this one waited.
     if (!versionOf(&version))
         return false;
@@ -500,6 +538,8 @@ bool upgradeIfNeeded(const QString& chosen, const QString& keyText, QString* err
         if (!step.run(path, keyText, from + 1, &why))
             return failed(why);
     }
+    if (g_afterUpgrade)
+        std::exchange(g_afterUpgrade, {})();
     return true;
 }
 
@@ -509,6 +549,11 @@ void failUpgradeAfter(UpgradeStep step) {
 
 void resetUpgradeFault() {
     g_fault.reset();
+    g_afterUpgrade = {};
+}
+
+void runOnceAfterUpgrade(std::function<void()> hook) {
+    g_afterUpgrade = std::move(hook);
 }
 
 } // namespace db

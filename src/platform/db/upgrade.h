@@ -4,10 +4,10 @@
 // The conversion is an ordered list of steps, one per version: a file is taken through each
 // step from its own version to the current one, every step checked before it is kept, so no
 // file skips a step. It works on the file the path names: a symbolic link (to another disk, a
-// share) is followed and stays a link, and the converted file takes the old one's permissions
-// and group. The whole of it runs under an exclusive lock on "<file>.atualizando" beside the
-// file: a second copy of the program that meets the same file at the same moment waits there,
-// then finds the file converted and leaves it alone.
+// share) is followed as the system follows it (files.h: followLinks) and stays a link, and the
+// converted file takes the old one's permissions and group. The whole of it runs under an exclusive
+// lock on "<file>.atualizando" beside the file: a second copy of the program that meets the same
+// file at the same moment waits there, then finds the file converted and leaves it alone.
 //
 // Version 1 to 2 (1 KB cipher pages and no key column in compromisso, anotacoes, senhas and
 // lucrodesp: every file made before version 2, and every backup of one) makes the file anew:
@@ -33,12 +33,16 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace db {
 
 // Converts the file `path` names (opened with `keyText`) when its version is older than
 // kSchemaVersion; nothing is done to a current file. True when the file is current
 // afterwards; false, with the reason in *error, when it could not be read or converted (a
-// file of a newer version is refused here as well).
+// file of a newer version is refused here as well). The reason is the user's to read: a file
+// in a folder where this user may not write is told to need its one conversion in a folder
+// where they can.
 bool upgradeIfNeeded(const QString& path, const QString& keyText, QString* error = nullptr);
 
 // The name the old file is kept under after a conversion of `path`, if it were done now.
@@ -50,5 +54,9 @@ enum class UpgradeStep { Copied, Checked, OldKept, Indexed };
 // resetUpgradeFault()).
 void failUpgradeAfter(UpgradeStep step);
 void resetUpgradeFault();
+// Test hook: `hook` runs once, when the next conversion has ended well and before it returns
+// (another program putting a file in the converted one's place at that moment).
+// resetUpgradeFault() removes it too.
+void runOnceAfterUpgrade(std::function<void()> hook);
 
 } // namespace db
