@@ -12,9 +12,8 @@ const QChar kEllipsis(0x2026);
 // The role that keeps an item's whole text when it shows less.
 constexpr int kWholeTextRole = Qt::UserRole + 0x4c54;
 
-QString cut(QStringView text) {
-    qsizetype n = kShownChars;
-    if (text.at(n - 1).isHighSurrogate())
+QString cut(QStringView text, qsizetype n) {
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
         --n;
     return text.first(n).toString() + kEllipsis;
 }
@@ -27,18 +26,18 @@ int screenWidth() {
 
 } // namespace
 
-QString shownText(QStringView text) {
-    return text.size() <= kShownChars ? text.toString() : cut(text);
+QString shownText(QStringView text, qsizetype most) {
+    return text.size() <= most ? text.toString() : cut(text, qMax<qsizetype>(most, 1));
 }
 
 QString shownText(QByteArrayView utf8) {
-    // A UTF-16 character takes at most three bytes of UTF-8, so these bytes hold more than
-    // kShownChars characters whenever there are more: the last one, perhaps cut in its
-    // middle, is never shown.
+    // Every UTF-16 unit comes from at most three bytes of UTF-8, so the whole characters in
+    // these bytes give at least kShownChars units whenever the text is longer; the last
+    // character, perhaps cut in its middle, is never shown.
     const qsizetype most = 3 * kShownChars + 3;
     if (utf8.size() <= most)
         return QString::fromUtf8(utf8);
-    return cut(QString::fromUtf8(utf8.first(most)));
+    return cut(QString::fromUtf8(utf8.first(most)), kShownChars);
 }
 
 void addTextItems(QListWidget* list, const QStringList& texts) {
@@ -51,7 +50,9 @@ void addTextItems(QListWidget* list, const QStringList& texts) {
         // A few dozen characters always fit the screen.
         if (shown[i].size() <= 64)
             continue;
-        shown[i] = fm.elidedText(shownText(QStringView(texts[i])), Qt::ElideRight, width);
+        // U+009C would separate alternatives for elidedText: it shows as a blank here.
+        shown[i] = fm.elidedText(shownText(QStringView(texts[i])).replace(QChar(0x9C), u' '),
+                                 Qt::ElideRight, width);
         if (shown[i] != texts[i])
             cutShort << i;
     }

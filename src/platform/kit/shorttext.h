@@ -21,9 +21,9 @@ namespace kit {
 // and every character takes at least one.
 inline constexpr qsizetype kShownChars = 4096;
 
-// `text` as a list line shows it: whole up to kShownChars characters, otherwise its first
-// kShownChars (a surrogate pair kept whole) followed by "…".
-QString shownText(QStringView text);
+// `text` as a list line shows it: whole up to `most` characters, otherwise its first `most`
+// (a surrogate pair kept whole) followed by "…".
+QString shownText(QStringView text, qsizetype most = kShownChars);
 // The same from UTF-8 bytes; only the beginning of a long text is decoded.
 QString shownText(QByteArrayView utf8);
 
