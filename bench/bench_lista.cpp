@@ -1,11 +1,19 @@
-// "Exibir Tudo" of the media catalogue (the catalog window's full listing: connection, query,
-// every row into the result list, with the window shown) over 1,000, 10,000, 100,000 and
+// Part 1: "Exibir Tudo" of the media catalogue (the catalog window's full listing: connection,
+// query, every row into the result list, with the window shown) over 1,000, 10,000, 100,000 and
 // 1,000,000 catalogued files, against a bare prepared statement reading the same rows into
 // plain column buffers (one byte buffer and one offset array per column) on an open
 // connection. The two run in interleaved rounds and the medians are compared.
 // Targets: within 2 x the bare read at 1,000,000 rows; the process's peak memory grows by at
 // most 2 x the rows' text in UTF-8. Time and memory per row are printed for every size: they
 // must stay flat (linear growth).
+//
+// Part 2: a disc whose title is a pasted book of 1 MB, among 20 discs of usual titles: "Lista de
+// CD/DVD" clicked and painted, then a mouse click on the disc and the paint of its file,
+// against the same steps on a data file where that disc has a title of usual length. Each
+// round opens the window anew, so the first paint of every list is measured. Target: within
+// 3 x. The program must read the 1 MB title from the data file twice (the titles, then the
+// disc's rows), from a cold page cache: about as long as the short side's whole path; nothing
+// else may grow with the title.
 
 #include "bench_janelas.h"
 #include "bench_support.h"
@@ -17,6 +25,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -135,6 +145,65 @@ double mediana(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The data file of part 2: 20 discs of 50 files with usual titles, and the disc measured, of
+// kArquivosDoDisco files (each row carries the title), titled `titulo`.
+constexpr int kArquivosDoDisco = 1;
+void semearDiscos(const QString& arquivo, const QString& titulo) {
+    db::Connection c;
+    if (!c.open(arquivo, chaveBanco()) || !c.execute(QStringLiteral("BEGIN")))
+        bench::die("abrir", c.lastError());
+    const QString sql = QStringLiteral(
+        "INSERT INTO arquivos (nomearq, titulocd, LocalArq, tamanho, criacao, tipomidia, "
+        "tipodados, comentarios) VALUES (?, ?, ?, '0,52 MB', '2024/03/15', 'Arquivo JPG', "
+        "'Backup', 'Fotos')");
+    auto inserir = [&](const QString& disco, int arquivos) {
+        for (int i = 0; i < arquivos; ++i) {
+            const QString nome = QStringLiteral("foto%1.jpg").arg(i);
+            if (!c.execute(sql, {nome, disco, QStringLiteral("/media/cdrom/") + nome}))
+                bench::die("inserir", c.lastError());
+        }
+    };
+    for (int d = 1; d <= 20; ++d)
+        inserir(QStringLiteral("Backup %1").arg(d, 2, 10, QLatin1Char('0')), 50);
+    inserir(titulo, kArquivosDoDisco);
+    if (!c.execute(QStringLiteral("COMMIT")))
+        bench::die("commit", c.lastError());
+}
+
+// A press and a release of the left button on the item of the list box, where it shows.
+void clicarItem(QListWidget* lista, QListWidgetItem* item) {
+    QWidget* vp = lista->viewport();
+    const QPointF p = lista->visualItemRect(item).intersected(vp->rect()).center();
+    const QPointF g = vp->mapToGlobal(p);
+    QMouseEvent press(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(vp, &release);
+}
+
+// "Lista de CD/DVD", then a click on the last title (the disc measured), each painted; in ms.
+double listaEClique(bench::Folder& folder, const QString& pasta) {
+    folder.folder = pasta;
+    fecharConexao();
+    abrirConexao();
+    auto* w = kit::showForm<frmcontrolemidia>();
+    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    w->cmdlistam->click();
+    w->repaint();
+    if (w->lstcds->count() != 21)
+        bench::die("a lista de títulos não tem os 21 discos");
+    clicarItem(w->lstcds, w->lstcds->item(20));
+    w->repaint();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (w->lstcdsarquivos->rowCount() != kArquivosDoDisco)
+        bench::die("o disco escolhido não mostrou seus arquivos");
+    kit::unloadForm(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +284,35 @@ int main(int argc, char** argv) {
     std::printf("Exibir Tudo, 1.000.000 linhas, pico de memória / texto UTF-8: %.2f x (meta: até "
                 "2 x)\n",
                 memoria1M);
+    std::fflush(stdout);
+
+    // Part 2: the same steps on two data files that differ only in the measured disc's title.
+    QString livro;
+    while (livro.size() < (1 << 20))
+        livro += QStringLiteral("Fotos da viagem ");
+    livro.truncate(1 << 20);
+    const QString pastaLonga = dir.path() + QStringLiteral("/titulo-longo");
+    const QString pastaCurta = dir.path() + QStringLiteral("/titulo-curto");
+    for (const QString& pasta : {pastaLonga, pastaCurta}) {
+        QDir().mkpath(pasta);
+        semearDiscos(bench::copyShippedDataFile(pasta),
+                     pasta == pastaLonga ? livro : QStringLiteral("Fotos da viagem"));
+    }
+    std::vector<double> longo, curto;
+    for (int r = -1; r < 15; ++r) { // the first round warms both up
+        const bool longoAntes = r % 2 == 0;
+        const double a = listaEClique(folder, longoAntes ? pastaLonga : pastaCurta);
+        const double b = listaEClique(folder, longoAntes ? pastaCurta : pastaLonga);
+        if (r < 0)
+            continue;
+        longo.push_back(longoAntes ? a : b);
+        curto.push_back(longoAntes ? b : a);
+    }
+    fecharConexao();
+    const double l = mediana(longo), c = mediana(curto);
+    std::printf("Lista de CD/DVD e clique no disco (%d arquivo): título de 1 MB %.1f ms, título "
+                "curto %.1f ms: %.2f x (meta: até 3 x)\n",
+                kArquivosDoDisco, l, c, l / c);
     platform::install(static_cast<platform::SettingsStore*>(nullptr));
     platform::install(static_cast<platform::ProgramFolder*>(nullptr));
     platform::install(static_cast<platform::DisplayInfo*>(nullptr));

@@ -10,6 +10,7 @@
 #include "platform/kit/eventthrottle.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/shorttext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,7 +29,7 @@ const QString kNaoExisteMais = QStringLiteral("Este cd/dvd não existe mais no b
 
 QString frmcontrolemidia::tituloEscolhido() const {
     const QListWidgetItem* item = lstcds->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return item && item->isSelected() ? kit::itemText(item) : QString();
 }
 
 void frmcontrolemidia::listaDEcd() {
@@ -66,7 +67,7 @@ void frmcontrolemidia::listaDEcd() {
         QStringList titulos;
         for (; !rsArquivos->eof(); rsArquivos->moveNext())
             titulos << rsArquivos->value(0).toString();
-        lstcds->addItems(titulos);
+        kit::addTextItems(lstcds, titulos);
         lstcds->setCurrentRow(-1);
     }
     preenchendoTitulos = false;

@@ -10,6 +10,7 @@
 #include "media/nomesdobrados.h"
 #include "platform/db/query.h"
 #include "platform/kit/elidedlabel.h"
+#include "platform/kit/shorttext.h"
 #include "platform/values.h"
 
 #include <QLabel>
@@ -122,6 +123,7 @@ private slots:
     void removalOfADiscGoneMeanwhile();
     void editorOpens();
     void longTitleKeepsTheEditorSize();
+    void pastedBookAsTitleListsItsBeginning();
     void clickedDiscShowsFilesAndSavesUnchanged();
     void editorSaves_data();
     void editorSaves();
@@ -413,6 +415,41 @@ void ConsultasTest::longTitleKeepsTheEditorSize() {
     QVERIFY(instrucao->isElided());
     QVERIFY(instrucao->shownLines().join(QString()).startsWith(
         u"Para editar os dados do cd/dvd MMM"_s));
+}
+
+// A book pasted as a disc's title: the title list and the disc's files show its beginning,
+// while a click, the editor and a save unchanged work with the whole title.
+void ConsultasTest::pastedBookAsTitleListsItsBeginning() {
+    const QString livro = u"Fotos da viagem "_s.repeated(65536).chopped(1); // 1 MB
+    f->semear(u"Curto"_s, {u"a.txt"_s});
+    f->semear(livro, {u"b.jpg"_s, u"c.jpg"_s}, u"Backup"_s, u"praia"_s);
+    frmcontrolemidia* w = f->w;
+    w->cmdlistam->click();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->lstcds->count(), 2);
+    const int tela = w->screen()->availableGeometry().width();
+    QListWidgetItem* item = w->lstcds->item(1);
+    QVERIFY(item->text().endsWith(QChar(0x2026)));
+    QVERIFY(livro.startsWith(item->text().chopped(1)));
+    const QRect r = w->lstcds->visualItemRect(item);
+    QVERIFY2(r.width() <= tela, qPrintable(QString::number(r.width())));
+
+    QVERIFY(f->clicarTitulo(livro));
+    QCOMPARE(w->tituloEscolhido(), livro);
+    QCOMPARE(CatalogoFixture::coluna(w->lstcdsarquivos, 0), QStringList({u"b.jpg"_s, u"c.jpg"_s}));
+    QCOMPARE(w->lstcdsarquivos->cell(0, 1), livro); // the saved lists write the whole title
+    QCOMPARE(w->lstcdsarquivos->model()->index(0, 1).data().toString(),
+             livro.left(kit::kShownChars) + QChar(0x2026));
+
+    QTest::mouseClick(w->cmdeditarcd, Qt::LeftButton);
+    frmeditar* e = kit::loadedForm<frmeditar>();
+    QVERIFY(e);
+    QCOMPARE(e->txtantigo->text(), livro);
+    QCOMPARE(e->txttitulo->text(), livro);
+    QCOMPARE(e->txtcomentario->text(), u"praia"_s);
+    QTest::mouseClick(e->cmdsalvar, Qt::LeftButton);
+    QCOMPARE(f->textos(), QStringList{kAtualizado});
+    QCOMPARE(f->contar(livro), 2);
 }
 
 void ConsultasTest::clickedDiscShowsFilesAndSavesUnchanged() {

@@ -3,6 +3,7 @@
 
 #include "environment.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/shorttext.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -20,6 +21,8 @@ private slots:
     void hiddenColumnsAndRoles();
     void largeFillKeepsEveryCell();
     void screenReaderReadsCellsAndHeaders();
+    void longCellShowsItsBeginning_data();
+    void longCellShowsItsBeginning();
 };
 
 void RecordListTest::bulkFillFromUtf8() {
@@ -139,6 +142,59 @@ void RecordListTest::screenReaderReadsCellsAndHeaders() {
         QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(i));
     QCOMPARE(cabecalho, u"E-mail"_s);
     QCOMPARE(t->columnDescription(1), u"Nome"_s);
+}
+
+void RecordListTest::longCellShowsItsBeginning_data() {
+    QTest::addColumn<int>("escrita"); // 0 UTF-8 appended, 1 text appended, 2 rewritten
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mostrado");
+    const qsizetype n = kit::kShownChars;
+    const QString livro = u"Fotos da viagem "_s.repeated(65536); // 1 MB
+    const QString inicio = livro.left(n) + QChar(0x2026);
+    // An emoji across the cut is left out whole, never halved.
+    const QString emoji = QString(n - 1, u'a') + QString::fromUtf8("😀") + QString(1 << 20, u'b');
+    const QString semEmoji = QString(n - 1, u'a') + QChar(0x2026);
+    const QString inteiro = QString::fromUtf8("ç").repeated(n);
+    for (int escrita = 0; escrita < 3; ++escrita) {
+        const QByteArray e = QByteArray::number(escrita);
+        QTest::addRow("livro %s", e.constData()) << escrita << livro << inicio;
+        QTest::addRow("emoji no corte %s", e.constData()) << escrita << emoji << semEmoji;
+        QTest::addRow("cabe inteiro %s", e.constData()) << escrita << inteiro << inteiro;
+    }
+}
+
+// A pasted book in a cell: the list shows and reads out its beginning, so painting the row
+// costs what a short text costs; cell() still gives every character.
+void RecordListTest::longCellShowsItsBeginning() {
+    QFETCH(int, escrita);
+    QFETCH(QString, texto);
+    QFETCH(QString, mostrado);
+    kit::RecordList list;
+    list.setColumns({{u"Nome"_s, 1500}, {u"Título"_s, 3000}});
+    list.addRow(u"antes"_s);
+    list.appendCell(QByteArrayView("a.txt"));
+    if (escrita == 0)
+        list.appendCell(QByteArrayView(texto.toUtf8()));
+    else
+        list.appendCell(escrita == 1 ? texto : u"curto"_s);
+    list.endRow();
+    list.addRow(u"depois"_s);
+    if (escrita == 2)
+        list.setCell(1, 1, texto); // a row in the middle: kept apart from the column's bytes
+    list.resize(500, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.setCurrentRow(1);
+    list.grab();
+
+    QCOMPARE(list.cell(1, 1), texto);
+    QCOMPARE(list.model()->index(1, 1).data().toString(), mostrado);
+    QAccessibleInterface* tabela = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(tabela && tabela->tableInterface());
+    QAccessibleInterface* celula = tabela->tableInterface()->cellAt(1, 1);
+    QVERIFY(celula);
+    QCOMPARE(celula->text(QAccessible::Name), mostrado);
+    QCOMPARE(list.cell(2, 0), u"depois"_s);
 }
 
 PANDORIM_TEST_MAIN(RecordListTest)

@@ -20,6 +20,7 @@
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/shorttext.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -135,15 +136,20 @@ public:
         return banco->scalar(QStringLiteral("SELECT count(*) FROM arquivos")).toInt();
     }
 
-    // Picks a disc title as the user does: a click of the left button on its item.
+    // Picks a disc title as the user does: a click of the left button on its item, where the
+    // list shows it.
     bool clicarTitulo(const QString& titulo) {
-        const auto achados = w->lstcds->findItems(titulo, Qt::MatchExactly);
-        if (achados.isEmpty())
-            return false;
-        w->lstcds->scrollToItem(achados.first());
-        const QRect r = w->lstcds->visualItemRect(achados.first());
-        QTest::mouseClick(w->lstcds->viewport(), Qt::LeftButton, {}, r.center());
-        return true;
+        for (int i = 0; i < w->lstcds->count(); ++i) {
+            QListWidgetItem* item = w->lstcds->item(i);
+            if (kit::itemText(item) != titulo)
+                continue;
+            w->lstcds->scrollToItem(item);
+            const QRect r =
+                w->lstcds->visualItemRect(item).intersected(w->lstcds->viewport()->rect());
+            QTest::mouseClick(w->lstcds->viewport(), Qt::LeftButton, {}, r.center());
+            return true;
+        }
+        return false;
     }
 
     // The column of every row of a list.

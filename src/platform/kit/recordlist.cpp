@@ -1,19 +1,42 @@
 #include "platform/kit/recordlist.h"
 
+#include "platform/kit/shorttext.h"
+
 #include <QCollator>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyledItemDelegate>
 
 #include <cmath>
 
 namespace kit {
 
+namespace {
+
+// Paints a cell with no more of its text than the cell can show: every visible character is
+// at least a pixel wide, so the rest of a long text is neither shaped nor elided.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int width = option->rect.width();
+        if (width > 0 && option->text.size() > width + 1)
+            option->text = shownText(option->text, width + 1);
+    }
+};
+
+} // namespace
+
 RecordList::RecordList(QWidget* parent) : QTableView(parent), model_(new RecordModel(this)) {
     model_->setHeaders({QString()}); // one column until the list gets its own
     setModel(model_);
+    setItemDelegate(new CellDelegate(this));
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -10,6 +10,8 @@
 // The list does not sort itself (a header click only signals headerClicked); sortRows sorts on
 // request and setSortArrow marks a header. Full-row, single selection, no editing in place.
 // Screen readers read every header and cell through the table's accessibility interface.
+// A very long cell (a pasted book) shows only its beginning (kit::shownText); cell() gives
+// the whole text.
 
 #include "platform/kit/recordmodel.h"
 

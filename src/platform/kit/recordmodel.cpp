@@ -1,5 +1,7 @@
 #include "platform/kit/recordmodel.h"
 
+#include "platform/kit/shorttext.h"
+
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -57,7 +59,7 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
             return cell(index.row(), index.column()).trimmed().isEmpty()
                        ? QString()
                        : QString(8, QChar(0x2022));
-        return cell(index.row(), index.column());
+        return shownCell(index.row(), index.column());
     case Qt::AccessibleTextRole:
         if (isColumnMasked(index.column()) &&
             !cell(index.row(), index.column()).trimmed().isEmpty())
@@ -205,18 +207,31 @@ QByteArrayView RecordModel::cellUtf8(int row, int column) const {
     return valid(row) ? stored(physical(row), column) : QByteArrayView();
 }
 
+const QString* RecordModel::rewritten(size_t row, int column) const {
+    if (changed_.empty())
+        return nullptr;
+    const quint64 k = changedKey(row, column);
+    for (const auto& [key, text] : changed_) {
+        if (key == k)
+            return &text;
+    }
+    return nullptr;
+}
+
 QString RecordModel::cell(int row, int column) const {
     if (!valid(row))
         return QString();
     const size_t p = physical(row);
-    if (!changed_.empty()) {
-        const quint64 k = changedKey(p, column);
-        for (const auto& [key, text] : changed_) {
-            if (key == k)
-                return text;
-        }
-    }
-    return QString::fromUtf8(stored(p, column));
+    const QString* text = rewritten(p, column);
+    return text ? *text : QString::fromUtf8(stored(p, column));
+}
+
+QString RecordModel::shownCell(int row, int column) const {
+    if (!valid(row))
+        return QString();
+    const size_t p = physical(row);
+    const QString* text = rewritten(p, column);
+    return text ? shownText(QStringView(*text)) : shownText(stored(p, column));
 }
 
 void RecordModel::setCell(int row, int column, QStringView text) {

@@ -135,6 +135,8 @@ public:
     void clearRows();
 
     QString cell(int row, int column) const; // "" out of range
+    // What the list shows of a cell: its beginning when it is very long (kit::shownText).
+    QString shownCell(int row, int column) const;
     QByteArrayView cellUtf8(int row, int column) const;
     void setCell(int row, int column, QStringView text);
 
@@ -162,6 +164,7 @@ private:
     size_t physical(int row) const { return order_.empty() ? size_t(row) : order_[size_t(row)]; }
     bool valid(int row) const { return row >= 0 && row < shown_; }
     QByteArrayView stored(size_t row, int column) const;
+    const QString* rewritten(size_t row, int column) const; // a cell set by setCell, or null
     void ensureColumn();
     char* cellRoom(size_t bytes);
     void finishCell(char* end);
