@@ -6,7 +6,9 @@
 #include "platform/kit/lineedit.h"
 #include "platform/kit/optionbutton.h"
 #include "platform/kit/recordlist.h"
+#include "platform/kit/widgets.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -23,8 +25,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -109,6 +114,20 @@ void runDeferredDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Where each line shown by `box` starts in its text, and how long it is.
+QList<QPair<int, int>> shownLines(QPlainTextEdit* box) {
+    QList<QPair<int, int>> lines;
+    QAbstractTextDocumentLayout* layout = box->document()->documentLayout();
+    for (QTextBlock b = box->document()->firstBlock(); b.isValid(); b = b.next()) {
+        layout->blockBoundingRect(b); // lays the block out
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const QTextLine line = b.layout()->lineAt(i);
+            lines.append({b.position() + line.textStart(), line.textLength()});
+        }
+    }
+    return lines;
+}
+
 QImage snapshot(QWidget* w) {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -133,6 +152,8 @@ private slots:
     void backgroundFromTheProgramFolder();
 
     void lineEditLimitsTypingOnly();
+    void multiLineBoxWrapsAsWordWrap_data();
+    void multiLineBoxWrapsAsWordWrap();
 
     void datePickerEmptyAndSet_data();
     void datePickerEmptyAndSet();
@@ -335,6 +356,77 @@ void KitTest::backgroundFromTheProgramFolder() {
     bad.close();
     QVERIFY(!form->loadBackground());
     QVERIFY(!kit::paintBackground(&panel));
+}
+
+// The kit's multi-line box lays its lines out itself, to be quick with words far wider than
+// the box; they must be the very lines that Qt's word wrapping gives, after a paste, after
+// typing inside a long word and after a resize.
+void KitTest::multiLineBoxWrapsAsWordWrap_data() {
+    QTest::addColumn<QString>("text");
+    const QString longo = QString(3000, QLatin1Char('x'));
+    QString palavras;
+    for (int i = 0; palavras.size() < 3000; ++i)
+        palavras += QStringLiteral("palavra%1 ").arg(i * 37 % 1000);
+    QTest::newRow("palavras") << palavras;
+    QTest::newRow("só uma palavra longa") << longo;
+    QTest::newRow("palavra longa entre palavras")
+        << palavras.left(200) + longo + QLatin1Char(' ') + palavras.left(300);
+    QTest::newRow("duas palavras longas")
+        << longo + QLatin1Char(' ') + QString(700, QLatin1Char('y')) + QStringLiteral("\nfim");
+    QTest::newRow("link com barras")
+        << QStringLiteral("https://exemplo.com.br/") + QString(900, QLatin1Char('a')) +
+               QStringLiteral("/b?c=") + QString(900, QLatin1Char('d'));
+    QTest::newRow("espaço fixo, tab e hífen oculto")
+        << QString(500, QLatin1Char('m')) + QChar(0x00A0) + QString(500, QLatin1Char('n')) +
+               QLatin1Char('\t') + QString(400, QLatin1Char('o')) + QChar(0x00AD) +
+               QString(400, QLatin1Char('p'));
+    // Longer than a long word, yet one narrow character: it fits on one line.
+    QTest::newRow("acentos combinados")
+        << palavras.left(30) + QLatin1Char('e') + QString(400, QChar(0x0301)) + palavras.left(300);
+    QString ideogramas;
+    for (int i = 0; i < 1500; ++i)
+        ideogramas += QChar(0x4E00 + i * 13 % 2000);
+    QTest::newRow("ideogramas") << ideogramas;
+}
+
+void KitTest::multiLineBoxWrapsAsWordWrap() {
+    QFETCH(QString, text);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    QPlainTextEdit* box = kit::newPlainTextEdit(&window, "txtnota");
+    auto* qt = new QPlainTextEdit(&window);
+    qt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(box);
+    layout->addWidget(qt);
+    window.resize(900, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(box->viewport()->width(), qt->viewport()->width());
+
+    const auto same = [&] {
+        QApplication::processEvents();
+        QCOMPARE(kit::plainText(box), kit::plainText(qt));
+        QCOMPARE(shownLines(box), shownLines(qt));
+        QCOMPARE(box->document()->lineCount(), qt->document()->lineCount());
+        QCOMPARE(box->verticalScrollBar()->maximum(), qt->verticalScrollBar()->maximum());
+        QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
+    };
+    QApplication::clipboard()->setText(text);
+    for (QPlainTextEdit* b : {box, qt}) {
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+    }
+    same();
+    QVERIFY(box->document()->lineCount() > 1);
+    for (QPlainTextEdit* b : {box, qt}) {
+        QTextCursor c = b->textCursor();
+        c.setPosition(text.size() / 2);
+        b->setTextCursor(c);
+        QTest::keyClicks(b, QStringLiteral("ab cd"));
+    }
+    same();
+    window.resize(500, 300);
+    same();
 }
 
 void KitTest::lineEditLimitsTypingOnly() {

@@ -4,6 +4,7 @@
 
 #include "comum/conexao.h"
 #include "environment.h"
+#include "layouts.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
@@ -18,8 +19,11 @@
 #include "shell/procedimentos.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -47,6 +51,7 @@ private slots:
     void blankTitleIsRefused_data();
     void blankTitleIsRefused();
     void editFillsTheWindowAndKeepsTheRow();
+    void longPasteWithoutBlanksIsKeptWhole();
     void editWritesOnlyTheSelectedNote();
     void editOpenerOnAGoneNote();
     void openersOnAnOpenWindow();
@@ -232,6 +237,40 @@ void AnotacoesTest::editFillsTheWindowAndKeepsTheRow() {
     shell::chamar(shell::Procedimento::carregarAnotacoes);
     toolbar("editar");
     QVERIFY(!kit::loadedForm<frmcadanotacoes>());
+}
+
+// A long link or encoded text pasted with Ctrl+V: one word of 1 MB, far wider than the box. The
+// box breaks it into lines where it must, the window keeps its size, and the note keeps every
+// character, saved and opened again.
+void AnotacoesTest::longPasteWithoutBlanksIsKeptWhole() {
+    const QString letras = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"_s;
+    QString texto;
+    texto.reserve(1 << 20);
+    for (int i = 0; texto.size() < (1 << 20); ++i)
+        texto += letras.at(i * 7 % letras.size());
+    auto* f = abrirAdicao();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    assentarLayouts();
+    const QSize tamanho = f->size();
+    QTest::keyClicks(f->txttitulo, u"Chave"_s);
+
+    f->txtanotacoes->setFocus();
+    QApplication::clipboard()->setText(texto);
+    QTest::keyClick(f->txtanotacoes, Qt::Key_V, Qt::ControlModifier);
+    assentarLayouts();
+    QCOMPARE(kit::plainText(f->txtanotacoes), texto);
+    QCOMPARE(f->txtanotacoes->horizontalScrollBar()->maximum(), 0); // no line wider than the box
+    QVERIFY(f->txtanotacoes->document()->lineCount() > texto.size() / 200);
+    QCOMPARE(f->size(), tamanho);
+
+    salvar(f);
+    QVERIFY(!kit::loadedForm<frmcadanotacoes>());
+    const qint64 rowid = banco->scalar(u"SELECT max(rowid) FROM anotacoes"_s).toLongLong();
+    QCOMPARE(linha(rowid), (QVariantList{u"Chave"_s, texto + u" "_s}));
+    f = abrirEdicao(rowid);
+    QCOMPARE(kit::plainText(f->txtanotacoes), texto + u" "_s);
+    QCOMPARE(env->messages.shown.size(), 0);
 }
 
 void AnotacoesTest::editWritesOnlyTheSelectedNote() {

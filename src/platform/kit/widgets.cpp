@@ -3,6 +3,7 @@
 #include "platform/kit/datepicker.h"
 #include "platform/kit/elidedlabel.h"
 #include "platform/kit/lineedit.h"
+#include "platform/kit/plaintextlayout.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -38,6 +39,13 @@ DatePicker* newDatePicker(QWidget* parent, const char* name) {
 QPlainTextEdit* newPlainTextEdit(QWidget* parent, const char* name) {
     auto* t = new QPlainTextEdit(parent);
     t->setObjectName(QString::fromLatin1(name));
+    // Its own document, whose lines cost the text's length even when a word fills many of them.
+    auto* doc = new QTextDocument(t);
+    doc->setDefaultFont(t->font());
+    auto* layout = new PlainTextLayout(doc);
+    layout->setPaintDevice(t->viewport());
+    doc->setDocumentLayout(layout);
+    t->setDocument(doc);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setTabChangesFocus(false);
     return t;

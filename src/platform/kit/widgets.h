@@ -33,7 +33,9 @@ LineEdit* newLineEdit(QWidget* parent, const char* name, int typingLimit = 0);
 // from the list nor added to it.
 QComboBox* newComboBox(QWidget* parent, const char* name);
 DatePicker* newDatePicker(QWidget* parent, const char* name);
-// A multi-line text box with a vertical scroll bar, no length limit; Tab types a tab.
+// A multi-line text box with a vertical scroll bar, no length limit; Tab types a tab. Lines
+// wrap at word boundaries, and anywhere in a word wider than the box (a pasted link or encoded
+// text): any text of 1 MB shows in about the time 1 MB of words takes.
 QPlainTextEdit* newPlainTextEdit(QWidget* parent, const char* name);
 // A push button that is never the default button of its window.
 QPushButton* newButton(QWidget* parent, const char* name, const QString& text);
