@@ -137,7 +137,8 @@ void frmprincipal::depoisDoPrimeiroQuadro() {
         return;
     primeiroQuadro = true;
     concluirInicio();
-    montarSecoes();
+    // The seven list sections are built when first shown or needed (montarSecoes), not here:
+    // a start that shows the start panel never pays for the others.
 }
 
 QWidget* frmprincipal::painelVisivel() const {

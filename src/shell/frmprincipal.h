@@ -60,7 +60,7 @@ public:
 
     // Builds the seven list sections (contacts to accounts) unless they are built already.
     // The window comes into view with the start screen and the tools only; the rest is built
-    // right after its first frame, or as soon as anything needs a section.
+    // when a section is first shown, or as soon as anything needs one.
     void montarSecoes();
 
     // Menu column.

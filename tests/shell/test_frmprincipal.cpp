@@ -126,11 +126,12 @@ void FrmPrincipalTest::startPanel() {
     for (const QString& b : shell::ordemBotoesSecao())
         QCOMPARE(w->findChild<QPushButton*>(b)->isEnabled(), b != desativado);
     QCOMPARE(w->lbldata->text(), u"segunda-feira, 14 de dezembro de 2026"_s);
-    // The sections not shown at start are there once the window has drawn its first frame.
+    // The sections not shown at start come with their first state when first needed.
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QTRY_COMPARE(ran, chamadas);
-    QTRY_VERIFY(w->cbotipocontato);
+    w->montarSecoes();
+    QVERIFY(w->cbotipocontato);
     QCOMPARE(w->cbotipocontato->count(), 7);
     QCOMPARE(w->cbotipocontato->currentText(), u"Nome do contato"_s);
     QCOMPARE(w->lblcontato->text(), u"Exibindo todos os contatos"_s);
@@ -158,20 +159,27 @@ void FrmPrincipalTest::sectionButtonSwitchesPanelAndReloads() {
 }
 
 // The window comes into view with the start screen and the tools; the seven list sections
-// are built right after its first frame, or at once when a click or a unit needs them.
+// are built when a click or a unit first needs them, never by the start itself.
 void FrmPrincipalTest::sectionsComeAfterTheFirstFrame() {
     TestEnvironment env;
     gravarChamadas();
     auto* w = kit::form<frmprincipal>();
     QVERIFY(w->lstcompmes && w->lstnivermes && w->cmdbackup);
     QVERIFY(!w->lstcontato && !w->lstlucrodesp);
+    QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_VERIFY(w->lstlucrodesp);
+    QTRY_COMPARE(inicio.size(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!w->lstcontato && !w->lstlucrodesp);
+    QCOMPARE(w->painelVisivel(), w->picprincipal);
+    // The first click on a section builds them all, with their first state.
+    QTest::mouseClick(w->cmdcontas, Qt::LeftButton);
+    QVERIFY(w->lstlucrodesp && !w->lstlucrodesp->isHidden());
     QCOMPARE(w->lstcontato->columnCount(), 16);
     QCOMPARE(w->cbotipocontato->currentText(), u"Nome do contato"_s);
     QVERIFY(w->optnome->isChecked() && w->optdataconta->isChecked());
-    QCOMPARE(w->painelVisivel(), w->picprincipal);
+    QCOMPARE(w->painelVisivel(), w->piccontas);
     QVERIFY(w->picagenda->isHidden());
     fecharTudo();
 

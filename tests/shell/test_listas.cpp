@@ -63,10 +63,11 @@ private slots:
     void init() {
         env = std::make_unique<TestEnvironment>();
         gravarTudo();
-        // Shown, with its sections built after the first frame, as a user finds it.
+        // Shown, with its sections built as the first click on one builds them.
         w = kit::showForm<frmprincipal>();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTRY_VERIFY(w->lstcontato);
+        w->montarSecoes();
+        QVERIFY(w->lstcontato);
         ran.clear();
     }
     void cleanup() {

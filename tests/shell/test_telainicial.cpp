@@ -207,8 +207,6 @@ void TelaInicialTest::startWhileTheKeyIsDerived() {
     QVERIFY(w->lbldata->text().contains(u"2026"_s));
     w->show();
     QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
-    QTRY_VERIFY(w->cbotipocontato);
-    QCOMPARE(w->cbotipocontato->count(), 7);
     QVERIFY(conexao && conexao->isOpen());
     QVERIFY(env->messages.shown.isEmpty());
     QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
