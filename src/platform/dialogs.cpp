@@ -1,13 +1,19 @@
 // The services of services.h that need the window system: message boxes, file dialogs,
 // shell open and the screen.
+#include "platform/dialogs.h"
+#include "platform/kit/shorttext.h"
 #include "platform/services.h"
 #include "platform/slot.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -33,33 +39,12 @@ class QtMessageBox : public MessageBox {
 public:
     MsgAnswer show(MsgIcon icon, const QString& title, const QString& text, MsgButtons buttons,
                    QWidget* parent) override {
-        QMessageBox box(parent);
-        switch (icon) {
-        case MsgIcon::None:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-        case MsgIcon::Critical:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case MsgIcon::Exclamation:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case MsgIcon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case MsgIcon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        }
-        box.setWindowTitle(title);
-        box.setText(text);
-        if (buttons == MsgButtons::YesNo) {
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-            return box.exec() == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
-        }
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
+        // The parent may close while the box waits: the box then goes with it.
+        QPointer<QMessageBox> box = newMessageBox(icon, title, text, buttons, parent).release();
+        const int answer = box->exec();
+        delete box;
+        if (buttons == MsgButtons::YesNo)
+            return answer == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
         return MsgAnswer::Ok;
     }
 };
@@ -97,6 +82,55 @@ Slot<ShellOpen, DesktopShellOpen> gShell;
 Slot<DisplayInfo, ScreenDisplayInfo> gDisplay;
 
 } // namespace
+
+std::unique_ptr<QMessageBox> newMessageBox(MsgIcon icon, const QString& title, const QString& text,
+                                           MsgButtons buttons, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    switch (icon) {
+    case MsgIcon::None:
+        box->setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Critical:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Exclamation:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Question:
+        box->setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Information:
+        box->setIcon(QMessageBox::Information);
+        break;
+    }
+    box->setWindowTitle(title);
+    // A typed "<b>" is text, never markup; a pasted book shows its beginning and its end,
+    // where a question keeps its closing words.
+    box->setTextFormat(Qt::PlainText);
+    const QString shown = kit::middleCut(text, kMessageChars, kMessageBreaks);
+    box->setText(shown);
+    if (buttons == MsgButtons::YesNo) {
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
+    } else {
+        box->setStandardButtons(QMessageBox::Ok);
+    }
+    // The text wraps, and a word too long for a line (a title without blanks) never makes
+    // the box wider than the screen.
+    const QScreen* screen = parent ? parent->screen() : box->screen();
+    const int room = screen ? screen->availableGeometry().width() : 0;
+    const QList<QLabel*> labels = box->findChildren<QLabel*>();
+    const auto label = std::find_if(labels.begin(), labels.end(),
+                                    [&](const QLabel* l) { return l->text() == shown; });
+    if (room > 0 && !shown.isEmpty() && label != labels.end()) {
+        (*label)->setWordWrap(true);
+        (*label)->setMaximumWidth(room);
+        const int over = box->sizeHint().width() - room;
+        if (over > 0)
+            (*label)->setMaximumWidth(qMax(room - over, 1));
+    }
+    return box;
+}
 
 MessageBox& messageBox() {
     return gMessages.get();

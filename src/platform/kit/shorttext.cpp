@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace kit {
 namespace {
 
@@ -12,10 +14,24 @@ const QChar kEllipsis(0x2026);
 // The role that keeps an item's whole text when it shows less.
 constexpr int kWholeTextRole = Qt::UserRole + 0x4c54;
 
+// The end of a beginning of `text` cut after `n` characters, or one before rather than between
+// the halves of a surrogate pair.
+qsizetype wholeHead(QStringView text, qsizetype n) {
+    return n > 0 && text.at(n - 1).isHighSurrogate() ? n - 1 : n;
+}
+
+// The start of an end of `text` cut before character `i`, or one after rather than between
+// the halves of a surrogate pair.
+qsizetype wholeTail(QStringView text, qsizetype i) {
+    return i < text.size() && text.at(i).isLowSurrogate() ? i + 1 : i;
+}
+
 QString cut(QStringView text, qsizetype n) {
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.first(n).toString() + kEllipsis;
+    return text.first(wholeHead(text, n)).toString() + kEllipsis;
+}
+
+bool isLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 int screenWidth() {
@@ -38,6 +54,35 @@ QString shownText(QByteArrayView utf8) {
     if (utf8.size() <= most)
         return QString::fromUtf8(utf8);
     return cut(QString::fromUtf8(utf8.first(most)), kShownChars);
+}
+
+QString middleCut(QStringView text, qsizetype most, qsizetype breaks) {
+    most = qMax<qsizetype>(most, 2);
+    breaks = qMax<qsizetype>(breaks, 0);
+    const qsizetype n = text.size();
+    if (n <= most && std::count_if(text.begin(), text.end(), isLineBreak) <= breaks)
+        return text.toString();
+    // The beginning ends at its share of characters or before the line break past its share.
+    qsizetype head = 0;
+    qsizetype seen = 0;
+    for (const qsizetype stop = qMin(n, most - most / 2); head < stop; ++head) {
+        if (isLineBreak(text.at(head)) && ++seen > breaks - breaks / 2)
+            break;
+    }
+    while (head > 0 && isLineBreak(text.at(head - 1)))
+        --head;
+    head = wholeHead(text, head);
+    // The end starts after the line break past its share, never before the beginning's end.
+    qsizetype tail = n;
+    seen = 0;
+    for (const qsizetype stop = qMax(head, n - most / 2); tail > stop; --tail) {
+        if (isLineBreak(text.at(tail - 1)) && ++seen > breaks / 2)
+            break;
+    }
+    while (tail < n && isLineBreak(text.at(tail)))
+        ++tail;
+    tail = wholeTail(text, tail);
+    return text.first(head).toString() + kEllipsis + text.sliced(tail).toString();
 }
 
 void addTextItems(QListWidget* list, const QStringList& texts) {
