@@ -3,13 +3,27 @@
 #include "comum/conexao.h"
 #include "comum/paineis.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -58,65 +72,204 @@ QString marcaDoMes(const QDate& hoje) {
            QLatin1Char('/');
 }
 
-// The month scans read every page of two whole tables once and need none of them again: they
-// run on a connection of their own with a small page cache (256 KiB), so that the kept
-// connection's large cache neither grows by those pages (fresh memory, paid for page by page)
-// nor loses the pages it holds for the next actions. The kept connection serves when that one
-// cannot be opened.
-std::shared_ptr<db::Connection> conexaoDasVarreduras() {
-    if (!conexao || !conexao->isOpen())
-        return conexao;
-    auto propria = std::make_shared<db::Connection>();
-    if (!propria->open(conexao->path(), chaveBanco()) ||
-        !propria->execute(QStringLiteral("PRAGMA cache_size = -256")))
-        return conexao;
-    return propria;
-}
+// The rows of one list as the worker read them: the cells of each row in column order, as
+// UTF-8, and each row's key. Plain data: the worker never touches a widget.
+struct Linhas {
+    explicit Linhas(int n) : colunas(n) {}
+    int colunas;
+    std::vector<QByteArray> celulas;
+    std::vector<QVariant> chaves;
+    void celula(const QString& texto) { celulas.push_back(texto.toUtf8()); }
+    void limpar() {
+        celulas.clear();
+        chaves.clear();
+    }
+};
 
-void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje,
-                               const std::shared_ptr<db::Connection>& banco) {
-    lista.clearRows();
-    rsCompromisso = std::make_shared<db::Recordset>();
-    if (rsCompromisso->open(banco,
-                            QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
-                                           "FROM compromisso WHERE instr(Data, ?) > 0 "
-                                           "ORDER BY Data ASC"),
-                            {marcaDoMes(hoje)})) {
-        for (; !rsCompromisso->eof(); rsCompromisso->moveNext()) {
-            const QDate data = lerData(rsCompromisso->text(QStringLiteral("Data")));
-            const int i = lista.addRow(values::shownFromDate(data));
-            lista.setRowKey(i, rsCompromisso->value(QStringLiteral("código")));
-            lista.setCell(i, 1, values::shownText(rsCompromisso->value(QStringLiteral("hora"))));
-            lista.setCell(i, 2, values::shownText(rsCompromisso->value(QStringLiteral("titulo"))));
-            lista.setCell(i, 3, values::shownText(rsCompromisso->value(QStringLiteral("local"))));
-            if (data.isValid())
-                lista.setCell(i, 4, QString::number(hoje.daysTo(data)) + QStringLiteral(" dias"));
+struct Mes {
+    Linhas compromissos{5};
+    Linhas aniversarios{4};
+};
+
+// How often (in rows) a scan looks whether it must stop.
+constexpr std::size_t kLinhasEntreOlhadas = 256;
+
+void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QDate& hoje,
+                          const std::atomic<bool>& parar, Linhas& l) {
+    db::Query q;
+    if (q.open(banco,
+               QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
+                              "FROM compromisso WHERE instr(Data, ?) > 0 "
+                              "ORDER BY Data ASC"),
+               {marcaDoMes(hoje)})) {
+        for (std::size_t i = 1; q.next(); ++i) {
+            if (i % kLinhasEntreOlhadas == 0 && parar.load())
+                break;
+            const QDate data = lerData(q.value(1).toString());
+            l.celula(values::shownFromDate(data));
+            l.celula(values::shownText(q.value(2)));
+            l.celula(values::shownText(q.value(3)));
+            l.celula(values::shownText(q.value(4)));
+            l.celula(data.isValid() ? QString::number(hoje.daysTo(data)) + QStringLiteral(" dias")
+                                    : QString());
+            l.chaves.push_back(q.value(0));
         }
     }
-    rsCompromisso->close();
-    rsCompromisso.reset();
+    if (q.failed() || parar.load())
+        l.limpar();
 }
 
-void carregarAniversariosDoMes(kit::RecordList& lista, const QDate& hoje,
-                               const std::shared_ptr<db::Connection>& banco) {
-    lista.clearRows();
-    rsAgenda = std::make_shared<db::Recordset>();
-    if (rsAgenda->open(banco,
-                       QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
-                                      "FROM agenda WHERE instr(nascimento, ?) > 0 "
-                                      "ORDER BY nascimento"),
-                       {marcaDoMes(hoje)})) {
-        for (; !rsAgenda->eof(); rsAgenda->moveNext()) {
-            const int i = lista.addRow(rsAgenda->text(QStringLiteral("nome")));
-            lista.setRowKey(i, rsAgenda->value(QStringLiteral("código")));
-            lista.setCell(i, 1, values::shownText(rsAgenda->value(QStringLiteral("tel2"))));
-            lista.setCell(i, 2, values::shownText(rsAgenda->value(QStringLiteral("email"))));
-            lista.setCell(
-                i, 3, values::shownFromDate(lerData(rsAgenda->text(QStringLiteral("nascimento")))));
+void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QDate& hoje,
+                          const std::atomic<bool>& parar, Linhas& l) {
+    db::Query q;
+    if (q.open(banco,
+               QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
+                              "FROM agenda WHERE instr(nascimento, ?) > 0 "
+                              "ORDER BY nascimento"),
+               {marcaDoMes(hoje)})) {
+        for (std::size_t i = 1; q.next(); ++i) {
+            if (i % kLinhasEntreOlhadas == 0 && parar.load())
+                break;
+            l.celula(q.value(1).toString());
+            l.celula(values::shownText(q.value(2)));
+            l.celula(values::shownText(q.value(3)));
+            l.celula(values::shownFromDate(lerData(q.value(4).toString())));
+            l.chaves.push_back(q.value(0));
         }
     }
-    rsAgenda->close();
-    rsAgenda.reset();
+    if (q.failed() || parar.load())
+        l.limpar();
+}
+
+std::function<void(EtapaDoMes)>& observador() {
+    static std::function<void(EtapaDoMes)> f;
+    return f;
+}
+
+void etapa(EtapaDoMes e) {
+    if (observador())
+        observador()(e);
+}
+
+// One reading of the month's rows: a worker thread with a connection of its own on the data
+// file, which hands the rows to the panel's lists on the main thread. It lives as a child of
+// lstcompmes, so the window's end stops it; a newer reading replaces it the same way. Stopping
+// sets a flag the scans look at between rows and interrupts the statement under way, then waits
+// for the thread; the rows it may have sent are dropped with the object.
+class LeituraDoMes : public QObject {
+public:
+    LeituraDoMes(kit::RecordList* pai, QString arquivo, QString chave, const QDate& hoje)
+        : QObject(pai), arquivo_(std::move(arquivo)), chave_(std::move(chave)), hoje_(hoje) {
+        thread_ = std::thread([this] { executar(); });
+    }
+    ~LeituraDoMes() override { parar(); }
+    LeituraDoMes(const LeituraDoMes&) = delete;
+    LeituraDoMes& operator=(const LeituraDoMes&) = delete;
+
+    void parar() {
+        if (!thread_.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> g(m_);
+            parar_ = true;
+            if (handle_)
+                sqlite3_interrupt(handle_);
+        }
+        etapa(EtapaDoMes::Parando);
+        thread_.join();
+    }
+
+private:
+    // The scans wait for a writer as long as any connection does, unless they are stopped.
+    static int aguardarBloqueio(void* p, int vezes) {
+        auto* l = static_cast<LeituraDoMes*>(p);
+        constexpr int kPausaMs = 5;
+        if (l->parar_.load() || vezes * kPausaMs >= db::kBusyTimeoutMs)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPausaMs));
+        return 1;
+    }
+
+    void executar();
+    void entregar(const Mes& mes);
+
+    const QString arquivo_;
+    const QString chave_;
+    const QDate hoje_;
+    std::thread thread_;
+    std::mutex m_;
+    std::atomic<bool> parar_{false};
+    sqlite3* handle_ = nullptr; // for sqlite3_interrupt, under m_
+};
+
+// The reading of the newest call, while it runs or its rows wait to be shown.
+QPointer<LeituraDoMes> leituraAtual;
+
+void pararLeituraDoMes() {
+    delete leituraAtual.data();
+}
+
+// The month scans read every page of two whole tables once and need none of them again: their
+// connection has a small page cache (256 KiB), so that the kept connection's large cache neither
+// grows by those pages nor loses the pages it holds for the next actions. Both scans run in one
+// read transaction.
+void LeituraDoMes::executar() {
+    auto mes = std::make_shared<Mes>();
+    {
+        auto banco = std::make_shared<db::Connection>();
+        if (banco->open(arquivo_, chave_)) {
+            sqlite3_busy_handler(banco->handle(), aguardarBloqueio, this);
+            banco->execute(QStringLiteral("PRAGMA cache_size = -256"));
+            {
+                const std::lock_guard<std::mutex> g(m_);
+                handle_ = banco->handle();
+            }
+            if (!parar_.load() && banco->execute(QStringLiteral("BEGIN"))) {
+                lerCompromissosDoMes(banco, hoje_, parar_, mes->compromissos);
+                etapa(EtapaDoMes::Lendo);
+                if (!parar_.load())
+                    lerAniversariosDoMes(banco, hoje_, parar_, mes->aniversarios);
+                banco->execute(QStringLiteral("COMMIT"));
+            }
+            {
+                const std::lock_guard<std::mutex> g(m_);
+                handle_ = nullptr;
+            }
+        }
+    }
+    if (parar_.load())
+        return;
+    etapa(EtapaDoMes::Lidos);
+    if (parar_.load())
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, mes] { entregar(*mes); }, Qt::QueuedConnection);
+}
+
+// On the main thread: the rows into the lists, when this is still the newest reading of the
+// loaded window's panel.
+void LeituraDoMes::entregar(const Mes& mes) {
+    thread_.join();
+    PainelInicio* w = paineis::inicio();
+    if (leituraAtual != this || !w || w->lstcompmes != parent())
+        return;
+    for (auto [lista, linhas, coluna] :
+         {std::tuple(w->lstcompmes, &mes.compromissos, QStringLiteral("0")),
+          std::tuple(w->lstnivermes, &mes.aniversarios, QStringLiteral("3"))}) {
+        lista->clearRows();
+        const auto n = linhas->chaves.size();
+        const auto colunas = std::size_t(linhas->colunas);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t c = 0; c < colunas; ++c)
+                lista->appendCell(QByteArrayView(linhas->celulas[i * colunas + c]));
+            lista->endRow(linhas->chaves[i]);
+        }
+        lista->showAppended();
+        MudarCor(*lista, coluna);
+    }
+    w->lendoMes = false;
+    if (w->mesLido)
+        w->mesLido();
 }
 
 } // namespace
@@ -125,15 +278,34 @@ void carregarTelaInicial() {
     PainelInicio* w = paineis::inicio();
     if (!w)
         return;
+    // A reading of an earlier call still under way stops here: its rows never reach the lists.
+    pararLeituraDoMes();
     abrirConexao();
-    const auto banco = conexaoDasVarreduras();
-    const QDate hoje = platform::clock().today();
+    for (auto* rs : {&rsCompromisso, &rsAgenda}) {
+        if (*rs)
+            (*rs)->close();
+        rs->reset();
+    }
     prepararColunas(*w->lstcompmes, colunasCompromissos());
-    carregarCompromissosDoMes(*w->lstcompmes, hoje, banco);
-    MudarCor(*w->lstcompmes, QStringLiteral("0"));
     prepararColunas(*w->lstnivermes, colunasAniversarios());
-    carregarAniversariosDoMes(*w->lstnivermes, hoje, banco);
-    MudarCor(*w->lstnivermes, QStringLiteral("3"));
+    w->lstcompmes->clearRows();
+    w->lstnivermes->clearRows();
+    if (!conexao || !conexao->isOpen()) {
+        w->lendoMes = false;
+        if (w->mesLido)
+            w->mesLido();
+        return;
+    }
+    static const bool aoSair = [] {
+        // No reading outlives the application object.
+        if (QCoreApplication::instance())
+            qAddPostRoutine(pararLeituraDoMes);
+        return true;
+    }();
+    Q_UNUSED(aoSair);
+    w->lendoMes = true;
+    leituraAtual =
+        new LeituraDoMes(w->lstcompmes, conexao->path(), chaveBanco(), platform::clock().today());
 }
 
 void MudarCor(kit::RecordList& lista, const QString& coluna) {
@@ -153,4 +325,8 @@ void MudarCor(kit::RecordList& lista, const QString& coluna) {
     for (int i = 0; i < linhas; ++i)
         lista.setRowBackground(i, lerData(lista.cell(i, c)) == hoje ? vermelho : branco);
     lista.setCurrentRow(linhas - 1);
+}
+
+void observarLeituraDoMes(std::function<void(EtapaDoMes)> f) {
+    observador() = std::move(f);
 }
