@@ -325,12 +325,12 @@ void TelaInicialTest::sectionClickedDuringTheMonthReading() {
     auto* w = kit::showForm<frmprincipal>();
     QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
     QTRY_COMPARE(etapas->vezesSegurado(), 1);
-    QVERIFY(w->lendoMes);
     QTest::mouseClick(w->cmdagenda, Qt::LeftButton);
     QVERIFY(!w->picagenda->isHidden());
     QCOMPARE(colunaDaLista(w->lstcontato, 1, true), QStringList({u"Carla"_s, u"Eva"_s}));
     QCOMPARE(w->lstcompmes->rowCount(), 0);
     QCOMPARE(w->lstnivermes->rowCount(), 0);
+    QVERIFY(w->lendoMes);
     QCOMPARE(inicio.count(), 0);
 
     etapas->liberar();
