@@ -17,6 +17,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -72,44 +74,55 @@ QString marcaDoMes(const QDate& hoje) {
            QLatin1Char('/');
 }
 
-// The rows of one list as the worker read them: the cells of each row in column order, as
-// UTF-8, and each row's key. Plain data: the worker never touches a widget.
+std::function<void(EtapaDoMes)>& observador() {
+    static std::function<void(EtapaDoMes)> f;
+    return f;
+}
+
+void etapa(EtapaDoMes e) {
+    if (observador())
+        observador()(e);
+}
+
+// The rows of one list as a worker read them: the cells of each row in column order, as UTF-8
+// one after the other, where each cell ends, and each row's key. Plain data: the workers never
+// touch a widget.
 struct Linhas {
-    explicit Linhas(int n) : colunas(n) {}
-    int colunas;
-    std::vector<QByteArray> celulas;
+    QByteArray texto;
+    std::vector<qsizetype> fins;
     std::vector<QVariant> chaves;
-    void celula(const QString& texto) { celulas.push_back(texto.toUtf8()); }
+    void celula(QByteArrayView utf8) {
+        texto.append(utf8);
+        fins.push_back(texto.size());
+    }
+    void celula(const QString& s) { celula(QByteArrayView(s.toUtf8())); }
     void limpar() {
-        celulas.clear();
+        texto.clear();
+        fins.clear();
         chaves.clear();
     }
 };
 
-struct Mes {
-    Linhas compromissos{5};
-    Linhas aniversarios{4};
-};
-
-// How often (in rows) a scan looks whether it must stop.
-constexpr std::size_t kLinhasEntreOlhadas = 256;
-
+// The cells as the list shows them, from the stored texts: free text trimmed with one blank
+// added (shownText), dates "dd/mm/yyyy" or "" when the text is no date. A scan stops at the row
+// where it is told to. The appointments' scan reports Lendo once its view of the file is taken
+// (its first row read).
 void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QDate& hoje,
                           const std::atomic<bool>& parar, Linhas& l) {
     db::Query q;
+    QByteArray rascunho;
     if (q.open(banco,
                QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
                               "FROM compromisso WHERE instr(Data, ?) > 0 "
                               "ORDER BY Data ASC"),
                {marcaDoMes(hoje)})) {
-        for (std::size_t i = 1; q.next(); ++i) {
-            if (i % kLinhasEntreOlhadas == 0 && parar.load())
-                break;
-            const QDate data = lerData(q.value(1).toString());
+        q.readAhead();
+        etapa(EtapaDoMes::Lendo);
+        while (!parar.load() && q.next()) {
+            const QDate data = lerData(q.text(1));
             l.celula(values::shownFromDate(data));
-            l.celula(values::shownText(q.value(2)));
-            l.celula(values::shownText(q.value(3)));
-            l.celula(values::shownText(q.value(4)));
+            for (int c = 2; c <= 4; ++c)
+                l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
             l.celula(data.isValid() ? QString::number(hoje.daysTo(data)) + QStringLiteral(" dias")
                                     : QString());
             l.chaves.push_back(q.value(0));
@@ -122,18 +135,17 @@ void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
 void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QDate& hoje,
                           const std::atomic<bool>& parar, Linhas& l) {
     db::Query q;
+    QByteArray rascunho;
     if (q.open(banco,
                QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
                               "FROM agenda WHERE instr(nascimento, ?) > 0 "
                               "ORDER BY nascimento"),
                {marcaDoMes(hoje)})) {
-        for (std::size_t i = 1; q.next(); ++i) {
-            if (i % kLinhasEntreOlhadas == 0 && parar.load())
-                break;
-            l.celula(q.value(1).toString());
-            l.celula(values::shownText(q.value(2)));
-            l.celula(values::shownText(q.value(3)));
-            l.celula(values::shownFromDate(lerData(q.value(4).toString())));
+        while (!parar.load() && q.next()) {
+            l.celula(q.utf8(1)); // the name as it is stored
+            for (int c = 2; c <= 3; ++c)
+                l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
+            l.celula(values::shownFromDate(lerData(q.text(4))));
             l.chaves.push_back(q.value(0));
         }
     }
@@ -141,45 +153,45 @@ void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
         l.limpar();
 }
 
-std::function<void(EtapaDoMes)>& observador() {
-    static std::function<void(EtapaDoMes)> f;
-    return f;
-}
-
-void etapa(EtapaDoMes e) {
-    if (observador())
-        observador()(e);
-}
-
-// One reading of the month's rows: a worker thread with a connection of its own on the data
-// file, which hands the rows to the panel's lists on the main thread. It lives as a child of
-// lstcompmes, so the window's end stops it; a newer reading replaces it the same way. Stopping
-// sets a flag the scans look at between rows and interrupts the statement under way, then waits
-// for the thread; the rows it may have sent are dropped with the object.
+// One reading of the month's rows: two worker threads side by side, each scanning one table
+// through a connection of its own on the data file, and the rows handed to the panel's lists on
+// the main thread once both are read. The reading lives as a child of lstcompmes, so the
+// window's end stops it; a newer reading replaces it the same way. Stopping sets a flag the
+// scans look at between rows and interrupts the statements under way, then waits for the
+// threads; rows already sent are dropped with the object.
 class LeituraDoMes : public QObject {
 public:
     LeituraDoMes(kit::RecordList* pai, QString arquivo, QString chave, const QDate& hoje)
         : QObject(pai), arquivo_(std::move(arquivo)), chave_(std::move(chave)), hoje_(hoje) {
-        thread_ = std::thread([this] { executar(); });
+        for (std::size_t k = 0; k < kVarreduras; ++k)
+            varreduras_[k].thread = std::thread([this, k] { varrer(k); });
     }
     ~LeituraDoMes() override { parar(); }
     LeituraDoMes(const LeituraDoMes&) = delete;
     LeituraDoMes& operator=(const LeituraDoMes&) = delete;
 
     void parar() {
-        if (!thread_.joinable())
+        if (!varreduras_[0].thread.joinable())
             return;
         {
             const std::lock_guard<std::mutex> g(m_);
             parar_ = true;
-            if (handle_)
-                sqlite3_interrupt(handle_);
+            for (Varredura& v : varreduras_)
+                if (v.handle)
+                    sqlite3_interrupt(v.handle);
         }
         etapa(EtapaDoMes::Parando);
-        thread_.join();
+        esperar();
     }
 
 private:
+    static constexpr std::size_t kVarreduras = 2; // the appointments, the birthdays
+    struct Varredura {
+        std::thread thread;
+        sqlite3* handle = nullptr; // for sqlite3_interrupt, under m_
+        Linhas linhas;
+    };
+
     // The scans wait for a writer as long as any connection does, unless they are stopped.
     static int aguardarBloqueio(void* p, int vezes) {
         auto* l = static_cast<LeituraDoMes*>(p);
@@ -190,16 +202,21 @@ private:
         return 1;
     }
 
-    void executar();
-    void entregar(const Mes& mes);
+    void varrer(std::size_t k);
+    void esperar() {
+        for (Varredura& v : varreduras_)
+            if (v.thread.joinable())
+                v.thread.join();
+    }
+    void entregar();
 
     const QString arquivo_;
     const QString chave_;
     const QDate hoje_;
-    std::thread thread_;
+    std::array<Varredura, kVarreduras> varreduras_;
     std::mutex m_;
     std::atomic<bool> parar_{false};
-    sqlite3* handle_ = nullptr; // for sqlite3_interrupt, under m_
+    std::atomic<int> emCurso_{int(kVarreduras)};
 };
 
 // The reading of the newest call, while it runs or its rows wait to be shown.
@@ -210,62 +227,63 @@ void pararLeituraDoMes() {
 }
 
 // The month scans read every page of two whole tables once and need none of them again: their
-// connection has a small page cache (256 KiB), so that the kept connection's large cache neither
-// grows by those pages nor loses the pages it holds for the next actions. Both scans run in one
-// read transaction.
-void LeituraDoMes::executar() {
-    auto mes = std::make_shared<Mes>();
+// connections have a small page cache (256 KiB), so that the kept connection's large cache
+// neither grows by those pages nor loses the pages it holds for the next actions.
+void LeituraDoMes::varrer(std::size_t k) {
+    Varredura& v = varreduras_[k];
     {
         auto banco = std::make_shared<db::Connection>();
-        if (banco->open(arquivo_, chave_)) {
+        if (!parar_.load() && banco->open(arquivo_, chave_)) {
             sqlite3_busy_handler(banco->handle(), aguardarBloqueio, this);
             banco->execute(QStringLiteral("PRAGMA cache_size = -256"));
             {
                 const std::lock_guard<std::mutex> g(m_);
-                handle_ = banco->handle();
+                v.handle = banco->handle();
             }
-            if (!parar_.load() && banco->execute(QStringLiteral("BEGIN"))) {
-                lerCompromissosDoMes(banco, hoje_, parar_, mes->compromissos);
-                etapa(EtapaDoMes::Lendo);
-                if (!parar_.load())
-                    lerAniversariosDoMes(banco, hoje_, parar_, mes->aniversarios);
-                banco->execute(QStringLiteral("COMMIT"));
-            }
+            if (k == 0)
+                lerCompromissosDoMes(banco, hoje_, parar_, v.linhas);
+            else
+                lerAniversariosDoMes(banco, hoje_, parar_, v.linhas);
             {
                 const std::lock_guard<std::mutex> g(m_);
-                handle_ = nullptr;
+                v.handle = nullptr;
             }
         }
     }
-    if (parar_.load())
+    // The last scan to end hands the rows over.
+    if (emCurso_.fetch_sub(1) != 1 || parar_.load())
         return;
     etapa(EtapaDoMes::Lidos);
-    if (parar_.load())
-        return;
-    QMetaObject::invokeMethod(
-        this, [this, mes] { entregar(*mes); }, Qt::QueuedConnection);
+    if (!parar_.load())
+        QMetaObject::invokeMethod(
+            this, [this] { entregar(); }, Qt::QueuedConnection);
 }
 
 // On the main thread: the rows into the lists, when this is still the newest reading of the
 // loaded window's panel.
-void LeituraDoMes::entregar(const Mes& mes) {
-    thread_.join();
+void LeituraDoMes::entregar() {
+    esperar();
     PainelInicio* w = paineis::inicio();
     if (leituraAtual != this || !w || w->lstcompmes != parent())
         return;
     for (auto [lista, linhas, coluna] :
-         {std::tuple(w->lstcompmes, &mes.compromissos, QStringLiteral("0")),
-          std::tuple(w->lstnivermes, &mes.aniversarios, QStringLiteral("3"))}) {
+         {std::tuple(w->lstcompmes, &varreduras_[0].linhas, QStringLiteral("0")),
+          std::tuple(w->lstnivermes, &varreduras_[1].linhas, QStringLiteral("3"))}) {
         lista->clearRows();
-        const auto n = linhas->chaves.size();
-        const auto colunas = std::size_t(linhas->colunas);
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::size_t c = 0; c < colunas; ++c)
-                lista->appendCell(QByteArrayView(linhas->celulas[i * colunas + c]));
+        const std::size_t colunas =
+            linhas->fins.size() / std::max<std::size_t>(1, linhas->chaves.size());
+        const QByteArrayView texto(linhas->texto);
+        qsizetype inicio = 0;
+        for (std::size_t i = 0, c = 0; i < linhas->chaves.size(); ++i) {
+            for (const std::size_t fim = c + colunas; c < fim; ++c) {
+                lista->appendCell(texto.sliced(inicio, linhas->fins[c] - inicio));
+                inicio = linhas->fins[c];
+            }
             lista->endRow(linhas->chaves[i]);
         }
         lista->showAppended();
         MudarCor(*lista, coluna);
+        linhas->limpar();
     }
     w->lendoMes = false;
     if (w->mesLido)
