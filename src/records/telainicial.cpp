@@ -17,7 +17,6 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -266,12 +265,11 @@ void LeituraDoMes::entregar() {
     PainelInicio* w = paineis::inicio();
     if (leituraAtual != this || !w || w->lstcompmes != parent())
         return;
-    for (auto [lista, linhas, coluna] :
-         {std::tuple(w->lstcompmes, &varreduras_[0].linhas, QStringLiteral("0")),
-          std::tuple(w->lstnivermes, &varreduras_[1].linhas, QStringLiteral("3"))}) {
+    for (auto [lista, linhas, colunas, coluna] :
+         {std::tuple(w->lstcompmes, &varreduras_[0].linhas, std::size_t(5), QStringLiteral("0")),
+          std::tuple(w->lstnivermes, &varreduras_[1].linhas, std::size_t(4),
+                     QStringLiteral("3"))}) {
         lista->clearRows();
-        const std::size_t colunas =
-            linhas->fins.size() / std::max<std::size_t>(1, linhas->chaves.size());
         const QByteArrayView texto(linhas->texto);
         qsizetype inicio = 0;
         for (std::size_t i = 0, c = 0; i < linhas->chaves.size(); ++i) {
@@ -299,6 +297,10 @@ void carregarTelaInicial() {
     // A reading of an earlier call still under way stops here: its rows never reach the lists.
     pararLeituraDoMes();
     abrirConexao();
+    // Its failure message lets events run, the window's closing among them.
+    w = paineis::inicio();
+    if (!w)
+        return;
     for (auto* rs : {&rsCompromisso, &rsAgenda}) {
         if (*rs)
             (*rs)->close();
