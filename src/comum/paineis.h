@@ -3,6 +3,8 @@
 // names. The main window hands them to the units while it is loaded; a unit reaches only
 // the panel it fills (the list outputs reach every list panel).
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +24,11 @@ struct PainelInicio {
     QLabel* lblregistro = nullptr;
     QPushButton* cmdcomprar2 = nullptr;
     QLabel* imgsite = nullptr;
+    // The month's rows are read on a worker thread and come after carregarTelaInicial returns
+    // (records/telainicial.h): lendoMes holds while a reading is under way, and mesLido (when
+    // set) runs each time both lists hold the rows of the newest call.
+    bool lendoMes = false;
+    std::function<void()> mesLido;
 };
 
 struct PainelContatos {

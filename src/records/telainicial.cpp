@@ -3,13 +3,28 @@
 #include "comum/conexao.h"
 #include "comum/paineis.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -58,65 +73,219 @@ QString marcaDoMes(const QDate& hoje) {
            QLatin1Char('/');
 }
 
-// The month scans read every page of two whole tables once and need none of them again: they
-// run on a connection of their own with a small page cache (256 KiB), so that the kept
-// connection's large cache neither grows by those pages (fresh memory, paid for page by page)
-// nor loses the pages it holds for the next actions. The kept connection serves when that one
-// cannot be opened.
-std::shared_ptr<db::Connection> conexaoDasVarreduras() {
-    if (!conexao || !conexao->isOpen())
-        return conexao;
-    auto propria = std::make_shared<db::Connection>();
-    if (!propria->open(conexao->path(), chaveBanco()) ||
-        !propria->execute(QStringLiteral("PRAGMA cache_size = -256")))
-        return conexao;
-    return propria;
+std::function<void(EtapaDoMes)>& observador() {
+    static std::function<void(EtapaDoMes)> f;
+    return f;
 }
 
-void carregarCompromissosDoMes(kit::RecordList& lista, const QDate& hoje,
-                               const std::shared_ptr<db::Connection>& banco) {
-    lista.clearRows();
-    rsCompromisso = std::make_shared<db::Recordset>();
-    if (rsCompromisso->open(banco,
-                            QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
-                                           "FROM compromisso WHERE instr(Data, ?) > 0 "
-                                           "ORDER BY Data ASC"),
-                            {marcaDoMes(hoje)})) {
-        for (; !rsCompromisso->eof(); rsCompromisso->moveNext()) {
-            const QDate data = lerData(rsCompromisso->text(QStringLiteral("Data")));
-            const int i = lista.addRow(values::shownFromDate(data));
-            lista.setRowKey(i, rsCompromisso->value(QStringLiteral("código")));
-            lista.setCell(i, 1, values::shownText(rsCompromisso->value(QStringLiteral("hora"))));
-            lista.setCell(i, 2, values::shownText(rsCompromisso->value(QStringLiteral("titulo"))));
-            lista.setCell(i, 3, values::shownText(rsCompromisso->value(QStringLiteral("local"))));
-            if (data.isValid())
-                lista.setCell(i, 4, QString::number(hoje.daysTo(data)) + QStringLiteral(" dias"));
-        }
-    }
-    rsCompromisso->close();
-    rsCompromisso.reset();
+void etapa(EtapaDoMes e) {
+    if (observador())
+        observador()(e);
 }
 
-void carregarAniversariosDoMes(kit::RecordList& lista, const QDate& hoje,
-                               const std::shared_ptr<db::Connection>& banco) {
-    lista.clearRows();
-    rsAgenda = std::make_shared<db::Recordset>();
-    if (rsAgenda->open(banco,
-                       QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
-                                      "FROM agenda WHERE instr(nascimento, ?) > 0 "
-                                      "ORDER BY nascimento"),
-                       {marcaDoMes(hoje)})) {
-        for (; !rsAgenda->eof(); rsAgenda->moveNext()) {
-            const int i = lista.addRow(rsAgenda->text(QStringLiteral("nome")));
-            lista.setRowKey(i, rsAgenda->value(QStringLiteral("código")));
-            lista.setCell(i, 1, values::shownText(rsAgenda->value(QStringLiteral("tel2"))));
-            lista.setCell(i, 2, values::shownText(rsAgenda->value(QStringLiteral("email"))));
-            lista.setCell(
-                i, 3, values::shownFromDate(lerData(rsAgenda->text(QStringLiteral("nascimento")))));
+// The rows of one list as a worker read them: the cells of each row in column order, as UTF-8
+// one after the other, where each cell ends, and each row's key. Plain data: the workers never
+// touch a widget.
+struct Linhas {
+    QByteArray texto;
+    std::vector<qsizetype> fins;
+    std::vector<QVariant> chaves;
+    void celula(QByteArrayView utf8) {
+        texto.append(utf8);
+        fins.push_back(texto.size());
+    }
+    void celula(const QString& s) { celula(QByteArrayView(s.toUtf8())); }
+    void limpar() {
+        texto.clear();
+        fins.clear();
+        chaves.clear();
+    }
+};
+
+// The cells as the list shows them, from the stored texts: free text trimmed with one blank
+// added (shownText), dates "dd/mm/yyyy" or "" when the text is no date. A scan stops at the row
+// where it is told to. The appointments' scan reports Lendo once its view of the file is taken
+// (its first row read).
+void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QDate& hoje,
+                          const std::atomic<bool>& parar, Linhas& l) {
+    db::Query q;
+    QByteArray rascunho;
+    if (q.open(banco,
+               QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
+                              "FROM compromisso WHERE instr(Data, ?) > 0 "
+                              "ORDER BY Data ASC"),
+               {marcaDoMes(hoje)})) {
+        q.readAhead();
+        etapa(EtapaDoMes::Lendo);
+        while (!parar.load() && q.next()) {
+            const QDate data = lerData(q.text(1));
+            l.celula(values::shownFromDate(data));
+            for (int c = 2; c <= 4; ++c)
+                l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
+            l.celula(data.isValid() ? QString::number(hoje.daysTo(data)) + QStringLiteral(" dias")
+                                    : QString());
+            l.chaves.push_back(q.value(0));
         }
     }
-    rsAgenda->close();
-    rsAgenda.reset();
+    if (q.failed() || parar.load())
+        l.limpar();
+}
+
+void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QDate& hoje,
+                          const std::atomic<bool>& parar, Linhas& l) {
+    db::Query q;
+    QByteArray rascunho;
+    if (q.open(banco,
+               QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
+                              "FROM agenda WHERE instr(nascimento, ?) > 0 "
+                              "ORDER BY nascimento"),
+               {marcaDoMes(hoje)})) {
+        while (!parar.load() && q.next()) {
+            l.celula(q.utf8(1)); // the name as it is stored
+            for (int c = 2; c <= 3; ++c)
+                l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
+            l.celula(values::shownFromDate(lerData(q.text(4))));
+            l.chaves.push_back(q.value(0));
+        }
+    }
+    if (q.failed() || parar.load())
+        l.limpar();
+}
+
+// One reading of the month's rows: two worker threads side by side, each scanning one table
+// through a connection of its own on the data file, and the rows handed to the panel's lists on
+// the main thread once both are read. The reading lives as a child of lstcompmes, so the
+// window's end stops it; a newer reading replaces it the same way. Stopping sets a flag the
+// scans look at between rows and interrupts the statements under way, then waits for the
+// threads; rows already sent are dropped with the object.
+class LeituraDoMes : public QObject {
+public:
+    LeituraDoMes(kit::RecordList* pai, QString arquivo, QString chave, const QDate& hoje)
+        : QObject(pai), arquivo_(std::move(arquivo)), chave_(std::move(chave)), hoje_(hoje) {
+        for (std::size_t k = 0; k < kVarreduras; ++k)
+            varreduras_[k].thread = std::thread([this, k] { varrer(k); });
+    }
+    ~LeituraDoMes() override { parar(); }
+    LeituraDoMes(const LeituraDoMes&) = delete;
+    LeituraDoMes& operator=(const LeituraDoMes&) = delete;
+
+    void parar() {
+        if (!varreduras_[0].thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> g(m_);
+            parar_ = true;
+            for (Varredura& v : varreduras_)
+                if (v.handle)
+                    sqlite3_interrupt(v.handle);
+        }
+        etapa(EtapaDoMes::Parando);
+        esperar();
+    }
+
+private:
+    static constexpr std::size_t kVarreduras = 2; // the appointments, the birthdays
+    struct Varredura {
+        std::thread thread;
+        sqlite3* handle = nullptr; // for sqlite3_interrupt, under m_
+        Linhas linhas;
+    };
+
+    // The scans wait for a writer as long as any connection does, unless they are stopped.
+    static int aguardarBloqueio(void* p, int vezes) {
+        auto* l = static_cast<LeituraDoMes*>(p);
+        constexpr int kPausaMs = 5;
+        if (l->parar_.load() || vezes * kPausaMs >= db::kBusyTimeoutMs)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPausaMs));
+        return 1;
+    }
+
+    void varrer(std::size_t k);
+    void esperar() {
+        for (Varredura& v : varreduras_)
+            if (v.thread.joinable())
+                v.thread.join();
+    }
+    void entregar();
+
+    const QString arquivo_;
+    const QString chave_;
+    const QDate hoje_;
+    std::array<Varredura, kVarreduras> varreduras_;
+    std::mutex m_;
+    std::atomic<bool> parar_{false};
+    std::atomic<int> emCurso_{int(kVarreduras)};
+};
+
+// The reading of the newest call, while it runs or its rows wait to be shown.
+QPointer<LeituraDoMes> leituraAtual;
+
+void pararLeituraDoMes() {
+    delete leituraAtual.data();
+}
+
+// The month scans read every page of two whole tables once and need none of them again: their
+// connections have a small page cache (256 KiB), so that the kept connection's large cache
+// neither grows by those pages nor loses the pages it holds for the next actions.
+void LeituraDoMes::varrer(std::size_t k) {
+    Varredura& v = varreduras_[k];
+    {
+        auto banco = std::make_shared<db::Connection>();
+        if (!parar_.load() && banco->open(arquivo_, chave_)) {
+            sqlite3_busy_handler(banco->handle(), aguardarBloqueio, this);
+            banco->execute(QStringLiteral("PRAGMA cache_size = -256"));
+            {
+                const std::lock_guard<std::mutex> g(m_);
+                v.handle = banco->handle();
+            }
+            if (k == 0)
+                lerCompromissosDoMes(banco, hoje_, parar_, v.linhas);
+            else
+                lerAniversariosDoMes(banco, hoje_, parar_, v.linhas);
+            {
+                const std::lock_guard<std::mutex> g(m_);
+                v.handle = nullptr;
+            }
+        }
+    }
+    // The last scan to end hands the rows over.
+    if (emCurso_.fetch_sub(1) != 1 || parar_.load())
+        return;
+    etapa(EtapaDoMes::Lidos);
+    if (!parar_.load())
+        QMetaObject::invokeMethod(
+            this, [this] { entregar(); }, Qt::QueuedConnection);
+}
+
+// On the main thread: the rows into the lists, when this is still the newest reading of the
+// loaded window's panel.
+void LeituraDoMes::entregar() {
+    esperar();
+    PainelInicio* w = paineis::inicio();
+    if (leituraAtual != this || !w || w->lstcompmes != parent())
+        return;
+    for (auto [lista, linhas, colunas, coluna] :
+         {std::tuple(w->lstcompmes, &varreduras_[0].linhas, std::size_t(5), QStringLiteral("0")),
+          std::tuple(w->lstnivermes, &varreduras_[1].linhas, std::size_t(4),
+                     QStringLiteral("3"))}) {
+        lista->clearRows();
+        const QByteArrayView texto(linhas->texto);
+        qsizetype inicio = 0;
+        for (std::size_t i = 0, c = 0; i < linhas->chaves.size(); ++i) {
+            for (const std::size_t fim = c + colunas; c < fim; ++c) {
+                lista->appendCell(texto.sliced(inicio, linhas->fins[c] - inicio));
+                inicio = linhas->fins[c];
+            }
+            lista->endRow(linhas->chaves[i]);
+        }
+        lista->showAppended();
+        MudarCor(*lista, coluna);
+        linhas->limpar();
+    }
+    w->lendoMes = false;
+    if (w->mesLido)
+        w->mesLido();
 }
 
 } // namespace
@@ -125,15 +294,38 @@ void carregarTelaInicial() {
     PainelInicio* w = paineis::inicio();
     if (!w)
         return;
+    // A reading of an earlier call still under way stops here: its rows never reach the lists.
+    pararLeituraDoMes();
     abrirConexao();
-    const auto banco = conexaoDasVarreduras();
-    const QDate hoje = platform::clock().today();
+    // Its failure message lets events run, the window's closing among them.
+    w = paineis::inicio();
+    if (!w)
+        return;
+    for (auto* rs : {&rsCompromisso, &rsAgenda}) {
+        if (*rs)
+            (*rs)->close();
+        rs->reset();
+    }
     prepararColunas(*w->lstcompmes, colunasCompromissos());
-    carregarCompromissosDoMes(*w->lstcompmes, hoje, banco);
-    MudarCor(*w->lstcompmes, QStringLiteral("0"));
     prepararColunas(*w->lstnivermes, colunasAniversarios());
-    carregarAniversariosDoMes(*w->lstnivermes, hoje, banco);
-    MudarCor(*w->lstnivermes, QStringLiteral("3"));
+    w->lstcompmes->clearRows();
+    w->lstnivermes->clearRows();
+    if (!conexao || !conexao->isOpen()) {
+        w->lendoMes = false;
+        if (w->mesLido)
+            w->mesLido();
+        return;
+    }
+    static const bool aoSair = [] {
+        // No reading outlives the application object.
+        if (QCoreApplication::instance())
+            qAddPostRoutine(pararLeituraDoMes);
+        return true;
+    }();
+    Q_UNUSED(aoSair);
+    w->lendoMes = true;
+    leituraAtual =
+        new LeituraDoMes(w->lstcompmes, conexao->path(), chaveBanco(), platform::clock().today());
 }
 
 void MudarCor(kit::RecordList& lista, const QString& coluna) {
@@ -153,4 +345,8 @@ void MudarCor(kit::RecordList& lista, const QString& coluna) {
     for (int i = 0; i < linhas; ++i)
         lista.setRowBackground(i, lerData(lista.cell(i, c)) == hoje ? vermelho : branco);
     lista.setCurrentRow(linhas - 1);
+}
+
+void observarLeituraDoMes(std::function<void(EtapaDoMes)> f) {
+    observador() = std::move(f);
 }

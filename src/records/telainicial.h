@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kit {
 class RecordList;
 } // namespace kit
@@ -13,6 +15,15 @@ class RecordList;
 // marks both with MudarCor. Opens the connection with abrirConexao and leaves it open;
 // closes and releases rsCompromisso and rsAgenda. Shows no message of its own: a query that
 // fails leaves its list empty.
+//
+// The two month scans read whole tables: they run side by side on two worker threads, each
+// with a connection of its own on the same file and key, so that the main thread is free while
+// they read. The call sets the headers, empties both lists, sets the panel's lendoMes and
+// returns; the rows come on the main thread once both scans are over, then the lists are
+// marked, lendoMes is cleared and the panel's mesLido runs. A call while a reading is under way
+// stops that reading first: its rows never reach the lists. When the window goes, its reading
+// is stopped and waited for; so it is when the application object ends. With no open
+// connection the lists stay empty, and mesLido runs before the call returns.
 void carregarTelaInicial();
 
 // Marks the rows of `lista` whose date cell is today's date (year included): a red
@@ -22,3 +33,13 @@ void carregarTelaInicial();
 // other text is never marked. An empty list is left untouched. A column text that is not a
 // column of the list marks nothing and clears the rows' backgrounds.
 void MudarCor(kit::RecordList& lista, const QString& coluna);
+
+// For the tests: the steps of the month's reading, reported as they happen. Lendo and Lidos run
+// on a worker thread: the appointments' scan has read its first row (it holds its view of the
+// file) and reads the rest next; both scans are over and the rows are about to be handed to the
+// lists. Parando runs on the main thread: a reading under way is being stopped (its window
+// goes, a newer reading replaces it, or the application ends) and is then waited for. A test may
+// hold a worker inside the callback, and must let it go at Parando. Set it only while no reading
+// runs.
+enum class EtapaDoMes { Lendo, Lidos, Parando };
+void observarLeituraDoMes(std::function<void(EtapaDoMes)> observador);

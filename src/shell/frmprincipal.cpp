@@ -55,6 +55,11 @@ frmprincipal::frmprincipal(QWidget* parent) : kit::Form(parent) {
     grade->setSpacing(0);
     montarMenu(grade);
     montarPaineis(grade);
+    // The start panel's rows come from a worker thread, after its loader has returned.
+    mesLido = [this] {
+        if (std::exchange(inicioAguardaMes, false))
+            emit primeiroPainelCarregado();
+    };
 }
 
 frmprincipal::~frmprincipal() = default;
@@ -129,7 +134,11 @@ void frmprincipal::concluirInicio() {
             shell::chamar(s.carregador);
     if (!inicioSoCarregador && !botao.isEmpty())
         clicar(botao);
-    emit primeiroPainelCarregado();
+    // The start panel holds its rows once its month's reading is over.
+    if (lendoMes)
+        inicioAguardaMes = true;
+    else
+        emit primeiroPainelCarregado();
 }
 
 void frmprincipal::depoisDoPrimeiroQuadro() {

@@ -91,7 +91,8 @@ public:
 
 signals:
     // Start-up has opened the connection and run the first panel's loader (or the start
-    // action): the panel holds its rows.
+    // action): the panel holds its rows (the start panel's, read on a worker thread, once
+    // they have come).
     void primeiroPainelCarregado();
 
 protected:
@@ -140,6 +141,7 @@ private:
     bool chavePronta = false;
     bool primeiroQuadro = false;
     bool inicioConcluido = false;
+    bool inicioAguardaMes = false; // primeiroPainelCarregado waits for the start panel's rows
     int secoesMostradas = 0;
     int secoesNoInicio = 0;
 };

@@ -11,9 +11,14 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +99,49 @@ QStringList cabecalhos(const kit::RecordList* l) {
     return t;
 }
 
+// Notes the steps of the month's reading and holds its worker at one step, each time it gets
+// there, until the test lets it go once (liberar) or the reading is stopped (Parando). A hold
+// gives up after a while, so that a fault fails the test instead of hanging it.
+class Etapas {
+public:
+    explicit Etapas(EtapaDoMes segurar) : segurar(segurar) {}
+    void anotar(EtapaDoMes e) {
+        std::unique_lock<std::mutex> lk(m);
+        vistas << e;
+        if (e == EtapaDoMes::Parando)
+            ++liberacoes;
+        if (e == segurar) {
+            ++segurados;
+            cv.notify_all();
+            if (cv.wait_for(lk, std::chrono::seconds(20), [this] { return liberacoes > 0; }))
+                --liberacoes;
+        }
+        cv.notify_all();
+    }
+    void liberar() {
+        const std::lock_guard<std::mutex> g(m);
+        ++liberacoes;
+        cv.notify_all();
+    }
+    // How many times a worker got to the step held.
+    int vezesSegurado() {
+        const std::lock_guard<std::mutex> g(m);
+        return segurados;
+    }
+    QList<EtapaDoMes> lista() {
+        const std::lock_guard<std::mutex> g(m);
+        return vistas;
+    }
+
+private:
+    const EtapaDoMes segurar;
+    std::mutex m;
+    std::condition_variable cv;
+    QList<EtapaDoMes> vistas;
+    int segurados = 0;
+    int liberacoes = 0;
+};
+
 } // namespace
 
 class TelaInicialTest : public QObject {
@@ -104,6 +152,9 @@ private slots:
         if (auto* f = kit::loadedForm<frmprincipal>())
             kit::unloadForm(f);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The window and its reading are gone: nothing calls the observer any more.
+        observarLeituraDoMes(nullptr);
+        etapas.reset();
         fecharConexao();
         env.reset();
     }
@@ -112,6 +163,10 @@ private slots:
     void startWhileTheKeyIsDerived();
     void sectionChosenBeforeTheKeyIsReady_data();
     void sectionChosenBeforeTheKeyIsReady();
+    void sectionClickedDuringTheMonthReading();
+    void closingDuringTheMonthReading_data();
+    void closingDuringTheMonthReading();
+    void newerReadingReplacesOneUnderWay();
     void birthdaysOfTheMonth();
     void emptyMonth();
     void failedQueryLeavesListsEmpty();
@@ -122,8 +177,17 @@ private slots:
     void mudarCorManyRows();
 
 private:
+    // Observes the month's reading from now on, holding its worker at `segurar`.
+    void observar(EtapaDoMes segurar);
+
     std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<Etapas> etapas;
 };
+
+void TelaInicialTest::observar(EtapaDoMes segurar) {
+    etapas = std::make_unique<Etapas>(segurar);
+    observarLeituraDoMes([e = etapas.get()](EtapaDoMes x) { e->anotar(x); });
+}
 
 // The start at the default panel lists December's appointments of every year, in date order.
 void TelaInicialTest::appointmentsOfTheMonth() {
@@ -166,7 +230,9 @@ void TelaInicialTest::appointmentsOfTheMonth() {
 
     // A second run rebuilds the lists instead of adding to them.
     carregarTelaInicial();
+    QTRY_VERIFY(!w->lendoMes);
     QCOMPARE(l->rowCount(), 5);
+    QCOMPARE(l->currentRow(), 4);
 }
 
 // With the key ready before the window is built, the window still comes first: the start
@@ -246,6 +312,93 @@ void TelaInicialTest::sectionChosenBeforeTheKeyIsReady() {
     QVERIFY(env->messages.shown.isEmpty());
 }
 
+// The month's reading runs off the main thread: a section clicked while it is held in the middle
+// of its scans shows its own rows at once; the start panel's rows come when the reading ends.
+void TelaInicialTest::sectionClickedDuringTheMonthReading() {
+    semear(*env, {{"2026/12/15", "amanhã"}, {"2026/12/14", "hoje"}},
+           {{"Eva", "1985/11/12"}, {"Carla", "2026/12/14"}});
+    if (QTest::currentTestFailed())
+        return;
+    observar(EtapaDoMes::Lendo);
+    auto* w = kit::showForm<frmprincipal>();
+    QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
+    QTRY_COMPARE(etapas->vezesSegurado(), 1);
+    QTest::mouseClick(w->cmdagenda, Qt::LeftButton);
+    QVERIFY(!w->picagenda->isHidden());
+    QCOMPARE(colunaDaLista(w->lstcontato, 1, true), QStringList({u"Carla"_s, u"Eva"_s}));
+    QCOMPARE(w->lstcompmes->rowCount(), 0);
+    QCOMPARE(w->lstnivermes->rowCount(), 0);
+    QVERIFY(w->lendoMes);
+    QCOMPARE(inicio.count(), 0);
+
+    etapas->liberar();
+    QTRY_COMPARE(inicio.count(), 1);
+    QVERIFY(!w->lendoMes);
+    QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"hoje "_s, u"amanhã "_s}));
+    QCOMPARE(coluna(w->lstcompmes, 4), QStringList({u"0 dias"_s, u"1 dias"_s}));
+    QCOMPARE(marcadas(w->lstcompmes), QList<bool>({true, false}));
+    QCOMPARE(w->lstcompmes->currentRow(), 1);
+    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
+    QCOMPARE(marcadas(w->lstnivermes), QList<bool>({true}));
+    QCOMPARE(etapas->lista(), QList<EtapaDoMes>({EtapaDoMes::Lendo, EtapaDoMes::Lidos}));
+    // The section chosen stays in view.
+    QVERIFY(!w->picagenda->isHidden());
+    QVERIFY(w->picprincipal->isHidden());
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+void TelaInicialTest::closingDuringTheMonthReading_data() {
+    QTest::addColumn<EtapaDoMes>("segurar");
+    QTest::newRow("no meio das varreduras") << EtapaDoMes::Lendo;
+    QTest::newRow("linhas lidas, não entregues") << EtapaDoMes::Lidos;
+}
+
+// Closing the main window while the month's reading is under way stops the reading there: the
+// window goes, the worker is waited for, and its rows are never handed over.
+void TelaInicialTest::closingDuringTheMonthReading() {
+    QFETCH(EtapaDoMes, segurar);
+    semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
+    if (QTest::currentTestFailed())
+        return;
+    observar(segurar);
+    QPointer<frmprincipal> w = kit::showForm<frmprincipal>();
+    QTRY_COMPARE(etapas->vezesSegurado(), 1);
+    QTest::mouseClick(w->cmdfinalizar, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+    QVERIFY(!kit::loadedForm<frmprincipal>());
+    QCOMPARE(etapas->lista().last(), EtapaDoMes::Parando);
+    QCOMPARE(etapas->lista().count(EtapaDoMes::Lidos), segurar == EtapaDoMes::Lidos ? 1 : 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!conexao || !conexao->isOpen());
+    QVERIFY(env->messages.shown.isEmpty());
+}
+
+// A second call while a reading is under way (the panel loaded again) ends with the rows of the
+// newest reading: those of the older one, read before a new appointment was saved, never show.
+void TelaInicialTest::newerReadingReplacesOneUnderWay() {
+    semear(*env, {{"2026/12/15", "amanhã"}}, {});
+    if (QTest::currentTestFailed())
+        return;
+    auto* w = iniciarPrincipal();
+    QCOMPARE(w->lstcompmes->rowCount(), 1);
+    observar(EtapaDoMes::Lidos);
+    carregarTelaInicial();
+    QTRY_COMPARE(etapas->vezesSegurado(), 1);
+    semear(*env, {{"2026/12/20", "novo"}}, {});
+    carregarTelaInicial();
+    QTRY_COMPARE(etapas->vezesSegurado(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->lstcompmes->rowCount(), 0);
+    QVERIFY(w->lendoMes);
+    etapas->liberar();
+    QTRY_VERIFY(!w->lendoMes);
+    QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s, u"novo "_s}));
+    QCOMPARE(etapas->lista(),
+             QList<EtapaDoMes>({EtapaDoMes::Lendo, EtapaDoMes::Lidos, EtapaDoMes::Parando,
+                                EtapaDoMes::Lendo, EtapaDoMes::Lidos}));
+}
+
 void TelaInicialTest::birthdaysOfTheMonth() {
     semear(*env, {},
            {{"Bruno", "1980/12/20"},
@@ -259,6 +412,7 @@ void TelaInicialTest::birthdaysOfTheMonth() {
     auto* w = kit::form<frmprincipal>();
     QCOMPARE(w->lstnivermes->rowCount(), 0);
     carregarTelaInicial();
+    QTRY_VERIFY(!w->lendoMes);
     const kit::RecordList* l = w->lstnivermes;
     QCOMPARE(cabecalhos(l),
              QStringList({u"Nome do contato"_s, u"Telefone"_s, u"E-mail"_s, u"Data nasc"_s}));
