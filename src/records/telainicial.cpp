@@ -83,22 +83,40 @@ void etapa(EtapaDoMes e) {
         observador()(e);
 }
 
-// The rows of one list as a worker read them: the cells of each row in column order, as UTF-8
-// one after the other, where each cell ends, and each row's key. Plain data: the workers never
-// touch a widget.
+// The colour MudarCor gives a row by the date in its cell: red when it is today, white
+// otherwise.
+QColor corPelaData(const QString& celula, const QDate& hoje) {
+    return lerData(celula) == hoje ? QColor(255, 0, 0) : QColor(255, 255, 255);
+}
+
+// The rows of one list as a worker reads them, in the list's own storage (a model no view
+// shows; writing it emits nothing), with the colours MudarCor would give them by `colunaCor`:
+// the list takes them in one step. Plain data as far as the workers go: they never touch a
+// widget.
 struct Linhas {
-    QByteArray texto;
-    std::vector<qsizetype> fins;
-    std::vector<QVariant> chaves;
+    kit::RecordModel modelo;
+    QDate hoje;
+    int colunaCor = 0;
+    int coluna = 0;
+    QString corDe; // the text of the cell in colunaCor, for the row's colour
+    bool completas = false;
+
     void celula(QByteArrayView utf8) {
-        texto.append(utf8);
-        fins.push_back(texto.size());
+        if (coluna++ == colunaCor)
+            corDe = QString::fromUtf8(utf8);
+        modelo.appendCell(utf8);
     }
-    void celula(const QString& s) { celula(QByteArrayView(s.toUtf8())); }
-    void limpar() {
-        texto.clear();
-        fins.clear();
-        chaves.clear();
+    void celula(const QString& s) {
+        if (coluna++ == colunaCor)
+            corDe = s;
+        modelo.appendCell(QStringView(s));
+    }
+    void fimDaLinha(const QVariant& chave) {
+        bool ok = false;
+        const qint64 k = chave.toLongLong(&ok);
+        modelo.endRow(ok ? k : kit::RecordModel::kNoKey);
+        modelo.setWrittenBackground(corPelaData(corDe, hoje));
+        coluna = 0;
     }
 };
 
@@ -124,11 +142,10 @@ void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
                 l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
             l.celula(data.isValid() ? QString::number(hoje.daysTo(data)) + QStringLiteral(" dias")
                                     : QString());
-            l.chaves.push_back(q.value(0));
+            l.fimDaLinha(q.value(0));
         }
     }
-    if (q.failed() || parar.load())
-        l.limpar();
+    l.completas = !q.failed() && !parar.load();
 }
 
 void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QDate& hoje,
@@ -145,11 +162,10 @@ void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
             for (int c = 2; c <= 3; ++c)
                 l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
             l.celula(values::shownFromDate(lerData(q.text(4))));
-            l.chaves.push_back(q.value(0));
+            l.fimDaLinha(q.value(0));
         }
     }
-    if (q.failed() || parar.load())
-        l.limpar();
+    l.completas = !q.failed() && !parar.load();
 }
 
 // One reading of the month's rows: two worker threads side by side, each scanning one table
@@ -162,6 +178,11 @@ class LeituraDoMes : public QObject {
 public:
     LeituraDoMes(kit::RecordList* pai, QString arquivo, QString chave, const QDate& hoje)
         : QObject(pai), arquivo_(std::move(arquivo)), chave_(std::move(chave)), hoje_(hoje) {
+        // The columns MudarCor colours by: the appointment's date, the birth date.
+        varreduras_[0].linhas.colunaCor = 0;
+        varreduras_[1].linhas.colunaCor = 3;
+        for (Varredura& v : varreduras_)
+            v.linhas.hoje = hoje;
         for (std::size_t k = 0; k < kVarreduras; ++k)
             varreduras_[k].thread = std::thread([this, k] { varrer(k); });
     }
@@ -265,23 +286,15 @@ void LeituraDoMes::entregar() {
     PainelInicio* w = paineis::inicio();
     if (leituraAtual != this || !w || w->lstcompmes != parent())
         return;
-    for (auto [lista, linhas, colunas, coluna] :
-         {std::tuple(w->lstcompmes, &varreduras_[0].linhas, std::size_t(5), QStringLiteral("0")),
-          std::tuple(w->lstnivermes, &varreduras_[1].linhas, std::size_t(4),
-                     QStringLiteral("3"))}) {
-        lista->clearRows();
-        const QByteArrayView texto(linhas->texto);
-        qsizetype inicio = 0;
-        for (std::size_t i = 0, c = 0; i < linhas->chaves.size(); ++i) {
-            for (const std::size_t fim = c + colunas; c < fim; ++c) {
-                lista->appendCell(texto.sliced(inicio, linhas->fins[c] - inicio));
-                inicio = linhas->fins[c];
-            }
-            lista->endRow(linhas->chaves[i]);
-        }
-        lista->showAppended();
-        MudarCor(*lista, coluna);
-        linhas->limpar();
+    // The rows as they were read, coloured as MudarCor colours them, with the last row
+    // current: taken in one step whatever their number.
+    for (auto [lista, linhas] : {std::pair(w->lstcompmes, &varreduras_[0].linhas),
+                                 std::pair(w->lstnivermes, &varreduras_[1].linhas)}) {
+        if (!linhas->completas)
+            continue;
+        lista->takeRows(linhas->modelo);
+        if (lista->rowCount() > 0)
+            lista->setCurrentRow(lista->rowCount() - 1);
     }
     w->lendoMes = false;
     if (w->mesLido)
@@ -340,10 +353,8 @@ void MudarCor(kit::RecordList& lista, const QString& coluna) {
         return;
     }
     const QDate hoje = platform::clock().today();
-    const QColor vermelho(255, 0, 0);
-    const QColor branco(255, 255, 255);
     for (int i = 0; i < linhas; ++i)
-        lista.setRowBackground(i, lerData(lista.cell(i, c)) == hoje ? vermelho : branco);
+        lista.setRowBackground(i, corPelaData(lista.cell(i, c), hoje));
     lista.setCurrentRow(linhas - 1);
 }
 

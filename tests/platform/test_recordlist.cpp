@@ -10,7 +10,10 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +21,7 @@ class RecordListTest : public QObject {
     Q_OBJECT
 private slots:
     void bulkFillFromUtf8();
+    void rowsWrittenOnAWorkerAreTakenWhole();
     void hiddenColumnsAndRoles();
     void largeFillKeepsEveryCell();
     void screenReaderReadsCellsAndHeaders();
@@ -65,6 +69,40 @@ void RecordListTest::bulkFillFromUtf8() {
     QCOMPARE(list.cell(0, 2), u"01/01/2027"_s);
     QCOMPARE(list.cell(1, 1), u"Rio"_s);
     QCOMPARE(list.currentKey(), QVariant(qlonglong(7))); // the current row followed its row
+}
+
+// A list filled off the main thread: the rows written into a model no view shows, on a worker,
+// replace the list's own in one reset, with their keys and colours; the model is left empty.
+void RecordListTest::rowsWrittenOnAWorkerAreTakenWhole() {
+    kit::RecordList list;
+    list.setColumns({{u"Data"_s, 1000}, {u"Título"_s, 1500}});
+    list.addRow(u"antiga"_s);
+    kit::RecordModel rows;
+    std::thread worker([&rows] {
+        for (int i = 0; i < 3000; ++i) {
+            rows.appendCell(QString::number(i));
+            rows.appendCell(QByteArrayView("título "));
+            rows.endRow(100 + i);
+            rows.setWrittenBackground(i % 2 ? QColor(255, 0, 0) : QColor());
+        }
+    });
+    worker.join();
+    QSignalSpy resets(list.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(list.model(), &QAbstractItemModel::rowsInserted);
+    list.takeRows(rows);
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(inserts.size(), 0);
+    QCOMPARE(list.rowCount(), 3000);
+    QCOMPARE(list.cell(0, 0), u"0"_s);
+    QCOMPARE(list.cell(2999, 0), u"2999"_s);
+    QCOMPARE(list.cell(1234, 1), u"título "_s);
+    QCOMPARE(list.rowKey(2999), QVariant(qlonglong(3099)));
+    QVERIFY(!list.rowBackground(0).isValid());
+    QCOMPARE(list.rowBackground(1), QColor(255, 0, 0));
+    QCOMPARE(list.headerText(1), u"Título"_s);
+    QCOMPARE(list.currentRow(), 0);
+    QCOMPARE(rows.writtenRows(), 0);
+    QCOMPARE(rows.rowCount(), 0);
 }
 
 void RecordListTest::hiddenColumnsAndRoles() {

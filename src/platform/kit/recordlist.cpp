@@ -137,6 +137,11 @@ void RecordList::showAppended() {
     makeFirstCurrent(first);
 }
 
+void RecordList::takeRows(RecordModel& rows) {
+    model_->takeRows(rows);
+    makeFirstCurrent(0);
+}
+
 namespace {
 qint64 keyOf(const QVariant& key) {
     bool ok = false;

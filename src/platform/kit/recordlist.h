@@ -71,6 +71,9 @@ public:
     void endRow(qint64 key = RecordModel::kNoKey, int icon = 0) { model_->endRow(key, icon); }
     void endRow(const QVariant& key, int icon = 0);
     void showAppended();
+    // The rows written into `rows` (a model no view shows, filled on any thread) become this
+    // list's rows in one step, its own dropped (RecordModel::takeRows).
+    void takeRows(RecordModel& rows);
     int writtenRows() const { return model_->writtenRows(); }
 
     void setCell(int row, int column, const QString& text); // ignored for a row out of range

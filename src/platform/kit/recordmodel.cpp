@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace kit {
 namespace {
@@ -171,6 +172,37 @@ void RecordModel::showAppended() {
     }
     shown_ = int(alvo);
     endInsertRows();
+}
+
+void RecordModel::setWrittenBackground(const QColor& color) {
+    if (rows_ == 0)
+        return;
+    if (!hasColors_) {
+        if (!color.isValid())
+            return;
+        colors_.resize(rows_, 0);
+        hasColors_ = true;
+    }
+    colors_[rows_ - 1] = color.isValid() ? (color.rgba() | 0xff000000u) : 0;
+}
+
+void RecordModel::takeRows(RecordModel& other) {
+    if (&other == this)
+        return;
+    beginResetModel();
+    std::swap(columns_, other.columns_);
+    std::swap(keys_, other.keys_);
+    std::swap(colors_, other.colors_);
+    std::swap(icons_, other.icons_);
+    std::swap(hasColors_, other.hasColors_);
+    std::swap(hasIcons_, other.hasIcons_);
+    std::swap(changed_, other.changed_);
+    std::swap(rows_, other.rows_);
+    order_.clear();
+    nextCell_ = 0;
+    shown_ = int(std::min(rows_, size_t(std::numeric_limits<int>::max())));
+    endResetModel();
+    other.clearRows();
 }
 
 void RecordModel::clearRows() {

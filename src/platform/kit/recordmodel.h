@@ -130,6 +130,12 @@ public:
     void endRow(qint64 key = kNoKey, int icon = 0);
     // The rows written since the last call become rows of the model (one insertion).
     void showAppended();
+    // The background of the last row written, before it is shown.
+    void setWrittenBackground(const QColor& color);
+    // Every row written into `other` becomes this model's rows, in place of its own, in one
+    // reset whatever their number; `other` is left empty. A model that no view shows can be
+    // written on a worker thread (writing emits nothing), then handed over on its own thread.
+    void takeRows(RecordModel& other);
     int writtenRows() const { return int(rows_); }
     // Drops every row, shown or not.
     void clearRows();
