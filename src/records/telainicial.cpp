@@ -3,6 +3,7 @@
 #include "comum/conexao.h"
 #include "comum/paineis.h"
 #include "platform/db/connection.h"
+#include "platform/db/keycache.h"
 #include "platform/db/query.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
@@ -176,8 +177,10 @@ void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
 // threads; rows already sent are dropped with the object.
 class LeituraDoMes : public QObject {
 public:
-    LeituraDoMes(kit::RecordList* pai, QString arquivo, QString chave, const QDate& hoje)
-        : QObject(pai), arquivo_(std::move(arquivo)), chave_(std::move(chave)), hoje_(hoje) {
+    LeituraDoMes(kit::RecordList* pai, QString arquivo, QString chave, const QDate& hoje,
+                 bool antecipada)
+        : QObject(pai), arquivo_(std::move(arquivo)), chave_(std::move(chave)), hoje_(hoje),
+          antecipada_(antecipada) {
         // The columns MudarCor colours by: the appointment's date, the birth date.
         varreduras_[0].linhas.colunaCor = 0;
         varreduras_[1].linhas.colunaCor = 3;
@@ -204,13 +207,55 @@ public:
         esperar();
     }
 
+    // An anticipated reading, not yet taken by a call of carregarTelaInicial.
+    bool adotavel() const { return antecipada_ && !confirmada_ && !descartada_; }
+
+    // A call of carregarTelaInicial takes this anticipated reading as its own, for the file
+    // and key of the kept connection and today: true when it serves (its rows are shown now,
+    // or will be when they come, checked to be current); false when it must be replaced.
+    bool confirmar(const QString& caminho, const QString& chave, const QDate& hoje) {
+        if (!adotavel() || chave != chave_ || hoje != hoje_)
+            return false;
+        confirmada_ = true;
+        if (!entregue_)
+            return true; // entregar checks and finishes
+        return atual(caminho) && (concluir(), true);
+    }
+
 private:
     static constexpr std::size_t kVarreduras = 2; // the appointments, the birthdays
     struct Varredura {
         std::thread thread;
         sqlite3* handle = nullptr; // for sqlite3_interrupt, under m_
         Linhas linhas;
+        // An anticipated reading keeps its connections, and their data_version before the
+        // scan: unchanged afterwards, no other connection wrote since the rows were read.
+        std::shared_ptr<db::Connection> banco;
+        QVariant versao;
     };
+
+    // The rows read are those of the file as it is now: both scans were complete, on the kept
+    // connection's file, and nothing was written to it since they began.
+    bool atual(const QString& caminho) {
+        for (Varredura& v : varreduras_) {
+            if (!v.linhas.completas || !v.banco || v.banco->path() != caminho)
+                return false;
+            db::Query q;
+            if (!q.open(v.banco, QStringLiteral("PRAGMA data_version")) || !q.next() ||
+                q.value(0) != v.versao)
+                return false;
+        }
+        return true;
+    }
+    // The panel's reading is over.
+    void concluir() {
+        PainelInicio* w = paineis::inicio();
+        if (!w || w->lstcompmes != parent())
+            return;
+        w->lendoMes = false;
+        if (w->mesLido)
+            w->mesLido();
+    }
 
     // The scans wait for a writer as long as any connection does, unless they are stopped.
     static int aguardarBloqueio(void* p, int vezes) {
@@ -233,6 +278,10 @@ private:
     const QString arquivo_;
     const QString chave_;
     const QDate hoje_;
+    const bool antecipada_;
+    bool confirmada_ = false; // (main thread) an anticipated reading that a call took
+    bool entregue_ = false;   // (main thread) its rows are in the lists
+    bool descartada_ = false; // (main thread) its rows were found out of date
     std::array<Varredura, kVarreduras> varreduras_;
     std::mutex m_;
     std::atomic<bool> parar_{false};
@@ -246,16 +295,35 @@ void pararLeituraDoMes() {
     delete leituraAtual.data();
 }
 
+// No reading outlives the application object.
+void pararAoSair() {
+    static const bool registrado = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(pararLeituraDoMes);
+        return true;
+    }();
+    Q_UNUSED(registrado);
+}
+
 // The month scans read every page of two whole tables once and need none of them again: their
 // connections have a small page cache (256 KiB), so that the kept connection's large cache
 // neither grows by those pages nor loses the pages it holds for the next actions.
 void LeituraDoMes::varrer(std::size_t k) {
     Varredura& v = varreduras_[k];
     {
+        // An anticipated reading starts while the key is still being derived.
+        if (antecipada_)
+            db::pendingDerivation(arquivo_, chave_).waitForFinished();
         auto banco = std::make_shared<db::Connection>();
         if (!parar_.load() && banco->open(arquivo_, chave_)) {
             sqlite3_busy_handler(banco->handle(), aguardarBloqueio, this);
             banco->execute(QStringLiteral("PRAGMA cache_size = -256"));
+            if (antecipada_) {
+                db::Query q;
+                if (q.open(banco, QStringLiteral("PRAGMA data_version")) && q.next())
+                    v.versao = q.value(0);
+                v.banco = banco;
+            }
             {
                 const std::lock_guard<std::mutex> g(m_);
                 v.handle = banco->handle();
@@ -286,6 +354,14 @@ void LeituraDoMes::entregar() {
     PainelInicio* w = paineis::inicio();
     if (leituraAtual != this || !w || w->lstcompmes != parent())
         return;
+    // Taken by a call whose connection saw another file or later writes: that call reads
+    // again.
+    if (confirmada_ && !atual(conexao ? conexao->path() : QString())) {
+        descartada_ = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { carregarTelaInicial(); }, Qt::QueuedConnection);
+        return;
+    }
     // The rows as they were read, coloured as MudarCor colours them, with the last row
     // current: taken in one step whatever their number.
     for (auto [lista, linhas] : {std::pair(w->lstcompmes, &varreduras_[0].linhas),
@@ -296,9 +372,10 @@ void LeituraDoMes::entregar() {
         if (lista->rowCount() > 0)
             lista->setCurrentRow(lista->rowCount() - 1);
     }
-    w->lendoMes = false;
-    if (w->mesLido)
-        w->mesLido();
+    entregue_ = true;
+    // Rows read ahead of any call wait for one to take them.
+    if (!antecipada_ || confirmada_)
+        concluir();
 }
 
 } // namespace
@@ -308,7 +385,9 @@ void carregarTelaInicial() {
     if (!w)
         return;
     // A reading of an earlier call still under way stops here: its rows never reach the lists.
-    pararLeituraDoMes();
+    // A reading anticipated at the window's start is kept for this call to take.
+    if (!leituraAtual || !leituraAtual->adotavel())
+        pararLeituraDoMes();
     abrirConexao();
     // Its failure message lets events run, the window's closing among them.
     w = paineis::inicio();
@@ -319,6 +398,12 @@ void carregarTelaInicial() {
             (*rs)->close();
         rs->reset();
     }
+    if (leituraAtual && conexao && conexao->isOpen()) {
+        w->lendoMes = true;
+        if (leituraAtual->confirmar(conexao->path(), chaveBanco(), platform::clock().today()))
+            return;
+    }
+    pararLeituraDoMes();
     prepararColunas(*w->lstcompmes, colunasCompromissos());
     prepararColunas(*w->lstnivermes, colunasAniversarios());
     w->lstcompmes->clearRows();
@@ -329,16 +414,22 @@ void carregarTelaInicial() {
             w->mesLido();
         return;
     }
-    static const bool aoSair = [] {
-        // No reading outlives the application object.
-        if (QCoreApplication::instance())
-            qAddPostRoutine(pararLeituraDoMes);
-        return true;
-    }();
-    Q_UNUSED(aoSair);
+    pararAoSair();
     w->lendoMes = true;
-    leituraAtual =
-        new LeituraDoMes(w->lstcompmes, conexao->path(), chaveBanco(), platform::clock().today());
+    leituraAtual = new LeituraDoMes(w->lstcompmes, conexao->path(), chaveBanco(),
+                                    platform::clock().today(), false);
+}
+
+void anteciparTelaInicial() {
+    PainelInicio* w = paineis::inicio();
+    if (!w)
+        return;
+    pararLeituraDoMes();
+    prepararColunas(*w->lstcompmes, colunasCompromissos());
+    prepararColunas(*w->lstnivermes, colunasAniversarios());
+    pararAoSair();
+    leituraAtual = new LeituraDoMes(w->lstcompmes, arquivoBanco(), chaveBanco(),
+                                    platform::clock().today(), true);
 }
 
 void MudarCor(kit::RecordList& lista, const QString& coluna) {

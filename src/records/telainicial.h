@@ -26,6 +26,15 @@ class RecordList;
 // connection the lists stay empty, and mesLido runs before the call returns.
 void carregarTelaInicial();
 
+// Starts the month's reading as the main window loads with the start panel as its first
+// screen, before the window shows and while the data file's key is still being derived: the
+// scans wait for the key on their threads, and their rows go into the lists as soon as they
+// are read, often before the first frame. The call of carregarTelaInicial that follows takes
+// that reading as its own when it was made on the same file, key and day and nothing was
+// written to the file since it began (each scan's data_version); otherwise it reads again.
+// Rows that failed to be read leave the lists empty until that call.
+void anteciparTelaInicial();
+
 // Marks the rows of `lista` whose date cell is today's date (year included): a red
 // background behind each such row, white behind every other row; the last row is left
 // selected. `coluna` names the date column as text: "0" the item text, "n" sub-item n. A

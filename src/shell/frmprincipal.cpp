@@ -110,6 +110,9 @@ void frmprincipal::carregarInicio() {
         break;
     }
     secoesNoInicio = secoesMostradas;
+    // The start panel's rows are read meanwhile, on worker threads that wait for the key.
+    if (inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial"))
+        shell::chamar(shell::Procedimento::anteciparTelaInicial);
     auto* vigia = new QFutureWatcher<void>(this);
     connect(vigia, &QFutureWatcher<void>::finished, this, [this, vigia] {
         vigia->deleteLater();

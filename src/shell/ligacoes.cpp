@@ -92,6 +92,7 @@ void registrarProcedimentos(const Registrar& r) {
     r(P::removerLivro, [] { removerLivro(); });
 
     r(P::carregarTelaInicial, [] { carregarTelaInicial(); });
+    r(P::anteciparTelaInicial, [] { anteciparTelaInicial(); });
 
     // Windows opened from the main window.
     // Filtered reports: the chooser and the openers of the filter windows.

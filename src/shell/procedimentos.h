@@ -64,6 +64,7 @@ namespace shell {
     X(editarLivro)                                                                                 \
     X(removerLivro)                                                                                \
     X(carregarTelaInicial)                                                                         \
+    X(anteciparTelaInicial)                                                                        \
     X(abrirFrmrelatorios)                                                                          \
     X(abrirRelatorioContatos)                                                                      \
     X(abrirRelatorioCompromissos)                                                                  \

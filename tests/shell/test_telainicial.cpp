@@ -160,6 +160,7 @@ private slots:
     }
     void appointmentsOfTheMonth();
     void startPanelFillsAfterTheFirstFrame();
+    void rowsReadAheadGiveWayToLaterWrites();
     void startWhileTheKeyIsDerived();
     void sectionChosenBeforeTheKeyIsReady_data();
     void sectionChosenBeforeTheKeyIsReady();
@@ -235,26 +236,50 @@ void TelaInicialTest::appointmentsOfTheMonth() {
     QCOMPARE(l->currentRow(), 4);
 }
 
-// With the key ready before the window is built, the window still comes first: the start
-// panel is shown empty, and its rows follow the first frame.
+// The window never waits for the start panel's rows: they are read from the moment the window
+// is built, and with that reading held in its scans the window still comes into view, its
+// lists empty; the rows follow.
 void TelaInicialTest::startPanelFillsAfterTheFirstFrame() {
     semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
     if (QTest::currentTestFailed())
         return;
     QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
+    observar(EtapaDoMes::Lendo);
     auto* w = kit::form<frmprincipal>();
     QVERIFY(!w->picprincipal->isHidden());
-    QCOMPARE(w->lstcompmes->rowCount(), 0);
-    QCOMPARE(w->lstnivermes->rowCount(), 0);
+    QTRY_COMPARE(etapas->vezesSegurado(), 1);
     LinhasAoExpor aoExpor(w);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
-    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
     QCOMPARE(aoExpor.compromissos, 0);
     QCOMPARE(aoExpor.aniversarios, 0);
+    etapas->liberar();
+    QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
     QVERIFY(conexao && conexao->isOpen());
     QVERIFY(env->messages.shown.isEmpty());
+}
+
+// Rows read ahead as the window loads are the start's rows only while nothing was written
+// since: a write in between (here, by another program) makes the start read again. The rows
+// are in view (and the birthday list too) before the window shows.
+void TelaInicialTest::rowsReadAheadGiveWayToLaterWrites() {
+    semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
+    auto* w = kit::form<frmprincipal>();
+    QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
+    semear(*env, {{"2026/12/14", "hoje"}}, {});
+    QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
+    w->show();
+    QTRY_COMPARE(inicio.count(), 1);
+    QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"hoje "_s, u"amanhã "_s}));
+    QCOMPARE(marcadas(w->lstcompmes), QList<bool>({true, false}));
+    QCOMPARE(w->lstcompmes->currentRow(), 1);
+    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
+    QVERIFY(!w->lendoMes);
 }
 
 // At program start the key is derived on a worker thread: the window is there at once with
@@ -308,7 +333,7 @@ void TelaInicialTest::sectionChosenBeforeTheKeyIsReady() {
     QCOMPARE(bool(kit::loadedForm<frmcontrolemidia>()), catalogo);
     QVERIFY(!w->picagenda->isHidden());
     QVERIFY(w->picprincipal->isHidden());
-    QCOMPARE(w->lstcompmes->rowCount(), 0);
+    // (The start panel, hidden, may hold the rows read ahead as the window loaded.)
     QVERIFY(env->messages.shown.isEmpty());
 }
 
@@ -323,6 +348,8 @@ void TelaInicialTest::sectionClickedDuringTheMonthReading() {
     auto* w = kit::showForm<frmprincipal>();
     QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
     QTRY_COMPARE(etapas->vezesSegurado(), 1);
+    // The start has taken the reading (begun as the window loaded) as its own.
+    QTRY_VERIFY(w->lendoMes);
     QTest::mouseClick(w->cmdagenda, Qt::LeftButton);
     QVERIFY(!w->picagenda->isHidden());
     QCOMPARE(colunaDaLista(w->lstcontato, 1, true), QStringList({u"Carla"_s, u"Eva"_s}));
