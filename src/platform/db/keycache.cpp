@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -108,75 +109,101 @@ void digestOf(const SHA_CTX& state, unsigned char* out) {
 
 } // namespace
 
-// The key derivation is most of the start-up's wait for the data file. Every iteration of
-// HMAC-SHA1 over a 20-byte value is two SHA-1 blocks: the inner and outer pads are hashed
-// once, and each iteration runs the block function on those two saved states, with the
-// message's padding written once. The generic interface would copy, set up and wipe two
+namespace {
+
+constexpr int kShaBlock = SHA_CBLOCK;         // 64
+constexpr int kShaDigest = SHA_DIGEST_LENGTH; // 20
+
+// HMAC-SHA1 with a key, as the SHA-1 states after its inner and outer pad blocks.
+struct HmacPads {
+    SHA_CTX inner, outer;
+    ~HmacPads() { OPENSSL_cleanse(this, sizeof *this); }
+};
+
+// Block `index` of PBKDF2 (its 20 bytes, into `out`). Every iteration of HMAC-SHA1 over a
+// 20-byte value is two SHA-1 blocks: each runs the block function on a saved pad state, with
+// the message's padding written once. The generic interface would copy, set up and wipe two
 // contexts per iteration, for the same result.
+void pbkdf2Block(const HmacPads& pads, const QByteArray& salt, int iterations, uint32_t index,
+                 unsigned char* out) {
+    // One block holding a 20-byte message after a pad block: the message, 0x80, zeros and
+    // the length in bits (64 + 20 bytes = 672 bits).
+    unsigned char block[kShaBlock] = {};
+    block[kShaDigest] = 0x80;
+    putBigEndian(block + kShaBlock - 4, (kShaBlock + kShaDigest) * 8);
+    unsigned char u[kShaDigest], counter[4];
+    putBigEndian(counter, index);
+    SHA_CTX c = pads.inner;
+    SHA1_Update(&c, salt.constData(), size_t(salt.size()));
+    SHA1_Update(&c, counter, sizeof counter);
+    SHA1_Final(u, &c);
+    c = pads.outer;
+    SHA1_Update(&c, u, kShaDigest);
+    SHA1_Final(u, &c);
+    std::memcpy(out, u, kShaDigest);
+    for (int i = 1; i < iterations; ++i) {
+        std::memcpy(block, u, kShaDigest);
+        c = pads.inner;
+        SHA1_Transform(&c, block);
+        digestOf(c, block);
+        c = pads.outer;
+        SHA1_Transform(&c, block);
+        digestOf(c, u);
+        for (int k = 0; k < kShaDigest; ++k)
+            out[k] ^= u[k];
+    }
+    OPENSSL_cleanse(&c, sizeof c);
+    OPENSSL_cleanse(block, sizeof block);
+    OPENSSL_cleanse(u, sizeof u);
+}
+
+} // namespace
+
+// The key derivation is most of the start-up's wait for the data file. A 32-byte key is two
+// PBKDF2 blocks that depend on nothing but the password and salt: with many iterations, the
+// blocks after the first are derived on threads of their own meanwhile.
 QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations,
                       int length) {
     if (iterations < 1 || length < 1)
         return QByteArray();
-    constexpr int kBlock = SHA_CBLOCK;         // 64
-    constexpr int kDigest = SHA_DIGEST_LENGTH; // 20
-    unsigned char key[kBlock] = {};
-    if (password.size() > kBlock)
+    unsigned char key[kShaBlock] = {};
+    if (password.size() > kShaBlock)
         SHA1(reinterpret_cast<const unsigned char*>(password.constData()), size_t(password.size()),
              key);
     else
         std::memcpy(key, password.constData(), size_t(password.size()));
-    unsigned char pad[kBlock];
-    SHA_CTX inner, outer;
-    for (int i = 0; i < kBlock; ++i)
+    HmacPads pads;
+    unsigned char pad[kShaBlock];
+    for (int i = 0; i < kShaBlock; ++i)
         pad[i] = key[i] ^ 0x36;
-    SHA1_Init(&inner);
-    SHA1_Update(&inner, pad, kBlock);
-    for (int i = 0; i < kBlock; ++i)
+    SHA1_Init(&pads.inner);
+    SHA1_Update(&pads.inner, pad, kShaBlock);
+    for (int i = 0; i < kShaBlock; ++i)
         pad[i] = key[i] ^ 0x5c;
-    SHA1_Init(&outer);
-    SHA1_Update(&outer, pad, kBlock);
+    SHA1_Init(&pads.outer);
+    SHA1_Update(&pads.outer, pad, kShaBlock);
     OPENSSL_cleanse(key, sizeof key);
     OPENSSL_cleanse(pad, sizeof pad);
 
-    // One block holding a 20-byte message after a pad block: the message, 0x80, zeros and
-    // the length in bits (64 + 20 bytes = 672 bits).
-    unsigned char block[kBlock] = {};
-    block[kDigest] = 0x80;
-    putBigEndian(block + kBlock - 4, (kBlock + kDigest) * 8);
-
-    QByteArray out(length, '\0');
-    unsigned char u[kDigest], sum[kDigest];
-    for (uint32_t index = 1, done = 0; done < uint32_t(length); ++index) {
-        unsigned char counter[4];
-        putBigEndian(counter, index);
-        SHA_CTX c = inner;
-        SHA1_Update(&c, salt.constData(), size_t(salt.size()));
-        SHA1_Update(&c, counter, sizeof counter);
-        SHA1_Final(u, &c);
-        c = outer;
-        SHA1_Update(&c, u, kDigest);
-        SHA1_Final(u, &c);
-        std::memcpy(sum, u, kDigest);
-        for (int i = 1; i < iterations; ++i) {
-            std::memcpy(block, u, kDigest);
-            c = inner;
-            SHA1_Transform(&c, block);
-            digestOf(c, block);
-            c = outer;
-            SHA1_Transform(&c, block);
-            digestOf(c, u);
-            for (int k = 0; k < kDigest; ++k)
-                sum[k] ^= u[k];
+    const int blocks = (length + kShaDigest - 1) / kShaDigest;
+    std::vector<unsigned char> sums(size_t(blocks) * kShaDigest);
+    constexpr int kIterationsWorthAThread = 4096;
+    std::vector<std::thread> others;
+    for (int b = 1; b < blocks && iterations >= kIterationsWorthAThread; ++b) {
+        try {
+            others.emplace_back(pbkdf2Block, std::cref(pads), std::cref(salt), iterations,
+                                uint32_t(b + 1), sums.data() + size_t(b) * kShaDigest);
+        } catch (const std::system_error&) {
+            break; // no thread to be had: this one derives the rest
         }
-        const uint32_t n = std::min<uint32_t>(uint32_t(length) - done, kDigest);
-        std::memcpy(out.data() + done, sum, n);
-        done += n;
     }
-    OPENSSL_cleanse(&inner, sizeof inner);
-    OPENSSL_cleanse(&outer, sizeof outer);
-    OPENSSL_cleanse(block, sizeof block);
-    OPENSSL_cleanse(u, sizeof u);
-    OPENSSL_cleanse(sum, sizeof sum);
+    pbkdf2Block(pads, salt, iterations, 1, sums.data());
+    for (int b = 1 + int(others.size()); b < blocks; ++b)
+        pbkdf2Block(pads, salt, iterations, uint32_t(b + 1), sums.data() + size_t(b) * kShaDigest);
+    for (std::thread& t : others)
+        t.join();
+    QByteArray out(reinterpret_cast<const char*>(sums.data()), length);
+    OPENSSL_cleanse(sums.data(), sums.size());
     return out;
 }
 
