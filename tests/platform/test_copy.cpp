@@ -81,17 +81,6 @@ bool writeHourOld(const QString& path, const QByteArray& content) {
                          QFileDevice::FileModificationTime);
 }
 
-// Takes the lock a copy puts on the first byte of its temporary file (as a sweep does to see
-// whether a copy still holds it); false when another holds it.
-bool lockFirstByte(int fd) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
 // What a sweep's look at a copy's new file found, for copyHoldsItsFileLocked.
 enum class Probe { NotRun, HeldByTheCopy, NeverHeld, Failed };
 std::atomic<Probe> g_probe{Probe::NotRun};
@@ -103,7 +92,7 @@ std::thread g_prober;
 void sweepLooksAtNewFile(const QString& path) {
     const QByteArray file = QFile::encodeName(path);
     const int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 || !lockFirstByte(fd)) {
+    if (fd < 0 || !db::lockFirstByte(fd)) {
         g_probe = Probe::Failed;
         return;
     }
@@ -116,7 +105,7 @@ void sweepLooksAtNewFile(const QString& path) {
                 g_probe = Probe::NeverHeld; // in place, and never held
                 return;
             }
-            const bool free = lockFirstByte(f);
+            const bool free = db::lockFirstByte(f);
             const int e = errno;
             ::close(f);
             if (!free) {

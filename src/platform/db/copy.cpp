@@ -310,15 +310,6 @@ constexpr int kTempLockWaitMs = 5000;
 
 void (*g_tempCreated)(const QString&) = nullptr;
 
-bool lockFirstByte(int fd) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
 // Locks the first byte, waiting while another holder (a sweep looking at the file) has it.
 // False with errno set when the lock cannot be had.
 bool waitForLock(int fd) {
@@ -550,6 +541,15 @@ CopyResult putInPlace(const QString& temp, const QString& target) {
 }
 
 } // namespace
+
+bool lockFirstByte(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
 
 void onCopyTempCreated(void (*hook)(const QString& path)) {
     g_tempCreated = hook;

@@ -174,16 +174,21 @@ void RecordModel::showAppended() {
     endInsertRows();
 }
 
-void RecordModel::setWrittenBackground(const QColor& color) {
-    if (rows_ == 0)
-        return;
+bool RecordModel::storeBackground(size_t row, const QColor& color) {
     if (!hasColors_) {
         if (!color.isValid())
-            return;
+            return false;
         colors_.resize(rows_, 0);
         hasColors_ = true;
     }
-    colors_[rows_ - 1] = color.isValid() ? (color.rgba() | 0xff000000u) : 0;
+    // An opaque colour is never 0, so 0 can stand for none.
+    colors_[row] = color.isValid() ? (color.rgba() | 0xff000000u) : 0;
+    return true;
+}
+
+void RecordModel::setWrittenBackground(const QColor& color) {
+    if (rows_ > 0)
+        storeBackground(rows_ - 1, color);
 }
 
 void RecordModel::takeRows(RecordModel& other) {
@@ -314,17 +319,8 @@ QColor RecordModel::background(int row) const {
 }
 
 void RecordModel::setBackground(int row, const QColor& color) {
-    if (!valid(row))
-        return;
-    if (!hasColors_) {
-        if (!color.isValid())
-            return;
-        colors_.resize(rows_, 0);
-        hasColors_ = true;
-    }
-    // An opaque colour is never 0, so 0 can stand for none.
-    colors_[physical(row)] = color.isValid() ? (color.rgba() | 0xff000000u) : 0;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::BackgroundRole});
+    if (valid(row) && storeBackground(physical(row), color))
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::BackgroundRole});
 }
 
 int RecordModel::icon(int row) const {

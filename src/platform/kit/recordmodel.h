@@ -174,6 +174,7 @@ private:
     void ensureColumn();
     char* cellRoom(size_t bytes);
     void finishCell(char* end);
+    bool storeBackground(size_t row, const QColor& color); // false when nothing was stored
 
     QStringList headers_;
     std::vector<Column> columns_;
