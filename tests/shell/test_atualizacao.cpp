@@ -290,8 +290,19 @@ void AtualizacaoTest::version1IsConvertedOnceKeepingEveryValue() {
     }
     QCOMPARE(antes[u"agenda"_s].size(), 2);
     QCOMPARE(antes[u"compromisso"_s].size(), 2);
+    // Files of the user's with names like a conversion's work file stay as they are.
+    const QStringList parecidos = {u"dados.mdb.versao2.tmp"_s, u".dados.mdb.versao2.tmp"_s,
+                                   u"dados.mdb.versao2.tmp-journal"_s};
+    for (const QString& nome : parecidos) {
+        QFile f(env->programFolder() + u"/"_s + nome);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("do usuário: " + nome.toUtf8()) > 0);
+    }
 
     abrirConexao();
+    for (const QString& nome : parecidos)
+        QCOMPARE(bytes(env->programFolder() + u"/"_s + nome), "do usuário: " + nome.toUtf8());
+    for (const QString& nome : parecidos)
+        QVERIFY(QFile::remove(env->programFolder() + u"/"_s + nome));
     QCOMPARE(env->messages.shown.size(), 0);
     QVERIFY(conexao->isOpen());
     QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);

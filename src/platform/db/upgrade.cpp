@@ -358,7 +358,11 @@ bool swapIn(const QString& path, const QString& work, const QString& kept, QStri
 // Version 1 to 2 makes the file anew: 4 KB cipher pages and a key in every table. The rows are
 // copied into a new file beside the old one, which is checked and then takes its place.
 bool rebuild(const QString& path, const QString& keyText, int to, QString* why) {
-    const QString work = path + QStringLiteral(".versao%1.tmp").arg(to);
+    // The work file carries this program's own marker: the one left by a conversion that was
+    // cut short is removed by name, and a user's file is never taken for it.
+    const QFileInfo info(path);
+    const QString work = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                         QStringLiteral(".pandorim-conversao-v%1").arg(to);
     removeWork(work); // left by a conversion that was cut short
     if (!createNew(work, keyText, to, why)) {
         removeWork(work);

@@ -11,7 +11,8 @@
 //
 // Version 1 to 2 (1 KB cipher pages and no key column in compromisso, anotacoes, senhas and
 // lucrodesp: every file made before version 2, and every backup of one) makes the file anew:
-//   1. a new file "<file>.versao2.tmp" beside it, readable by this user only, made from the
+//   1. a new file ".<name>.pandorim-conversao-v2" beside it (the marker tells it from any file
+//      of the user's), readable by this user only, made from the
 //      schema of the build (schema_sql.h: 4 KB cipher pages, HMAC on, the same key text) less
 //      what the later steps add, with user_version 2;
 //   2. the old file attached to it, and every table's rows copied in one transaction in rowid
