@@ -84,40 +84,27 @@ void etapa(EtapaDoMes e) {
         observador()(e);
 }
 
-// The colour MudarCor gives a row by the date in its cell: red when it is today, white
-// otherwise.
-QColor corPelaData(const QString& celula, const QDate& hoje) {
-    return lerData(celula) == hoje ? QColor(255, 0, 0) : QColor(255, 255, 255);
+// The colour MudarCor gives a row whose date cell holds `data`: red when it is today, white
+// otherwise (a cell that holds no date is never today).
+QColor corPelaData(const QDate& data, const QDate& hoje) {
+    return data == hoje ? QColor(255, 0, 0) : QColor(255, 255, 255);
 }
 
 // The rows of one list as a worker reads them, in the list's own storage (a model no view
-// shows; writing it emits nothing), with the colours MudarCor would give them by `colunaCor`:
-// the list takes them in one step. Plain data as far as the workers go: they never touch a
-// widget.
+// shows; writing it emits nothing), each with the colour MudarCor would give it: the list takes
+// them in one step. Plain data as far as the workers go: they never touch a widget.
 struct Linhas {
     kit::RecordModel modelo;
-    QDate hoje;
-    int colunaCor = 0;
-    int coluna = 0;
-    QString corDe; // the text of the cell in colunaCor, for the row's colour
     bool completas = false;
 
-    void celula(QByteArrayView utf8) {
-        if (coluna++ == colunaCor)
-            corDe = QString::fromUtf8(utf8);
-        modelo.appendCell(utf8);
-    }
-    void celula(const QString& s) {
-        if (coluna++ == colunaCor)
-            corDe = s;
-        modelo.appendCell(QStringView(s));
-    }
-    void fimDaLinha(const QVariant& chave) {
+    void celula(QByteArrayView utf8) { modelo.appendCell(utf8); }
+    void celula(const QString& s) { modelo.appendCell(QStringView(s)); }
+    // The row ends; `data` is the date its date column shows.
+    void fimDaLinha(const QVariant& chave, const QDate& data, const QDate& hoje) {
         bool ok = false;
         const qint64 k = chave.toLongLong(&ok);
         modelo.endRow(ok ? k : kit::RecordModel::kNoKey);
-        modelo.setWrittenBackground(corPelaData(corDe, hoje));
-        coluna = 0;
+        modelo.setWrittenBackground(corPelaData(data, hoje));
     }
 };
 
@@ -143,7 +130,7 @@ void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
                 l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
             l.celula(data.isValid() ? QString::number(hoje.daysTo(data)) + QStringLiteral(" dias")
                                     : QString());
-            l.fimDaLinha(q.value(0));
+            l.fimDaLinha(q.value(0), data, hoje);
         }
     }
     l.completas = !q.failed() && !parar.load();
@@ -162,8 +149,9 @@ void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
             l.celula(q.utf8(1)); // the name as it is stored
             for (int c = 2; c <= 3; ++c)
                 l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
-            l.celula(values::shownFromDate(lerData(q.text(4))));
-            l.fimDaLinha(q.value(0));
+            const QDate nascimento = lerData(q.text(4));
+            l.celula(values::shownFromDate(nascimento));
+            l.fimDaLinha(q.value(0), nascimento, hoje);
         }
     }
     l.completas = !q.failed() && !parar.load();
@@ -181,11 +169,6 @@ public:
                  bool antecipada)
         : QObject(pai), arquivo_(std::move(arquivo)), chave_(std::move(chave)), hoje_(hoje),
           antecipada_(antecipada) {
-        // The columns MudarCor colours by: the appointment's date, the birth date.
-        varreduras_[0].linhas.colunaCor = 0;
-        varreduras_[1].linhas.colunaCor = 3;
-        for (Varredura& v : varreduras_)
-            v.linhas.hoje = hoje;
         for (std::size_t k = 0; k < kVarreduras; ++k)
             varreduras_[k].thread = std::thread([this, k] { varrer(k); });
     }
@@ -219,7 +202,10 @@ public:
         confirmada_ = true;
         if (!entregue_)
             return true; // entregar checks and finishes
-        return atual(caminho) && (concluir(), true);
+        if (!atual(caminho))
+            return false;
+        concluir();
+        return true;
     }
 
 private:
@@ -445,7 +431,7 @@ void MudarCor(kit::RecordList& lista, const QString& coluna) {
     }
     const QDate hoje = platform::clock().today();
     for (int i = 0; i < linhas; ++i)
-        lista.setRowBackground(i, corPelaData(lista.cell(i, c), hoje));
+        lista.setRowBackground(i, corPelaData(lerData(lista.cell(i, c)), hoje));
     lista.setCurrentRow(linhas - 1);
 }
 

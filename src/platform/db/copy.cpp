@@ -298,7 +298,7 @@ bool verifyCopy(const QString& path, const QString& keyText, const Source& src, 
 // lock on its first byte, which SQLite never locks and which SQLite's own closing of the file
 // does not let go. A copy killed part way leaves the file unlocked: the next copy to that target
 // removes it (removeLeftovers).
-constexpr char kTempMarker[] = "pandorim-copia-";
+constexpr char kTempMarker[] = "copia-"; // after the program's own mark (ownNameBeside)
 constexpr int kTempLetters = 6;
 constexpr char kTempAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // A copy creates its file empty and locks it at once: an empty, unlocked file younger than this
@@ -348,8 +348,8 @@ public:
     // not hold locked.
     bool create(const QString& target, QString* why, bool* diskFull) {
         const QFileInfo info(target);
-        const QString prefix = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                               QLatin1Char('.') + QLatin1String(kTempMarker);
+        const QString prefix = info.absolutePath() + QLatin1Char('/') +
+                               ownNameBeside(info.fileName(), QLatin1String(kTempMarker));
         auto fail = [&](const QString& text, int e) {
             *why = text.arg(info.absolutePath(), QString::fromLocal8Bit(std::strerror(e)));
             *diskFull = e == ENOSPC || e == EDQUOT;
@@ -403,8 +403,7 @@ private:
 // Whether `name` is the name of a copy's temporary file for the target named `targetName`
 // (with "-journal" after it: that file's journal): the marker and exactly the random part.
 bool isTempName(const QString& name, const QString& targetName, bool journal) {
-    const QString prefix =
-        QLatin1Char('.') + targetName + QLatin1Char('.') + QLatin1String(kTempMarker);
+    const QString prefix = ownNameBeside(targetName, QLatin1String(kTempMarker));
     const QString suffix = journal ? QStringLiteral("-journal") : QString();
     if (name.size() != prefix.size() + kTempLetters + suffix.size() || !name.startsWith(prefix) ||
         !name.endsWith(suffix))

@@ -39,17 +39,15 @@ std::function<void()> g_beforeTheLook;
 // (another file was renamed into place since the salt was read), before anything is read.
 int look(const QByteArray& uri, const QByteArray& salt, const QByteArray& key, int pageSize,
          QString* message) {
+    FileKey asked;
+    asked.salt = salt;
+    asked.key = key;
+    asked.pageSize = pageSize;
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc == SQLITE_OK && openFileSalt(h) != salt) {
+    int rc = openAsLookedAt(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, asked, &h);
+    if (rc == kFileReplaced) {
         sqlite3_close_v2(h);
-        return kFileReplaced;
-    }
-    if (rc == SQLITE_OK)
-        rc = sqlite3_key(h, key.constData(), int(key.size()));
-    if (rc == SQLITE_OK) {
-        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
-        rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
+        return rc;
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "PRAGMA user_version", nullptr, nullptr, nullptr);
@@ -114,6 +112,10 @@ QString followLinks(const QString& path) {
         name = target.startsWith('/') ? target : realFolder + '/' + target;
     }
     return path;
+}
+
+QString ownNameBeside(const QString& fileName, const QString& what) {
+    return QLatin1Char('.') + fileName + QStringLiteral(".pandorim-") + what;
 }
 
 void takePermissionsOf(const QString& newFile, const QString& oldFile) {

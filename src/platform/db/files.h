@@ -26,6 +26,11 @@ inline constexpr int kCipherPageSizes[] = {4096, 1024, 2048, 8192, 16384, 32768,
 // missing.
 QString followLinks(const QString& path);
 
+// The name of a file of this program's own beside the file named `fileName`, in its folder:
+// ".<fileName>.pandorim-<what>", hidden and marked as no user names a file. Only a name of this
+// form is ever removed as a leftover of a copy or conversion cut short.
+QString ownNameBeside(const QString& fileName, const QString& what);
+
 // Gives `newFile` the permission bits of `oldFile` and, where the system allows it, its group
 // (and its owner, for the superuser), so that the file renamed into its place is read and
 // written by exactly whom the old one was. Nothing is done when `oldFile` is missing.

@@ -361,8 +361,8 @@ bool rebuild(const QString& path, const QString& keyText, int to, QString* why) 
     // The work file carries this program's own marker: the one left by a conversion that was
     // cut short is removed by name, and a user's file is never taken for it.
     const QFileInfo info(path);
-    const QString work = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                         QStringLiteral(".pandorim-conversao-v%1").arg(to);
+    const QString work = info.absolutePath() + QLatin1Char('/') +
+                         ownNameBeside(info.fileName(), QStringLiteral("conversao-v%1").arg(to));
     removeWork(work); // left by a conversion that was cut short
     if (!createNew(work, keyText, to, why)) {
         removeWork(work);
