@@ -182,6 +182,13 @@ bool criarVersao2(const QString& caminho) {
                      "('Canção.wav', 'A', '', 'Som')"_s);
 }
 
+// The one message shown is the connection routine's "Erro Fatal", and its text holds `motivo`.
+void esperarErroFatal(const TestEnvironment& env, const QString& motivo) {
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].title, u"Erro Fatal"_s);
+    QVERIFY2(env.messages.shown[0].text.contains(motivo), qPrintable(env.messages.shown[0].text));
+}
+
 QByteArray bytes(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -292,7 +299,7 @@ void AtualizacaoTest::version1IsConvertedOnceKeepingEveryValue() {
     QCOMPARE(antes[u"compromisso"_s].size(), 2);
     // Files of the user's with names like a conversion's work file stay as they are.
     const QStringList parecidos = {u"dados.mdb.versao2.tmp"_s, u".dados.mdb.versao2.tmp"_s,
-                                   u"dados.mdb.versao2.tmp-journal"_s};
+                                   u"dados.mdb.versao2.tmp-journal"_s, u"dados.mdb.atualizando"_s};
     for (const QString& nome : parecidos) {
         QFile f(env->programFolder() + u"/"_s + nome);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write("do usuário: " + nome.toUtf8()) > 0);
@@ -439,10 +446,7 @@ void AtualizacaoTest::olderFileAfterTheConversionIsNotUsed() {
             0);
     });
     abrirConexao();
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].title, u"Erro Fatal"_s);
-    QVERIFY2(env->messages.shown[0].text.contains(u"continua num formato antigo"_s),
-             qPrintable(env->messages.shown[0].text));
+    esperarErroFatal(*env, u"continua num formato antigo"_s);
     QVERIFY(!conexao->isOpen());
     QVERIFY(!QFile::exists(velho));
 }
@@ -656,10 +660,7 @@ void AtualizacaoTest::newerVersionIsRefused() {
     }
     const QByteArray antes = bytes(arquivo);
     abrirConexao();
-    QCOMPARE(env->messages.shown.size(), 1);
-    QCOMPARE(env->messages.shown[0].title, u"Erro Fatal"_s);
-    QVERIFY2(env->messages.shown[0].text.contains(u"versão mais nova do programa"_s),
-             qPrintable(env->messages.shown[0].text));
+    esperarErroFatal(*env, u"versão mais nova do programa"_s);
     QVERIFY(!conexao->isOpen());
     QCOMPARE(bytes(arquivo), antes);
     QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));

@@ -76,12 +76,14 @@ QString quoted(const QString& name) {
 // An exclusive lock on "<file>.atualizando" for the length of a scope. A copy of the program
 // that finds the lock taken waits for it. The lock file is removed before the lock is let go;
 // a copy that locked the removed file meanwhile sees that it is gone and locks the new one.
+// The name is the one every version of the program meets on, so it carries no marker: a file
+// of that name that holds anything (a user's), or a link, is never removed.
 class UpgradeLock {
 public:
     explicit UpgradeLock(const QString& path) : name_((path + QStringLiteral(".atualizando"))) {
         const QByteArray file = QFile::encodeName(name_);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            fd_ = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            fd_ = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd_ < 0) {
                 error_ = errno;
                 return;
@@ -102,7 +104,10 @@ public:
     ~UpgradeLock() {
         if (fd_ < 0)
             return;
-        ::unlink(QFile::encodeName(name_).constData());
+        // The lock files of the program are empty.
+        struct stat held {};
+        if (::fstat(fd_, &held) == 0 && S_ISREG(held.st_mode) && held.st_size == 0)
+            ::unlink(QFile::encodeName(name_).constData());
         ::close(fd_);
     }
     UpgradeLock(const UpgradeLock&) = delete;
