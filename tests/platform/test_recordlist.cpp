@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <thread>
@@ -27,6 +28,7 @@ private slots:
     void screenReaderReadsCellsAndHeaders();
     void longCellShowsItsBeginning_data();
     void longCellShowsItsBeginning();
+    void plainCellsLookAsTheStyleDrawsThem();
 };
 
 void RecordListTest::bulkFillFromUtf8() {
@@ -233,6 +235,30 @@ void RecordListTest::longCellShowsItsBeginning() {
     QVERIFY(celula);
     QCOMPARE(celula->text(QAccessible::Name), mostrado);
     QCOMPARE(list.cell(2, 0), u"depois"_s);
+}
+
+// The list paints its plain cells itself, straight, and leaves the rest to the style: what
+// the user sees is what the style's own item painting shows, pixel for pixel, for cells short
+// and elided, empty, accented, on a coloured row, and for the selected row beside them.
+void RecordListTest::plainCellsLookAsTheStyleDrawsThem() {
+    kit::RecordList list;
+    list.setColumns({{u"Nome"_s, 1500}, {u"Cidade"_s, 900}, {u"Data"_s, 1200}});
+    list.addRows({{u"José da Silva"_s, u"São Paulo "_s, u"14/12/2026"_s},
+                  {u"Ana"_s, u"Florianópolis e arredores"_s, QString()},
+                  {QString(), u"Rio"_s, u"01/01/2027"_s},
+                  {u"Łucja Ñandú"_s, u"Belo Horizonte"_s, u"02/02/2027"_s}},
+                 {});
+    list.setRowBackground(1, QColor(255, 0, 0));
+    list.setRowBackground(2, QColor(255, 255, 255));
+    list.resize(420, 160);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.setCurrentRow(3);
+    const QImage proprio = list.grab().toImage();
+    list.setItemDelegate(new QStyledItemDelegate(&list));
+    const QImage estilo = list.grab().toImage();
+    QCOMPARE(proprio.size(), estilo.size());
+    QCOMPARE(proprio, estilo);
 }
 
 PANDORIM_TEST_MAIN(RecordListTest)

@@ -2,11 +2,14 @@
 
 #include "platform/kit/shorttext.h"
 
+#include <QApplication>
 #include <QCollator>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
 
@@ -18,9 +21,55 @@ namespace {
 
 // Paints a cell with no more of its text than the cell can show: every visible character is
 // at least a pixel wide, so the rest of a long text is neither shaped nor elided.
+//
+// A plain cell (no icon, neither selected nor holding the focus, left to right) is painted
+// straight: its row's colour, then its one line of text, elided to the cell, where the style
+// would put it. The style's own item painting lays the text out twice (to elide and to draw)
+// with everything a multi-line, decorated item needs; a screenful of plain cells costs a
+// fraction of that this way, which is what a list that fills once its rows are read spends on
+// the main thread. Any other cell is painted by the style.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if ((option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) ||
+            option.direction != Qt::LeftToRight || index.data(Qt::DecorationRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.isValid()) {
+            const QPointF origin = painter->brushOrigin();
+            painter->setBrushOrigin(option.rect.topLeft());
+            painter->fillRect(option.rect, background.value<QBrush>());
+            painter->setBrushOrigin(origin);
+        }
+        QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        const QWidget* w = option.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+        if (text.size() > option.rect.width() + 1)
+            text = shownText(text, option.rect.width() + 1);
+        const QFontMetricsF fm(option.font);
+        if (fm.horizontalAdvance(text) > area.width())
+            text = fm.elidedText(text, option.textElideMode, area.width());
+        // One line, centred as the style centres it: in whole pixels, each half rounded down.
+        const int height = qRound(fm.ascent() + fm.descent());
+        const int top = area.y() + area.height() / 2 - height / 2;
+        QPalette::ColorGroup group = QPalette::Disabled;
+        if (option.state & QStyle::State_Enabled)
+            group = (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, QPalette::Text));
+        painter->drawText(QPointF(area.x(), top + fm.ascent()), text);
+        painter->restore();
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
