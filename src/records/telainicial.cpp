@@ -4,6 +4,7 @@
 #include "comum/paineis.h"
 #include "platform/db/connection.h"
 #include "platform/db/keycache.h"
+#include "platform/db/monthindex.h"
 #include "platform/db/query.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
@@ -66,14 +67,6 @@ QDate lerData(const QString& texto) {
     return d.isValid() ? d : values::dateFromShown(texto);
 }
 
-// What the dates of one month of any year hold: "/05/" ("yyyy/05/dd", "dd/05/yyyy"). The scans
-// look for it with instr, byte for byte: digits and slashes have no case, so it finds exactly
-// what the LIKE pattern "%/05/%" finds, without the case-folding comparison for every row.
-QString marcaDoMes(const QDate& hoje) {
-    return QLatin1Char('/') + QStringLiteral("%1").arg(hoje.month(), 2, 10, QLatin1Char('0')) +
-           QLatin1Char('/');
-}
-
 std::function<void(EtapaDoMes)>& observador() {
     static std::function<void(EtapaDoMes)> f;
     return f;
@@ -111,16 +104,15 @@ struct Linhas {
 // The cells as the list shows them, from the stored texts: free text trimmed with one blank
 // added (shownText), dates "dd/mm/yyyy" or "" when the text is no date. A scan stops at the row
 // where it is told to. The appointments' scan reports Lendo once its view of the file is taken
-// (its first row read).
+// (its first row read). Each reads its month's index alone (monthindex.h), already in date
+// order.
 void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QDate& hoje,
                           const std::atomic<bool>& parar, Linhas& l) {
     db::Query q;
     QByteArray rascunho;
-    if (q.open(banco,
-               QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
-                              "FROM compromisso WHERE instr(Data, ?) > 0 "
-                              "ORDER BY Data ASC"),
-               {marcaDoMes(hoje)})) {
+    if (q.open(banco, QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
+                                     "FROM compromisso WHERE %1 ORDER BY Data ASC")
+                          .arg(db::monthTerm("Data", hoje.month())))) {
         q.readAhead();
         etapa(EtapaDoMes::Lendo);
         while (!parar.load() && q.next()) {
@@ -140,11 +132,9 @@ void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
                           const std::atomic<bool>& parar, Linhas& l) {
     db::Query q;
     QByteArray rascunho;
-    if (q.open(banco,
-               QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
-                              "FROM agenda WHERE instr(nascimento, ?) > 0 "
-                              "ORDER BY nascimento"),
-               {marcaDoMes(hoje)})) {
+    if (q.open(banco, QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
+                                     "FROM agenda WHERE %1 ORDER BY nascimento")
+                          .arg(db::monthTerm("nascimento", hoje.month())))) {
         while (!parar.load() && q.next()) {
             l.celula(q.utf8(1)); // the name as it is stored
             for (int c = 2; c <= 3; ++c)

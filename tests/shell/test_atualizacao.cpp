@@ -9,6 +9,7 @@
 #include "media/catalogo.h"
 #include "noaccess.h"
 #include "platform/db/connection.h"
+#include "platform/db/monthindex.h"
 #include "platform/db/recordset.h"
 #include "platform/db/upgrade.h"
 
@@ -169,15 +170,24 @@ bool criarVersao1(const QString& caminho) {
     return ok;
 }
 
-// Makes a version-2 file at `caminho`: the layout of now without the index of file names,
-// with a catalogue row.
+// Takes the month indexes off a file of now.
+bool semIndicesDosMeses(db::Connection& c) {
+    for (const db::MonthIndexed& i : db::kMonthIndexed)
+        for (int mes = 1; mes <= 12; ++mes)
+            if (!c.execute(u"DROP INDEX "_s + db::monthIndexName(i, mes)))
+                return false;
+    return true;
+}
+
+// Makes a version-2 file at `caminho`: the layout of now without the index of file names and
+// the month indexes, with a catalogue row.
 bool criarVersao2(const QString& caminho) {
     QFile::remove(caminho);
     if (!TestEnvironment::copyFreshDataFile(caminho))
         return false;
     db::Connection c;
     return c.open(caminho, chaveBanco()) && c.execute(u"DROP INDEX arquivos_nomearq"_s) &&
-           c.execute(u"PRAGMA user_version = 2"_s) &&
+           semIndicesDosMeses(c) && c.execute(u"PRAGMA user_version = 2"_s) &&
            c.execute(u"INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) VALUES "
                      "('Canção.wav', 'A', '', 'Som')"_s);
 }
@@ -268,6 +278,7 @@ private slots:
     void olderFileAfterTheConversionIsNotUsed();
     void version2GainsTheNameIndexInPlace();
     void version1GoesThroughEveryStep();
+    void version3GainsTheMonthIndexesInPlace();
     void twoCopiesAtOnceConvertOnce();
     void conversionKeepsTheFileWhereItLives_data();
     void conversionKeepsTheFileWhereItLives();
@@ -521,6 +532,82 @@ void AtualizacaoTest::version1GoesThroughEveryStep() {
 
 // Two copies of the program meet the same version-1 file at the same moment: one converts it,
 // the other waits and then opens the result; the old file is kept once.
+// A version-3 file gains the month indexes in place: the same layout as a file made now, every
+// row kept, and a month's appointments and birthdays read from that month's index alone, in
+// date order, both date forms and no other month's rows. Cut short, it stays at version 3.
+void AtualizacaoTest::version3GainsTheMonthIndexesInPlace() {
+    const QString arquivo = env->dataFile();
+    {
+        db::Connection c;
+        QVERIFY(c.open(arquivo, chaveBanco()));
+        QVERIFY(semIndicesDosMeses(c));
+        QVERIFY(c.execute(u"PRAGMA user_version = 3"_s));
+        QVERIFY(c.execute(u"INSERT INTO compromisso (Data, hora, titulo) VALUES "
+                          "('2026/12/20', '10:00', 'depois'), ('2026/11/12', '09:00', 'novembro'), "
+                          "('14/12/2026', '08:00', 'digitada'), (NULL, '', 'sem data'), "
+                          "('2025/12/20', '07:00', 'ano passado')"_s));
+        QVERIFY(c.execute(u"INSERT INTO agenda (nome, nascimento) VALUES ('Ana', '1990/12/05'), "
+                          "('Bia', '1985/05/12'), ('Caio', '1970/12/01')"_s));
+    }
+    QList<QVariantList> antes;
+    {
+        auto velho = abrir(arquivo);
+        QCOMPARE(velho->schemaVersion(), 3);
+        antes = linhas(velho, u"compromisso"_s);
+    }
+
+    db::failUpgradeAfter(db::UpgradeStep::Indexed);
+    abrirConexao();
+    esperarErroFatal(*env, u"falha simulada"_s);
+    QCOMPARE(abrir(arquivo)->schemaVersion(), 3);
+    QCOMPARE(abrir(arquivo)
+                 ->scalar(u"SELECT count(*) FROM sqlite_master WHERE name LIKE "
+                          "'%\\_mes__' ESCAPE '\\'"_s)
+                 .toInt(),
+             0);
+    db::resetUpgradeFault();
+    env->messages.clear();
+
+    abrirConexao();
+    QCOMPARE(env->messages.shown.size(), 0);
+    QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
+    QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+    QCOMPARE(linhas(conexao, u"compromisso"_s), antes);
+    const QString novo = env->scratch(u"novo.mdb"_s);
+    QVERIFY(TestEnvironment::copyFreshDataFile(novo));
+    QCOMPARE(esquema(conexao), esquema(abrir(novo)));
+    QCOMPARE(conexao->scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+
+    const struct {
+        QString sql;
+        QString indice;
+        QStringList vistos;
+    } meses[] = {
+        {u"SELECT titulo FROM compromisso WHERE "_s + db::monthTerm("Data", 12) +
+             u" ORDER BY Data ASC"_s,
+         u"compromisso_mes12"_s,
+         {u"digitada"_s, u"ano passado"_s, u"depois"_s}},
+        {u"SELECT nome FROM agenda WHERE "_s + db::monthTerm("nascimento", 12) +
+             u" ORDER BY nascimento"_s,
+         u"agenda_mes12"_s,
+         {u"Caio"_s, u"Ana"_s}},
+    };
+    for (const auto& m : meses) {
+        QStringList vistos;
+        db::Recordset rs;
+        QVERIFY(rs.open(conexao, m.sql));
+        for (; !rs.eof(); rs.moveNext())
+            vistos << rs.value(0).toString();
+        QCOMPARE(vistos, m.vistos);
+        QVERIFY(rs.open(conexao, u"EXPLAIN QUERY PLAN "_s + m.sql));
+        QString plano;
+        for (; !rs.eof(); rs.moveNext())
+            plano += rs.value(3).toString() + u'\n';
+        QVERIFY2(plano.contains(u"COVERING INDEX "_s + m.indice) && !plano.contains(u"B-TREE"_s),
+                 qPrintable(plano));
+    }
+}
+
 void AtualizacaoTest::twoCopiesAtOnceConvertOnce() {
     const QString arquivo = env->dataFile();
     QVERIFY(criarVersao1(arquivo));

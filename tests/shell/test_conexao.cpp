@@ -163,8 +163,10 @@ void ConexaoTest::keyWithQuotesIsNeverSql() {
              SQLITE_OK);
     QCOMPARE(sqlite3_key(h, key.constData(), int(key.size())), SQLITE_OK);
     QCOMPARE(sqlite3_exec(h,
-                          "PRAGMA cipher_page_size = 4096; CREATE TABLE agenda(x); "
-                          "PRAGMA user_version = 3",
+                          ("PRAGMA cipher_page_size = 4096; CREATE TABLE agenda(x); "
+                           "PRAGMA user_version = " +
+                           QByteArray::number(db::kSchemaVersion))
+                              .constData(),
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
     sqlite3_close_v2(h);

@@ -61,8 +61,9 @@ inline constexpr int kBusyTimeoutMs = 5000;
 // The layout version of the data file this code reads and writes (PRAGMA user_version).
 // Version 1 (user_version 0): 1 KB cipher pages, no key column in compromisso, anotacoes,
 // senhas and lucrodesp. Version 2: 4 KB cipher pages, a "código" key in every record table.
-// Version 3: the index arquivos_nomearq of the catalogue's file names.
-inline constexpr int kSchemaVersion = 3;
+// Version 3: the index arquivos_nomearq of the catalogue's file names. Version 4: the month
+// indexes of compromisso and agenda (monthindex.h).
+inline constexpr int kSchemaVersion = 4;
 
 class Connection {
 public:

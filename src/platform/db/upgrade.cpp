@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/files.h"
+#include "platform/db/monthindex.h"
 #include "platform/db/schema_sql.h"
 
 #include <QFile>
@@ -50,11 +51,21 @@ struct Step {
 
 bool rebuild(const QString& path, const QString& keyText, int to, QString* why);
 bool addNameIndex(const QString& path, const QString& keyText, int to, QString* why);
+bool addMonthIndexes(const QString& path, const QString& keyText, int to, QString* why);
 
 // Every step, in order, one per version.
 constexpr Step kSteps[] = {
     {1, rebuild, nullptr},
     {2, addNameIndex, "DROP INDEX arquivos_nomearq"},
+    {3, addMonthIndexes,
+     "DROP INDEX compromisso_mes01; DROP INDEX compromisso_mes02; DROP INDEX compromisso_mes03; "
+     "DROP INDEX compromisso_mes04; DROP INDEX compromisso_mes05; DROP INDEX compromisso_mes06; "
+     "DROP INDEX compromisso_mes07; DROP INDEX compromisso_mes08; DROP INDEX compromisso_mes09; "
+     "DROP INDEX compromisso_mes10; DROP INDEX compromisso_mes11; DROP INDEX compromisso_mes12; "
+     "DROP INDEX agenda_mes01; DROP INDEX agenda_mes02; DROP INDEX agenda_mes03; "
+     "DROP INDEX agenda_mes04; DROP INDEX agenda_mes05; DROP INDEX agenda_mes06; "
+     "DROP INDEX agenda_mes07; DROP INDEX agenda_mes08; DROP INDEX agenda_mes09; "
+     "DROP INDEX agenda_mes10; DROP INDEX agenda_mes11; DROP INDEX agenda_mes12"},
 };
 static_assert(std::size(kSteps) == kSchemaVersion - 1, "one step for each version");
 static_assert(
@@ -419,10 +430,11 @@ bool rebuild(const QString& path, const QString& keyText, int to, QString* why) 
     return true;
 }
 
-// Version 2 to 3 changes the file in place: the index of the catalogue's file names, made
-// from the rows and the version raised in one transaction, checked before it is committed.
-// A failure rolls it back and leaves the file as it was.
-bool addNameIndex(const QString& path, const QString& keyText, int to, QString* why) {
+// A step that changes the file in place: `work` makes its part and checks it, in one
+// transaction that also raises the version to `to`; a failure rolls it back and leaves the
+// file as it was.
+bool inPlace(const QString& path, const QString& keyText, int to, QString* why,
+             const std::function<bool(Connection&, QString*)>& work) {
     Connection c;
     if (!c.open(path, keyText)) {
         *why = c.lastError();
@@ -433,25 +445,11 @@ bool addNameIndex(const QString& path, const QString& keyText, int to, QString* 
         *why = c.lastError();
         return false;
     }
-    if (!c.execute(
-            QStringLiteral("CREATE INDEX IF NOT EXISTS arquivos_nomearq ON arquivos (nomearq)")) ||
-        !c.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(to))) {
-        *why = c.lastError();
+    if (!work(c, why))
         return false;
-    }
-    bool ok = false, okIndex = false;
-    const qint64 rows =
-        c.scalar(QStringLiteral("SELECT count(*) FROM arquivos NOT INDEXED"), {}, &ok).toLongLong();
-    const qint64 indexed =
-        c.scalar(QStringLiteral("SELECT count(*) FROM arquivos INDEXED BY arquivos_nomearq "
-                                "WHERE nomearq IS NULL OR nomearq IS NOT NULL"),
-                 {}, &okIndex)
-            .toLongLong();
-    if (!ok || !okIndex || rows != indexed ||
+    if (!c.execute(QStringLiteral("PRAGMA user_version = ") + QString::number(to)) ||
         c.scalar(QStringLiteral("PRAGMA user_version")).toInt() != to) {
-        *why = c.lastError().isEmpty()
-                   ? QStringLiteral("o índice dos nomes de arquivo não ficou completo")
-                   : c.lastError();
+        *why = c.lastError();
         return false;
     }
     if (faultAt(UpgradeStep::Indexed)) {
@@ -463,6 +461,60 @@ bool addNameIndex(const QString& path, const QString& keyText, int to, QString* 
         return false;
     }
     return true;
+}
+
+// An index made in the step holds as many rows as the table has rows it is for (`term`).
+bool indexComplete(Connection& c, const QString& table, const QString& index, const QString& term,
+                   const QString& incomplete, QString* why) {
+    bool ok = false, okIndex = false;
+    const QString where = QStringLiteral(" WHERE ") + term;
+    const qint64 rows = c.scalar(QStringLiteral("SELECT count(*) FROM ") + table +
+                                     QStringLiteral(" NOT INDEXED") + where,
+                                 {}, &ok)
+                            .toLongLong();
+    const qint64 indexed = c.scalar(QStringLiteral("SELECT count(*) FROM ") + table +
+                                        QStringLiteral(" INDEXED BY ") + index + where,
+                                    {}, &okIndex)
+                               .toLongLong();
+    if (ok && okIndex && rows == indexed)
+        return true;
+    *why = c.lastError().isEmpty() ? incomplete : c.lastError();
+    return false;
+}
+
+// Version 2 to 3, in place: the index of the catalogue's file names.
+bool addNameIndex(const QString& path, const QString& keyText, int to, QString* why) {
+    return inPlace(path, keyText, to, why, [](Connection& c, QString* why) {
+        if (!c.execute(QStringLiteral(
+                "CREATE INDEX IF NOT EXISTS arquivos_nomearq ON arquivos (nomearq)"))) {
+            *why = c.lastError();
+            return false;
+        }
+        return indexComplete(c, QStringLiteral("arquivos"), QStringLiteral("arquivos_nomearq"),
+                             QStringLiteral("nomearq IS NULL OR nomearq IS NOT NULL"),
+                             QStringLiteral("o índice dos nomes de arquivo não ficou completo"),
+                             why);
+    });
+}
+
+// Version 3 to 4, in place: the month indexes of the appointments and the contacts.
+bool addMonthIndexes(const QString& path, const QString& keyText, int to, QString* why) {
+    return inPlace(path, keyText, to, why, [](Connection& c, QString* why) {
+        for (const MonthIndexed& indexed : kMonthIndexed) {
+            for (int month = 1; month <= 12; ++month) {
+                if (!c.execute(monthIndexSql(indexed, month, true))) {
+                    *why = c.lastError();
+                    return false;
+                }
+                if (!indexComplete(c, QString::fromUtf8(indexed.table),
+                                   monthIndexName(indexed, month),
+                                   monthTerm(indexed.dateColumn, month),
+                                   QStringLiteral("um índice dos meses não ficou completo"), why))
+                    return false;
+            }
+        }
+        return true;
+    });
 }
 
 // Whether this user may not write in `folder`, by the system's own check of the rights the

@@ -30,7 +30,8 @@
 //
 // Version 2 to 3 adds the index arquivos_nomearq in place, in one transaction that also raises
 // the version and is checked (the index holds every row) before it is committed; a failure
-// leaves the file as it was, at version 2.
+// leaves the file as it was, at version 2. Version 3 to 4 adds the month indexes of the
+// appointments and the contacts the same way (each holds every row of its month).
 
 #include <QString>
 
