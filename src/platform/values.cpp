@@ -95,16 +95,43 @@ QDate dateFromShown(const QString& shown) {
     return parseDate(shown, false);
 }
 
-QString storedFromDate(const QDate& date) {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+namespace {
+
+// "yyyy/mm/dd" (year first) or "dd/mm/yyyy" of a date of the years 1 to 9999; "" otherwise.
+// The parts are taken from the date once and written digit by digit: lists show a date in
+// every row.
+QString dateText(const QDate& date, bool yearFirst) {
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
         return QStringLiteral("");
-    return fourDigits(date.year()) + u'/' + twoDigits(date.month()) + u'/' + twoDigits(date.day());
+    char16_t text[10];
+    const auto put = [&text](int at, int n, int digits) {
+        for (int i = digits - 1; i >= 0; --i, n /= 10)
+            text[at + i] = char16_t(u'0' + n % 10);
+    };
+    if (yearFirst) {
+        put(0, year, 4);
+        put(5, month, 2);
+        put(8, day, 2);
+        text[4] = text[7] = u'/';
+    } else {
+        put(0, day, 2);
+        put(3, month, 2);
+        put(6, year, 4);
+        text[2] = text[5] = u'/';
+    }
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+} // namespace
+
+QString storedFromDate(const QDate& date) {
+    return dateText(date, true);
 }
 
 QString shownFromDate(const QDate& date) {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return QStringLiteral("");
-    return twoDigits(date.day()) + u'/' + twoDigits(date.month()) + u'/' + fourDigits(date.year());
+    return dateText(date, false);
 }
 
 QString shownDate(const QString& stored) {
