@@ -67,6 +67,25 @@ QDate lerData(const QString& texto) {
     return d.isValid() ? d : values::dateFromShown(texto);
 }
 
+// The same from the stored bytes: the form the tables keep, ten ASCII characters, is read
+// straight from them (every row of a month's scan has one); any other text as above.
+QDate lerData(QByteArrayView texto) {
+    const auto digitos = [&texto](qsizetype de, qsizetype ate, int* n) {
+        *n = 0;
+        for (qsizetype i = de; i < ate; ++i) {
+            if (texto[i] < '0' || texto[i] > '9')
+                return false;
+            *n = *n * 10 + (texto[i] - '0');
+        }
+        return true;
+    };
+    int ano = 0, mes = 0, dia = 0;
+    if (texto.size() == 10 && texto[4] == '/' && texto[7] == '/' && digitos(0, 4, &ano) &&
+        digitos(5, 7, &mes) && digitos(8, 10, &dia))
+        return QDate::isValid(ano, mes, dia) ? QDate(ano, mes, dia) : QDate();
+    return lerData(QString::fromUtf8(texto));
+}
+
 std::function<void(EtapaDoMes)>& observador() {
     static std::function<void(EtapaDoMes)> f;
     return f;
@@ -139,7 +158,7 @@ void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
             l.celula(q.utf8(1)); // the name as it is stored
             for (int c = 2; c <= 3; ++c)
                 l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
-            const QDate nascimento = lerData(q.text(4));
+            const QDate nascimento = lerData(q.utf8(4));
             l.celula(values::shownFromDate(nascimento));
             l.fimDaLinha(q.value(0), nascimento, hoje);
         }

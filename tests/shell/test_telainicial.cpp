@@ -199,7 +199,9 @@ void TelaInicialTest::appointmentsOfTheMonth() {
             {"2026/11/12", "novembro, dia 12"},
             {"2020/12/14", "outro ano"},
             {"2026/12/01", "início do mês"},
-            {"2026/12/xx", "sem data"}},
+            {"2026/12/xx", "sem data"},
+            {"14/12/2025", "digitada"},
+            {"2026/12/32", "dia 32"}},
            {});
     if (QTest::currentTestFailed())
         return;
@@ -209,18 +211,20 @@ void TelaInicialTest::appointmentsOfTheMonth() {
     QCOMPARE(cabecalhos(l), QStringList({u"Data"_s, u"Hora"_s, u"Título do compromisso"_s,
                                          u"Local"_s, u"Estatus"_s}));
     QCOMPARE(l->columnWidth(2), kit::RecordList::twipsToPixels(2640));
-    QCOMPARE(coluna(l, 2), QStringList({u"outro ano "_s, u"início do mês "_s, u"hoje "_s,
-                                        u"amanhã "_s, u"sem data "_s}));
-    QCOMPARE(coluna(l, 0), QStringList({u"14/12/2020"_s, u"01/12/2026"_s, u"14/12/2026"_s,
-                                        u"15/12/2026"_s, u""_s}));
-    QCOMPARE(coluna(l, 4),
-             QStringList({u"-2191 dias"_s, u"-13 dias"_s, u"0 dias"_s, u"1 dias"_s, u""_s}));
+    // By the stored text: a date typed as the lists show it, and one that is no date, have
+    // their places among the others.
+    QCOMPARE(coluna(l, 2), QStringList({u"digitada "_s, u"outro ano "_s, u"início do mês "_s,
+                                        u"hoje "_s, u"amanhã "_s, u"dia 32 "_s, u"sem data "_s}));
+    QCOMPARE(coluna(l, 0), QStringList({u"14/12/2025"_s, u"14/12/2020"_s, u"01/12/2026"_s,
+                                        u"14/12/2026"_s, u"15/12/2026"_s, u""_s, u""_s}));
+    QCOMPARE(coluna(l, 4), QStringList({u"-365 dias"_s, u"-2191 dias"_s, u"-13 dias"_s, u"0 dias"_s,
+                                        u"1 dias"_s, u""_s, u""_s}));
     QCOMPARE(l->cell(0, 1), u"10:30 "_s);
     QCOMPARE(l->cell(0, 3), u"Escritório "_s);
     // Only today's own date is red, not the same day of another year; the others are white.
-    QCOMPARE(marcadas(l), QList<bool>({false, false, true, false, false}));
+    QCOMPARE(marcadas(l), QList<bool>({false, false, false, true, false, false, false}));
     QCOMPARE(l->rowBackground(0), kBranco);
-    QCOMPARE(l->currentRow(), 4);
+    QCOMPARE(l->currentRow(), 6);
     // The rows carry their rowid; the recordsets are released, the connection stays open.
     QVERIFY(l->rowKey(0).isValid());
     QVERIFY(l->rowKey(0) != l->rowKey(1));
@@ -232,8 +236,8 @@ void TelaInicialTest::appointmentsOfTheMonth() {
     // A second run rebuilds the lists instead of adding to them.
     carregarTelaInicial();
     QTRY_VERIFY(!w->lendoMes);
-    QCOMPARE(l->rowCount(), 5);
-    QCOMPARE(l->currentRow(), 4);
+    QCOMPARE(l->rowCount(), 7);
+    QCOMPARE(l->currentRow(), 6);
 }
 
 // The window never waits for the start panel's rows: they are read from the moment the window
