@@ -497,20 +497,34 @@ bool addNameIndex(const QString& path, const QString& keyText, int to, QString* 
     });
 }
 
-// Version 3 to 4, in place: the month indexes of the appointments and the contacts.
+// Version 3 to 4, in place: the month indexes of the appointments and the contacts. Each is
+// checked to hold as many rows as its table has for its month, the table's rows counted for
+// the twelve months in one pass.
 bool addMonthIndexes(const QString& path, const QString& keyText, int to, QString* why) {
     return inPlace(path, keyText, to, why, [](Connection& c, QString* why) {
         for (const MonthIndexed& indexed : kMonthIndexed) {
+            const QString table = QString::fromUtf8(indexed.table);
+            QStringList held;
             for (int month = 1; month <= 12; ++month) {
                 if (!c.execute(monthIndexSql(indexed, month, true))) {
                     *why = c.lastError();
                     return false;
                 }
-                if (!indexComplete(c, QString::fromUtf8(indexed.table),
-                                   monthIndexName(indexed, month),
-                                   monthTerm(indexed.dateColumn, month),
-                                   QStringLiteral("um índice dos meses não ficou completo"), why))
-                    return false;
+                const QString term = monthTerm(indexed.dateColumn, month);
+                held << QStringLiteral("coalesce(sum(%1), 0) = (SELECT count(*) FROM %2 INDEXED BY "
+                                       "%3 WHERE %1)")
+                            .arg(term, table, monthIndexName(indexed, month));
+            }
+            bool ok = false;
+            const QVariant complete =
+                c.scalar(QStringLiteral("SELECT ") + held.join(QStringLiteral(" AND ")) +
+                             QStringLiteral(" FROM ") + table + QStringLiteral(" NOT INDEXED"),
+                         {}, &ok);
+            if (!ok || complete.toInt() != 1) {
+                *why = c.lastError().isEmpty()
+                           ? QStringLiteral("um índice dos meses não ficou completo")
+                           : c.lastError();
+                return false;
             }
         }
         return true;
