@@ -135,7 +135,7 @@ void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
         q.readAhead();
         etapa(EtapaDoMes::Lendo);
         while (!parar.load() && q.next()) {
-            const QDate data = lerData(q.text(1));
+            const QDate data = lerData(q.utf8(1));
             l.celula(values::shownFromDate(data));
             for (int c = 2; c <= 4; ++c)
                 l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
