@@ -288,6 +288,17 @@ private:
     QStringList arquivosDaPasta() const {
         return QDir(env->programFolder()).entryList(QDir::Files, QDir::Name);
     }
+    // The kept connection was opened without a word on a file converted in place: at the
+    // current version, alone in its folder, with the layout of a file made now, whole.
+    void esperarComoArquivoNovo() {
+        QCOMPARE(env->messages.shown.size(), 0);
+        QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
+        QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+        const QString novo = env->scratch(u"novo.mdb"_s);
+        QVERIFY(TestEnvironment::copyFreshDataFile(novo));
+        QCOMPARE(esquema(conexao), esquema(abrir(novo)));
+        QCOMPARE(conexao->scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    }
     std::unique_ptr<TestEnvironment> env;
 };
 
@@ -474,14 +485,10 @@ void AtualizacaoTest::version2GainsTheNameIndexInPlace() {
         antes = linhas(velho, u"arquivos"_s);
     }
     abrirConexao();
-    QCOMPARE(env->messages.shown.size(), 0);
-    QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
-    QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+    esperarComoArquivoNovo();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(linhas(conexao, u"arquivos"_s), antes);
-    const QString novo = env->scratch(u"novo.mdb"_s);
-    QVERIFY(TestEnvironment::copyFreshDataFile(novo));
-    QCOMPARE(esquema(conexao), esquema(abrir(novo)));
-    QCOMPARE(conexao->scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     QVERIFY(conexao->execute(u"INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) "
                              "VALUES ('Depois.TXT', 'B', '', 'Texto')"_s));
     const auto b = media::catalogo::busca(u""_s, u""_s, u"ção"_s, u""_s);
@@ -569,14 +576,10 @@ void AtualizacaoTest::version3GainsTheMonthIndexesInPlace() {
     env->messages.clear();
 
     abrirConexao();
-    QCOMPARE(env->messages.shown.size(), 0);
-    QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
-    QCOMPARE(arquivosDaPasta(), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+    esperarComoArquivoNovo();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(linhas(conexao, u"compromisso"_s), antes);
-    const QString novo = env->scratch(u"novo.mdb"_s);
-    QVERIFY(TestEnvironment::copyFreshDataFile(novo));
-    QCOMPARE(esquema(conexao), esquema(abrir(novo)));
-    QCOMPARE(conexao->scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
 
     const struct {
         QString sql;

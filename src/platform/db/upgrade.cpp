@@ -463,20 +463,27 @@ bool inPlace(const QString& path, const QString& keyText, int to, QString* why,
     return true;
 }
 
-// An index made in the step holds as many rows as the table has rows it is for (`term`).
-bool indexComplete(Connection& c, const QString& table, const QString& index, const QString& term,
-                   const QString& incomplete, QString* why) {
-    bool ok = false, okIndex = false;
-    const QString where = QStringLiteral(" WHERE ") + term;
-    const qint64 rows = c.scalar(QStringLiteral("SELECT count(*) FROM ") + table +
-                                     QStringLiteral(" NOT INDEXED") + where,
-                                 {}, &ok)
-                            .toLongLong();
-    const qint64 indexed = c.scalar(QStringLiteral("SELECT count(*) FROM ") + table +
-                                        QStringLiteral(" INDEXED BY ") + index + where,
-                                    {}, &okIndex)
-                               .toLongLong();
-    if (ok && okIndex && rows == indexed)
+// The indexes made in a step, each with the term that states the rows it is for.
+struct MadeIndex {
+    QString name;
+    QString term;
+};
+
+// Each index made on `table` holds as many rows as the table has rows it is for: the table's
+// rows counted for every index in one pass over the table itself, each index read alone.
+bool indexesComplete(Connection& c, const QString& table, const QList<MadeIndex>& made,
+                     const QString& incomplete, QString* why) {
+    QStringList held;
+    for (const MadeIndex& i : made)
+        held << QStringLiteral("coalesce(sum(%1), 0) = (SELECT count(*) FROM %2 INDEXED BY %3 "
+                               "WHERE %1)")
+                    .arg(i.term, table, i.name);
+    bool ok = false;
+    const QVariant complete =
+        c.scalar(QStringLiteral("SELECT ") + held.join(QStringLiteral(" AND ")) +
+                     QStringLiteral(" FROM ") + table + QStringLiteral(" NOT INDEXED"),
+                 {}, &ok);
+    if (ok && complete.toInt() == 1)
         return true;
     *why = c.lastError().isEmpty() ? incomplete : c.lastError();
     return false;
@@ -490,42 +497,29 @@ bool addNameIndex(const QString& path, const QString& keyText, int to, QString* 
             *why = c.lastError();
             return false;
         }
-        return indexComplete(c, QStringLiteral("arquivos"), QStringLiteral("arquivos_nomearq"),
-                             QStringLiteral("nomearq IS NULL OR nomearq IS NOT NULL"),
-                             QStringLiteral("o índice dos nomes de arquivo não ficou completo"),
-                             why);
+        return indexesComplete(c, QStringLiteral("arquivos"),
+                               {{QStringLiteral("arquivos_nomearq"),
+                                 QStringLiteral("(nomearq IS NULL OR nomearq IS NOT NULL)")}},
+                               QStringLiteral("o índice dos nomes de arquivo não ficou completo"),
+                               why);
     });
 }
 
-// Version 3 to 4, in place: the month indexes of the appointments and the contacts. Each is
-// checked to hold as many rows as its table has for its month, the table's rows counted for
-// the twelve months in one pass.
+// Version 3 to 4, in place: the month indexes of the appointments and the contacts.
 bool addMonthIndexes(const QString& path, const QString& keyText, int to, QString* why) {
     return inPlace(path, keyText, to, why, [](Connection& c, QString* why) {
         for (const MonthIndexed& indexed : kMonthIndexed) {
-            const QString table = QString::fromUtf8(indexed.table);
-            QStringList held;
+            QList<MadeIndex> made;
             for (int month = 1; month <= 12; ++month) {
                 if (!c.execute(monthIndexSql(indexed, month, true))) {
                     *why = c.lastError();
                     return false;
                 }
-                const QString term = monthTerm(indexed.dateColumn, month);
-                held << QStringLiteral("coalesce(sum(%1), 0) = (SELECT count(*) FROM %2 INDEXED BY "
-                                       "%3 WHERE %1)")
-                            .arg(term, table, monthIndexName(indexed, month));
+                made.append({monthIndexName(indexed, month), monthTerm(indexed.dateColumn, month)});
             }
-            bool ok = false;
-            const QVariant complete =
-                c.scalar(QStringLiteral("SELECT ") + held.join(QStringLiteral(" AND ")) +
-                             QStringLiteral(" FROM ") + table + QStringLiteral(" NOT INDEXED"),
-                         {}, &ok);
-            if (!ok || complete.toInt() != 1) {
-                *why = c.lastError().isEmpty()
-                           ? QStringLiteral("um índice dos meses não ficou completo")
-                           : c.lastError();
+            if (!indexesComplete(c, QString::fromUtf8(indexed.table), made,
+                                 QStringLiteral("um índice dos meses não ficou completo"), why))
                 return false;
-            }
         }
         return true;
     });
