@@ -230,25 +230,28 @@ void DbTest::derivedKeyIsSqlcipherKey() {
         db::pbkdf2Sha1("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25)
             .toHex(),
         QByteArray("3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"));
-    // And the generic implementation's result at the edges of a pad block and of a digest.
-    for (const int passwordSize : {0, 1, 63, 64, 65, 200})
-        for (const int length : {1, 20, 21, 32, 41})
-            for (const int iterations : {1, 2, 3, db::kKdfIterations}) {
-                if (iterations == db::kKdfIterations && length != db::kKeySize)
-                    continue;
-                QByteArray password(passwordSize, '\0');
-                for (int i = 0; i < passwordSize; ++i)
-                    password[i] = char(i * 37 + 11);
-                const QByteArray salt =
-                    QByteArray("sal do arquivo ").repeated(passwordSize % 3 + 1);
-                QByteArray expected(length, '\0');
-                QVERIFY(PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+    // And the generic implementation's result at the edges of a pad block and of a digest,
+    // by the processor's own SHA-1 instructions (where it has them) and by the portable code.
+    for (const db::Sha1Engine engine : {db::Sha1Engine::Best, db::Sha1Engine::Portable})
+        for (const int passwordSize : {0, 1, 63, 64, 65, 200})
+            for (const int length : {1, 20, 21, 32, 41})
+                for (const int iterations : {1, 2, 3, db::kKdfIterations}) {
+                    if (iterations == db::kKdfIterations && length != db::kKeySize)
+                        continue;
+                    QByteArray password(passwordSize, '\0');
+                    for (int i = 0; i < passwordSize; ++i)
+                        password[i] = char(i * 37 + 11);
+                    const QByteArray salt =
+                        QByteArray("sal do arquivo ").repeated(passwordSize % 3 + 1);
+                    QByteArray expected(length, '\0');
+                    QVERIFY(
+                        PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
                                           reinterpret_cast<const unsigned char*>(salt.constData()),
                                           int(salt.size()), iterations, EVP_sha1(), length,
                                           reinterpret_cast<unsigned char*>(expected.data())) == 1);
-                QCOMPARE(db::pbkdf2Sha1(password, salt, iterations, length).toHex(),
-                         expected.toHex());
-            }
+                    QCOMPARE(db::pbkdf2Sha1(password, salt, iterations, length, engine).toHex(),
+                             expected.toHex());
+                }
 
     TestEnvironment env;
     QFile f(env.dataFile());

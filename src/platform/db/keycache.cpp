@@ -5,20 +5,12 @@
 #include <QHash>
 #include <QPromise>
 
-// SHA1_Transform is the block function that PBKDF2 below needs; OpenSSL 3 keeps it, marked
-// deprecated in favour of the EVP interface, which costs several times more per iteration.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
-
 #include <algorithm>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -88,124 +80,6 @@ void makeRoom(Cache& c) {
 }
 
 } // namespace
-
-namespace {
-
-void putBigEndian(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
-
-// The digest held in a SHA-1 state after whole blocks.
-void digestOf(const SHA_CTX& state, unsigned char* out) {
-    putBigEndian(out, state.h0);
-    putBigEndian(out + 4, state.h1);
-    putBigEndian(out + 8, state.h2);
-    putBigEndian(out + 12, state.h3);
-    putBigEndian(out + 16, state.h4);
-}
-
-} // namespace
-
-namespace {
-
-constexpr int kShaBlock = SHA_CBLOCK;         // 64
-constexpr int kShaDigest = SHA_DIGEST_LENGTH; // 20
-
-// HMAC-SHA1 with a key, as the SHA-1 states after its inner and outer pad blocks.
-struct HmacPads {
-    SHA_CTX inner, outer;
-    ~HmacPads() { OPENSSL_cleanse(this, sizeof *this); }
-};
-
-// Block `index` of PBKDF2 (its 20 bytes, into `out`). Every iteration of HMAC-SHA1 over a
-// 20-byte value is two SHA-1 blocks: each runs the block function on a saved pad state, with
-// the message's padding written once. The generic interface would copy, set up and wipe two
-// contexts per iteration, for the same result.
-void pbkdf2Block(const HmacPads& pads, const QByteArray& salt, int iterations, uint32_t index,
-                 unsigned char* out) {
-    // One block holding a 20-byte message after a pad block: the message, 0x80, zeros and
-    // the length in bits (64 + 20 bytes = 672 bits).
-    unsigned char block[kShaBlock] = {};
-    block[kShaDigest] = 0x80;
-    putBigEndian(block + kShaBlock - 4, (kShaBlock + kShaDigest) * 8);
-    unsigned char u[kShaDigest], counter[4];
-    putBigEndian(counter, index);
-    SHA_CTX c = pads.inner;
-    SHA1_Update(&c, salt.constData(), size_t(salt.size()));
-    SHA1_Update(&c, counter, sizeof counter);
-    SHA1_Final(u, &c);
-    c = pads.outer;
-    SHA1_Update(&c, u, kShaDigest);
-    SHA1_Final(u, &c);
-    std::memcpy(out, u, kShaDigest);
-    for (int i = 1; i < iterations; ++i) {
-        std::memcpy(block, u, kShaDigest);
-        c = pads.inner;
-        SHA1_Transform(&c, block);
-        digestOf(c, block);
-        c = pads.outer;
-        SHA1_Transform(&c, block);
-        digestOf(c, u);
-        for (int k = 0; k < kShaDigest; ++k)
-            out[k] ^= u[k];
-    }
-    OPENSSL_cleanse(&c, sizeof c);
-    OPENSSL_cleanse(block, sizeof block);
-    OPENSSL_cleanse(u, sizeof u);
-}
-
-} // namespace
-
-// The key derivation is most of the start-up's wait for the data file. A 32-byte key is two
-// PBKDF2 blocks that depend on nothing but the password and salt: with many iterations, the
-// blocks after the first are derived on threads of their own meanwhile.
-QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations,
-                      int length) {
-    if (iterations < 1 || length < 1)
-        return QByteArray();
-    unsigned char key[kShaBlock] = {};
-    if (password.size() > kShaBlock)
-        SHA1(reinterpret_cast<const unsigned char*>(password.constData()), size_t(password.size()),
-             key);
-    else
-        std::memcpy(key, password.constData(), size_t(password.size()));
-    HmacPads pads;
-    unsigned char pad[kShaBlock];
-    for (int i = 0; i < kShaBlock; ++i)
-        pad[i] = key[i] ^ 0x36;
-    SHA1_Init(&pads.inner);
-    SHA1_Update(&pads.inner, pad, kShaBlock);
-    for (int i = 0; i < kShaBlock; ++i)
-        pad[i] = key[i] ^ 0x5c;
-    SHA1_Init(&pads.outer);
-    SHA1_Update(&pads.outer, pad, kShaBlock);
-    OPENSSL_cleanse(key, sizeof key);
-    OPENSSL_cleanse(pad, sizeof pad);
-
-    const int blocks = (length + kShaDigest - 1) / kShaDigest;
-    std::vector<unsigned char> sums(size_t(blocks) * kShaDigest);
-    constexpr int kIterationsWorthAThread = 4096;
-    std::vector<std::thread> others;
-    for (int b = 1; b < blocks && iterations >= kIterationsWorthAThread; ++b) {
-        try {
-            others.emplace_back(pbkdf2Block, std::cref(pads), std::cref(salt), iterations,
-                                uint32_t(b + 1), sums.data() + size_t(b) * kShaDigest);
-        } catch (const std::system_error&) {
-            break; // no thread to be had: this one derives the rest
-        }
-    }
-    pbkdf2Block(pads, salt, iterations, 1, sums.data());
-    for (int b = 1 + int(others.size()); b < blocks; ++b)
-        pbkdf2Block(pads, salt, iterations, uint32_t(b + 1), sums.data() + size_t(b) * kShaDigest);
-    for (std::thread& t : others)
-        t.join();
-    QByteArray out(reinterpret_cast<const char*>(sums.data()), length);
-    OPENSSL_cleanse(sums.data(), sums.size());
-    return out;
-}
 
 QByteArray readSalt(const QString& path) {
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();

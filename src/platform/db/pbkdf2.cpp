@@ -1,0 +1,307 @@
+#include "platform/db/keycache.h"
+
+// SHA1_Transform is the block function that the portable engine below needs; OpenSSL 3 keeps
+// it, marked deprecated in favour of the EVP interface, which costs several times more per
+// iteration.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PANDORIM_SHA_EXTENSIONS 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
+namespace db {
+namespace {
+
+constexpr int kShaBlock = SHA_CBLOCK;         // 64
+constexpr int kShaDigest = SHA_DIGEST_LENGTH; // 20
+// The length in bits of what each iteration hashes: a pad block and a 20-byte digest.
+constexpr uint32_t kIterationBits = (kShaBlock + kShaDigest) * 8;
+
+void putBigEndian(unsigned char* p, uint32_t v) {
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+// The digest held in a SHA-1 state after whole blocks.
+void digestOf(const SHA_CTX& state, unsigned char* out) {
+    putBigEndian(out, state.h0);
+    putBigEndian(out + 4, state.h1);
+    putBigEndian(out + 8, state.h2);
+    putBigEndian(out + 12, state.h3);
+    putBigEndian(out + 16, state.h4);
+}
+
+// HMAC-SHA1 with a key, as the SHA-1 states after its inner and outer pad blocks.
+struct HmacPads {
+    SHA_CTX inner, outer;
+    ~HmacPads() { OPENSSL_cleanse(this, sizeof *this); }
+};
+
+// The first iteration of PBKDF2 block `index`: HMAC over the salt and the block's number.
+void firstIteration(const HmacPads& pads, const QByteArray& salt, uint32_t index,
+                    unsigned char* u) {
+    unsigned char counter[4];
+    putBigEndian(counter, index);
+    SHA_CTX c = pads.inner;
+    SHA1_Update(&c, salt.constData(), size_t(salt.size()));
+    SHA1_Update(&c, counter, sizeof counter);
+    SHA1_Final(u, &c);
+    c = pads.outer;
+    SHA1_Update(&c, u, kShaDigest);
+    SHA1_Final(u, &c);
+    OPENSSL_cleanse(&c, sizeof c);
+}
+
+// Block `index` of PBKDF2 (its 20 bytes, into `out`) with OpenSSL's block function. Every
+// iteration of HMAC-SHA1 over a 20-byte value is two SHA-1 blocks: each runs the block
+// function on a saved pad state, with the message's padding written once. The generic
+// interface would copy, set up and wipe two contexts per iteration, for the same result.
+void portableBlock(const HmacPads& pads, const QByteArray& salt, int iterations, uint32_t index,
+                   unsigned char* out) {
+    // One block holding a 20-byte message after a pad block: the message, 0x80, zeros and
+    // the length in bits.
+    unsigned char block[kShaBlock] = {};
+    block[kShaDigest] = 0x80;
+    putBigEndian(block + kShaBlock - 4, kIterationBits);
+    unsigned char u[kShaDigest];
+    firstIteration(pads, salt, index, u);
+    std::memcpy(out, u, kShaDigest);
+    SHA_CTX c;
+    for (int i = 1; i < iterations; ++i) {
+        std::memcpy(block, u, kShaDigest);
+        c = pads.inner;
+        SHA1_Transform(&c, block);
+        digestOf(c, block);
+        c = pads.outer;
+        SHA1_Transform(&c, block);
+        digestOf(c, u);
+        for (int k = 0; k < kShaDigest; ++k)
+            out[k] ^= u[k];
+    }
+    OPENSSL_cleanse(&c, sizeof c);
+    OPENSSL_cleanse(block, sizeof block);
+    OPENSSL_cleanse(u, sizeof u);
+}
+
+// Blocks `first` and after of PBKDF2, `count` of them, into out: blocks past the first on
+// threads of their own when the iterations are worth one.
+void portableBlocks(const HmacPads& pads, const QByteArray& salt, int iterations, int count,
+                    unsigned char* out) {
+    constexpr int kIterationsWorthAThread = 4096;
+    std::vector<std::thread> others;
+    for (int b = 1; b < count && iterations >= kIterationsWorthAThread; ++b) {
+        try {
+            others.emplace_back(portableBlock, std::cref(pads), std::cref(salt), iterations,
+                                uint32_t(b + 1), out + size_t(b) * kShaDigest);
+        } catch (const std::system_error&) {
+            break; // no thread to be had: this one derives the rest
+        }
+    }
+    portableBlock(pads, salt, iterations, 1, out);
+    for (int b = 1 + int(others.size()); b < count; ++b)
+        portableBlock(pads, salt, iterations, uint32_t(b + 1), out + size_t(b) * kShaDigest);
+    for (std::thread& t : others)
+        t.join();
+}
+
+#ifdef PANDORIM_SHA_EXTENSIONS
+
+// The processor's SHA extensions, where it has them, run a SHA-1 block in a few dozen cycles.
+// Their rounds wait on each other, so two PBKDF2 blocks are derived side by side on one
+// thread: the second nearly free while the first waits.
+bool hasShaExtensions() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSSE3) || !(c & bit_SSE4_1))
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
+}
+
+#define SHA_TARGET __attribute__((target("sha,sse4.1,ssse3")))
+#define SHA_INLINE SHA_TARGET __attribute__((always_inline)) inline
+
+// A SHA-1 state as the extensions hold it: A, B, C, D in one register, A in the highest
+// lane; E in the highest lane of another, with zeros below.
+struct ShaState {
+    __m128i abcd, e;
+};
+
+SHA_INLINE ShaState stateOf(const SHA_CTX& c) {
+    return {_mm_set_epi32(int(c.h0), int(c.h1), int(c.h2), int(c.h3)),
+            _mm_set_epi32(int(c.h4), 0, 0, 0)};
+}
+
+// Reverses the 16 bytes: big-endian words in the order the extensions take them.
+SHA_INLINE __m128i byteSwapped(__m128i v) {
+    return _mm_shuffle_epi8(v, _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL));
+}
+
+SHA_INLINE ShaState loadDigest(const unsigned char* p) {
+    uint32_t e = 0;
+    for (int k = 16; k < kShaDigest; ++k)
+        e = e << 8 | p[k];
+    return {byteSwapped(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+            _mm_set_epi32(int(e), 0, 0, 0)};
+}
+
+SHA_INLINE void storeDigest(const ShaState& s, unsigned char* p) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), byteSwapped(s.abcd));
+    putBigEndian(p + 16, uint32_t(_mm_extract_epi32(s.e, 3)));
+}
+
+// Four rounds of function F on four message words w: ea takes E from the state before the
+// last step, eb keeps this step's state for the next.
+template <int F> SHA_INLINE void shaStep(__m128i& abcd, __m128i& ea, __m128i& eb, __m128i w) {
+    ea = _mm_sha1nexte_epu32(ea, w);
+    eb = abcd;
+    abcd = _mm_sha1rnds4_epu32(abcd, ea, F);
+}
+
+// The next four message words, in place of the oldest four (wa).
+SHA_INLINE void nextWords(__m128i& wa, __m128i wb, __m128i wc, __m128i wd) {
+    wa = _mm_sha1msg2_epu32(_mm_xor_si128(_mm_sha1msg1_epu32(wa, wb), wc), wd);
+}
+
+// The SHA-1 block function over the 16 message words w (four to a register, the first word
+// in the highest lane), with the extensions: 20 steps of four rounds.
+SHA_INLINE void shaBlock(ShaState& s, __m128i w0, __m128i w1, __m128i w2, __m128i w3) {
+    const ShaState saved = s;
+    __m128i abcd = s.abcd;
+    __m128i e0 = _mm_add_epi32(s.e, w0);
+    __m128i e1 = abcd;
+    abcd = _mm_sha1rnds4_epu32(abcd, e0, 0);
+    shaStep<0>(abcd, e1, e0, w1);
+    shaStep<0>(abcd, e0, e1, w2);
+    shaStep<0>(abcd, e1, e0, w3);
+    nextWords(w0, w1, w2, w3);
+    shaStep<0>(abcd, e0, e1, w0);
+    nextWords(w1, w2, w3, w0);
+    shaStep<1>(abcd, e1, e0, w1);
+    nextWords(w2, w3, w0, w1);
+    shaStep<1>(abcd, e0, e1, w2);
+    nextWords(w3, w0, w1, w2);
+    shaStep<1>(abcd, e1, e0, w3);
+    nextWords(w0, w1, w2, w3);
+    shaStep<1>(abcd, e0, e1, w0);
+    nextWords(w1, w2, w3, w0);
+    shaStep<1>(abcd, e1, e0, w1);
+    nextWords(w2, w3, w0, w1);
+    shaStep<2>(abcd, e0, e1, w2);
+    nextWords(w3, w0, w1, w2);
+    shaStep<2>(abcd, e1, e0, w3);
+    nextWords(w0, w1, w2, w3);
+    shaStep<2>(abcd, e0, e1, w0);
+    nextWords(w1, w2, w3, w0);
+    shaStep<2>(abcd, e1, e0, w1);
+    nextWords(w2, w3, w0, w1);
+    shaStep<2>(abcd, e0, e1, w2);
+    nextWords(w3, w0, w1, w2);
+    shaStep<3>(abcd, e1, e0, w3);
+    nextWords(w0, w1, w2, w3);
+    shaStep<3>(abcd, e0, e1, w0);
+    nextWords(w1, w2, w3, w0);
+    shaStep<3>(abcd, e1, e0, w1);
+    nextWords(w2, w3, w0, w1);
+    shaStep<3>(abcd, e0, e1, w2);
+    nextWords(w3, w0, w1, w2);
+    shaStep<3>(abcd, e1, e0, w3);
+    s.e = _mm_sha1nexte_epu32(e0, saved.e);
+    s.abcd = _mm_add_epi32(abcd, saved.abcd);
+}
+
+// One HMAC-SHA1 of a 20-byte value held as a state: the value's words, 0x80, zeros and the
+// length in bits make the one block after each pad.
+SHA_INLINE ShaState hmacOfDigest(const ShaState& inner, const ShaState& outer, ShaState u) {
+    const __m128i end = _mm_set_epi32(0, int(0x80000000u), 0, 0);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bits = _mm_set_epi32(0, 0, 0, int(kIterationBits));
+    ShaState h = inner;
+    shaBlock(h, u.abcd, _mm_or_si128(u.e, end), zero, bits);
+    u = outer;
+    shaBlock(u, h.abcd, _mm_or_si128(h.e, end), zero, bits);
+    return u;
+}
+
+// Blocks `index` and `index + 1` of PBKDF2 side by side, their 40 bytes into out.
+SHA_TARGET void shaBlockPair(const HmacPads& pads, const QByteArray& salt, int iterations,
+                             uint32_t index, unsigned char* out) {
+    unsigned char first[kShaDigest];
+    firstIteration(pads, salt, index, first);
+    ShaState ua = loadDigest(first);
+    firstIteration(pads, salt, index + 1, first);
+    ShaState ub = loadDigest(first);
+    OPENSSL_cleanse(first, sizeof first);
+    ShaState sa = ua, sb = ub;
+    const ShaState inner = stateOf(pads.inner), outer = stateOf(pads.outer);
+    for (int i = 1; i < iterations; ++i) {
+        ua = hmacOfDigest(inner, outer, ua);
+        ub = hmacOfDigest(inner, outer, ub);
+        sa.abcd = _mm_xor_si128(sa.abcd, ua.abcd);
+        sa.e = _mm_xor_si128(sa.e, ua.e);
+        sb.abcd = _mm_xor_si128(sb.abcd, ub.abcd);
+        sb.e = _mm_xor_si128(sb.e, ub.e);
+    }
+    storeDigest(sa, out);
+    storeDigest(sb, out + kShaDigest);
+}
+
+#undef SHA_TARGET
+#undef SHA_INLINE
+
+#endif
+
+} // namespace
+
+QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations,
+                      int length, Sha1Engine engine) {
+    if (iterations < 1 || length < 1)
+        return QByteArray();
+    unsigned char key[kShaBlock] = {};
+    if (password.size() > kShaBlock)
+        SHA1(reinterpret_cast<const unsigned char*>(password.constData()), size_t(password.size()),
+             key);
+    else
+        std::memcpy(key, password.constData(), size_t(password.size()));
+    HmacPads pads;
+    unsigned char pad[kShaBlock];
+    for (int i = 0; i < kShaBlock; ++i)
+        pad[i] = key[i] ^ 0x36;
+    SHA1_Init(&pads.inner);
+    SHA1_Update(&pads.inner, pad, kShaBlock);
+    for (int i = 0; i < kShaBlock; ++i)
+        pad[i] = key[i] ^ 0x5c;
+    SHA1_Init(&pads.outer);
+    SHA1_Update(&pads.outer, pad, kShaBlock);
+    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(pad, sizeof pad);
+
+    const int blocks = (length + kShaDigest - 1) / kShaDigest;
+    // Room for one block more: the extensions derive blocks two at a time.
+    std::vector<unsigned char> sums(size_t(blocks + 1) * kShaDigest);
+#ifdef PANDORIM_SHA_EXTENSIONS
+    static const bool extensions = hasShaExtensions();
+    if (engine == Sha1Engine::Best && extensions) {
+        for (int b = 0; b < blocks; b += 2)
+            shaBlockPair(pads, salt, iterations, uint32_t(b + 1),
+                         sums.data() + size_t(b) * kShaDigest);
+    } else
+#endif
+        portableBlocks(pads, salt, iterations, blocks, sums.data());
+    QByteArray out(reinterpret_cast<const char*>(sums.data()), length);
+    OPENSSL_cleanse(sums.data(), sums.size());
+    return out;
+}
+
+} // namespace db
