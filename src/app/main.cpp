@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
     const kit::FontWarmup fonts;
+    shell::prepararArquivoDeDados();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quintavor"));
     platform::useBrazilianLocale(app);

@@ -4,6 +4,8 @@
 #include "platform/slot.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -35,7 +37,13 @@ public:
 
 class ApplicationFolder : public ProgramFolder {
 public:
-    QString path() override { return QCoreApplication::applicationDirPath(); }
+    // Before the application object exists (the start-up's first steps), the kernel's own
+    // record of the running program, which the toolkit reads later too.
+    QString path() override {
+        if (!QCoreApplication::instance())
+            return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+        return QCoreApplication::applicationDirPath();
+    }
 };
 
 Slot<SettingsStore, IniSettingsStore> gSettings;

@@ -79,7 +79,8 @@ public:
     virtual QSize primaryScreenSize() = 0;
 };
 
-// The folder that holds the programs, the data file and the background picture.
+// The folder that holds the programs, the data file and the background picture (known before
+// the application object too).
 class ProgramFolder {
 public:
     virtual ~ProgramFolder() = default;

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,6 +200,19 @@ public:
         esperar();
     }
 
+    // A reading started before the window existed, made on this file, key and day: the
+    // window's panel takes it; rows already read go into its lists now.
+    bool semJanela() const { return !parent(); }
+    bool lidasSemJanela() const { return semJanela() && lidas_; }
+    bool serve(const QString& arquivo, const QString& chave, const QDate& hoje) const {
+        return arquivo == arquivo_ && chave == chave_ && hoje == hoje_;
+    }
+    void adotar(kit::RecordList* lista) {
+        setParent(lista);
+        if (std::exchange(lidas_, false))
+            entregar();
+    }
+
     // An anticipated reading, not yet taken by a call of carregarTelaInicial.
     bool adotavel() const { return antecipada_ && !confirmada_ && !descartada_; }
 
@@ -277,6 +291,7 @@ private:
     bool confirmada_ = false; // (main thread) an anticipated reading that a call took
     bool entregue_ = false;   // (main thread) its rows are in the lists
     bool descartada_ = false; // (main thread) its rows were found out of date
+    bool lidas_ = false;      // (main thread) read before any window took the reading
     std::array<Varredura, kVarreduras> varreduras_;
     std::mutex m_;
     std::atomic<bool> parar_{false};
@@ -346,6 +361,10 @@ void LeituraDoMes::varrer(std::size_t k) {
 // loaded window's panel.
 void LeituraDoMes::entregar() {
     esperar();
+    if (semJanela()) {
+        lidas_ = true;
+        return;
+    }
     PainelInicio* w = paineis::inicio();
     if (leituraAtual != this || !w || w->lstcompmes != parent())
         return;
@@ -415,13 +434,29 @@ void carregarTelaInicial() {
                                     platform::clock().today(), false);
 }
 
+void lerMesAoIniciar() {
+    pararLeituraDoMes();
+    pararAoSair();
+    leituraAtual =
+        new LeituraDoMes(nullptr, arquivoBanco(), chaveBanco(), platform::clock().today(), true);
+}
+
+bool mesLidoSemJanela() {
+    return leituraAtual && leituraAtual->lidasSemJanela();
+}
+
 void anteciparTelaInicial() {
     PainelInicio* w = paineis::inicio();
     if (!w)
         return;
-    pararLeituraDoMes();
     prepararColunas(*w->lstcompmes, colunasCompromissos());
     prepararColunas(*w->lstnivermes, colunasAniversarios());
+    if (leituraAtual && leituraAtual->semJanela() &&
+        leituraAtual->serve(arquivoBanco(), chaveBanco(), platform::clock().today())) {
+        leituraAtual->adotar(w->lstcompmes);
+        return;
+    }
+    pararLeituraDoMes();
     pararAoSair();
     leituraAtual = new LeituraDoMes(w->lstcompmes, arquivoBanco(), chaveBanco(),
                                     platform::clock().today(), true);

@@ -35,6 +35,12 @@ void carregarTelaInicial();
 // Rows that failed to be read leave the lists empty until that call.
 void anteciparTelaInicial();
 
+// Starts that reading before the main window exists, as the program starts (the window is built
+// meanwhile): the window's anteciparTelaInicial takes it when it was made on the same file, key
+// and day, and stops it otherwise; rows read before the window took it go into the lists then.
+// No window taking it, it is stopped when the application object ends.
+void lerMesAoIniciar();
+
 // Marks the rows of `lista` whose date cell is today's date (year included): a red
 // background behind each such row, white behind every other row; the last row is left
 // selected. `coluna` names the date column as text: "0" the item text, "n" sub-item n. A
@@ -51,4 +57,6 @@ void MudarCor(kit::RecordList& lista, const QString& coluna);
 // hold a worker inside the callback, and must let it go at Parando. Set it only while no reading
 // runs.
 enum class EtapaDoMes { Lendo, Lidos, Parando };
+// For the tests: a reading begun before the main window holds its rows, waiting for the window.
+bool mesLidoSemJanela();
 void observarLeituraDoMes(std::function<void(EtapaDoMes)> observador);

@@ -7,6 +7,8 @@
 #include "platform/kit/form.h"
 #include "platform/termination.h"
 #include "shell/frmprincipal.h"
+#include "shell/procedimentos.h"
+#include "shell/tabelas.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -44,13 +46,20 @@ void encerrarSessao() {
         QCoreApplication::quit();
 }
 
-int runMainProgram(QApplication& app) {
-    // The data file's key takes tens of milliseconds to derive: that runs on a worker thread
-    // while the main window is built, with the look that learns its page size; the first panel
-    // fills once it is ready and the window has drawn its first frame.
+void prepararArquivoDeDados() {
     db::prepareInBackground(arquivoBanco(), chaveBanco());
-    // So is the background picture, which the main window's panels show.
+}
+
+int runMainProgram(QApplication& app) {
+    // The data file's key takes milliseconds to derive: that runs on a worker thread from the
+    // program's first steps on (prepararArquivoDeDados, here again in case the settings named
+    // another file meanwhile), with the look that learns its page size.
+    prepararArquivoDeDados();
+    // So is the background picture, which the main window's panels show; and, when the start
+    // panel is the first screen, its month's reading, which waits for the key on its threads.
     kit::preloadBackground();
+    if (botaoDeInicio() == QLatin1String("cmdinicial"))
+        chamar(Procedimento::lerMesAoIniciar);
     // A session that ends closes the main window the usual way, exit steps included. Set up
     // before the window exists, so that a request arriving as soon as it shows is not lost;
     // it is handled once the event loop runs.

@@ -96,19 +96,12 @@ void frmprincipal::carregarInicio() {
     // derived on a worker thread at start-up, is ready (anything that needs the data sooner
     // waits for the key itself).
     lbldata->setText(values::longDate(platform::clock().today()));
-    const QString tela = platform::settings().get(
-        platform::kAppMain, kSecao, configuracoes::kTelaInicio, QStringLiteral("Tela Inicial"));
-    for (const auto& t : shell::telasInicio()) {
-        if (t.valor != tela)
-            continue;
-        inicioPendente = t.botao;
-        for (const auto& s : shell::secoes())
-            if (s.botao == t.botao) {
-                mostrarSecao(t.botao, false);
-                inicioSoCarregador = true;
-            }
-        break;
-    }
+    inicioPendente = shell::botaoDeInicio();
+    for (const auto& s : shell::secoes())
+        if (!inicioPendente.isEmpty() && s.botao == inicioPendente) {
+            mostrarSecao(inicioPendente, false);
+            inicioSoCarregador = true;
+        }
     secoesNoInicio = secoesMostradas;
     // The start panel's rows are read meanwhile, on worker threads that wait for the key.
     if (inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial"))

@@ -65,6 +65,7 @@ namespace shell {
     X(removerLivro)                                                                                \
     X(carregarTelaInicial)                                                                         \
     X(anteciparTelaInicial)                                                                        \
+    X(lerMesAoIniciar)                                                                             \
     X(abrirFrmrelatorios)                                                                          \
     X(abrirRelatorioContatos)                                                                      \
     X(abrirRelatorioCompromissos)                                                                  \

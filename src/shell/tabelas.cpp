@@ -1,5 +1,8 @@
 #include "shell/tabelas.h"
 
+#include "comum/configuracoes.h"
+#include "platform/services.h"
+
 namespace shell {
 
 using namespace Qt::StringLiterals;
@@ -42,6 +45,16 @@ const std::vector<TelaInicio>& telasInicio() {
         {u"Ferramentas"_s, u"cmdferramentas"_s},
     };
     return t;
+}
+
+QString botaoDeInicio() {
+    const QString tela =
+        platform::settings().get(platform::kAppMain, configuracoes::kSecao,
+                                 configuracoes::kTelaInicio, QStringLiteral("Tela Inicial"));
+    for (const auto& t : telasInicio())
+        if (t.valor == tela)
+            return t.botao;
+    return QString();
 }
 
 const std::vector<ListaRegistro>& listasRegistro() {

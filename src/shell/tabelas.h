@@ -27,6 +27,8 @@ struct TelaInicio {
     QString botao;
 };
 const std::vector<TelaInicio>& telasInicio();
+// The button of the start screen the settings name; "" when they name none of them.
+QString botaoDeInicio();
 
 // One toolbar button: its click runs its procedure, bound when the toolbar is built.
 struct BotaoToolbar {

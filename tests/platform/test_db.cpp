@@ -15,6 +15,7 @@
 #include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -84,6 +85,7 @@ private slots:
     void hotJournalIsPlayedBackWithTheFilesPageSize_data();
     void hotJournalIsPlayedBackWithTheFilesPageSize();
     void lookIsCreditedToTheFileLookedAt();
+    void preparationEndsWithTheLook();
 };
 
 void DbTest::openFailures_data() {
@@ -847,6 +849,25 @@ void DbTest::lookIsCreditedToTheFileLookedAt() {
     db::Connection d;
     QVERIFY2(d.open(path, kKey), qPrintable(d.lastError()));
     QCOMPARE(d.cipherPageSize(), 4096);
+}
+
+// The start-up's preparation of the data file ends with the look that learns its page size:
+// whoever waits for it (the start panel's reading, the first connection) finds the size known
+// and needs no look of its own.
+void DbTest::preparationEndsWithTheLook() {
+    TestEnvironment env;
+    const QString path = env.scratch(u"dados.mdb"_s);
+    QVERIFY(makeDataFile(path, 1024, kKey));
+    const QByteArray salt = db::readSalt(path);
+    db::clearKeyCache();
+    std::atomic<int> prontoNaOlhada{-1};
+    db::runOnceBeforeTheLook(
+        [&] { prontoNaOlhada = db::pendingDerivation(path, kKey).isFinished() ? 1 : 0; });
+    db::prepareInBackground(path, kKey);
+    db::pendingDerivation(path, kKey).waitForFinished();
+    QCOMPARE(prontoNaOlhada.load(), 0);
+    QCOMPARE(db::knownPageSize(salt, kKey), 1024);
+    db::finishBackgroundWork();
 }
 
 PANDORIM_CORE_TEST_MAIN(DbTest)

@@ -162,6 +162,8 @@ private slots:
     void startPanelFillsAfterTheFirstFrame();
     void rowsReadAheadGiveWayToLaterWrites();
     void startWhileTheKeyIsDerived();
+    void readingBegunBeforeTheWindow_data();
+    void readingBegunBeforeTheWindow();
     void sectionChosenBeforeTheKeyIsReady_data();
     void sectionChosenBeforeTheKeyIsReady();
     void sectionClickedDuringTheMonthReading();
@@ -305,6 +307,57 @@ void TelaInicialTest::startWhileTheKeyIsDerived() {
     QVERIFY(conexao && conexao->isOpen());
     QVERIFY(env->messages.shown.isEmpty());
     QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
+}
+
+void TelaInicialTest::readingBegunBeforeTheWindow_data() {
+    QTest::addColumn<bool>("lidasAntes");
+    QTest::addColumn<bool>("outroDia");
+    QTest::newRow("lidas antes da janela") << true << false;
+    QTest::newRow("lidas depois") << false << false;
+    QTest::newRow("de outro dia") << true << true;
+}
+
+// The month's reading begun as the program starts, before the main window exists, is the
+// window's own: its rows go into the lists whether they were read before the window was built
+// (there before it shows) or after. One begun on another day gives way to a reading of today.
+void TelaInicialTest::readingBegunBeforeTheWindow() {
+    QFETCH(bool, lidasAntes);
+    QFETCH(bool, outroDia);
+    semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
+    if (QTest::currentTestFailed())
+        return;
+    observar(EtapaDoMes::Lendo);
+    if (outroDia)
+        env->clock.fixed = env->clock.fixed.addDays(-1);
+    lerMesAoIniciar();
+    QTRY_COMPARE(etapas->vezesSegurado(), 1);
+    if (lidasAntes) {
+        etapas->liberar();
+        QTRY_VERIFY(mesLidoSemJanela());
+    }
+    env->clock.fixed = QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7));
+    auto* w = kit::form<frmprincipal>();
+    QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
+    if (outroDia) {
+        // Today's reading, begun as the window loads.
+        QTRY_COMPARE(etapas->vezesSegurado(), 2);
+        etapas->liberar();
+    } else if (lidasAntes) {
+        QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+        QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
+    } else {
+        QCOMPARE(w->lstcompmes->rowCount(), 0);
+        etapas->liberar();
+    }
+    w->show();
+    QTRY_COMPARE(inicio.count(), 1);
+    QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+    QCOMPARE(coluna(w->lstcompmes, 4), QStringList({u"1 dias"_s}));
+    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
+    QCOMPARE(marcadas(w->lstnivermes), QList<bool>({true}));
+    QCOMPARE(etapas->vezesSegurado(), outroDia ? 2 : 1);
+    QVERIFY(!w->lendoMes);
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 void TelaInicialTest::sectionChosenBeforeTheKeyIsReady_data() {

@@ -21,7 +21,10 @@ namespace {
 struct CacheEntry {
     QByteArray rawKey;   // "" = the raw key does not fit this file: pass the key text
     QFuture<void> ready; // finished once rawKey is set
-    int pageSize = 0;    // the cipher page size the file was found to have; 0 = not known
+    // The work started with the key (deriveInBackground's `then`), finished once it is over;
+    // none when nothing was started.
+    std::optional<QFuture<void>> prepared{};
+    int pageSize = 0; // the cipher page size the file was found to have; 0 = not known
 };
 
 struct Cache {
@@ -174,24 +177,32 @@ void deriveInBackground(const QString& path, const QString& keyText, std::functi
         makeRoom(c);
         promise.emplace();
         promise->start();
-        c.entries.insert(id, CacheEntry{QByteArray(), promise->future()});
+        it = c.entries.insert(id, CacheEntry{QByteArray(), promise->future()});
     }
-    c.workers.emplace_back(
-        [id, text, salt, then = std::move(then), promise = std::move(promise)]() mutable {
-            if (promise) {
-                const QByteArray raw = rawKey(text, salt);
-                {
-                    Cache& c = cache();
-                    const std::lock_guard<std::mutex> g(c.lock);
-                    auto it = c.entries.find(id);
-                    if (it != c.entries.end())
-                        it->rawKey = raw;
-                }
-                promise->finish();
+    std::optional<QPromise<void>> preparing;
+    if (then) {
+        preparing.emplace();
+        preparing->start();
+        it->prepared = preparing->future();
+    }
+    c.workers.emplace_back([id, text, salt, then = std::move(then), promise = std::move(promise),
+                            preparing = std::move(preparing)]() mutable {
+        if (promise) {
+            const QByteArray raw = rawKey(text, salt);
+            {
+                Cache& c = cache();
+                const std::lock_guard<std::mutex> g(c.lock);
+                auto it = c.entries.find(id);
+                if (it != c.entries.end())
+                    it->rawKey = raw;
             }
-            if (then)
-                then();
-        });
+            promise->finish();
+        }
+        if (then) {
+            then();
+            preparing->finish();
+        }
+    });
 }
 
 void finishBackgroundWork() {
@@ -206,7 +217,9 @@ QFuture<void> pendingDerivation(const QString& path, const QString& keyText) {
     const QByteArray id = cacheKey(salt, keyText.toUtf8());
     const std::lock_guard<std::mutex> g(c.lock);
     auto it = c.entries.constFind(id);
-    return it == c.entries.constEnd() ? finished() : it->ready;
+    if (it == c.entries.constEnd())
+        return finished();
+    return it->prepared ? *it->prepared : it->ready;
 }
 
 void clearKeyCache() {

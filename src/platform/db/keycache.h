@@ -59,8 +59,10 @@ void deriveInBackground(const QString& path, const QString& keyText,
 // Waits for the work deriveInBackground started (benchmarks: the state the first action meets).
 void finishBackgroundWork();
 
-// The derivation under way for that file and key text; a finished future when there is none
-// (the key is known, or nothing was started: an open derives it itself).
+// The derivation under way for that file and key text, with the work deriveInBackground started
+// to follow it (the look that learns the file's page size: whoever opens the file after it
+// needs no look of its own); a finished future when there is none (the key is known, or
+// nothing was started: an open derives it itself).
 QFuture<void> pendingDerivation(const QString& path, const QString& keyText);
 
 // The first kSaltSize bytes of a regular file; "" when it cannot be read.
