@@ -339,6 +339,15 @@ void KitTest::backgroundFromTheProgramFolder() {
     const QImage big = snapshot(form);
     QCOMPARE(big.size(), picture.size() * 2);
     QVERIFY(big != plainForm.scaled(big.size()));
+    // A panel's first size is scaled on a worker thread before its first paint, a later one as
+    // it paints: both are the smooth scaling of the picture.
+    for (const QSize tamanho : {QSize(700, 530), QSize(500, 350)}) {
+        panel.resize(tamanho);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(snapshot(&panel),
+                 picture.scaled(tamanho, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    panel.resize(picture.size());
 
     QVERIFY(QFile::remove(file));
     QVERIFY(!form->loadBackground());

@@ -7,9 +7,13 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -29,6 +33,8 @@ private slots:
     void longCellShowsItsBeginning_data();
     void longCellShowsItsBeginning();
     void plainCellsLookAsTheStyleDrawsThem();
+    void activationRepaintsOnlyWhatChanges_data();
+    void activationRepaintsOnlyWhatChanges();
 };
 
 void RecordListTest::bulkFillFromUtf8() {
@@ -259,6 +265,87 @@ void RecordListTest::plainCellsLookAsTheStyleDrawsThem() {
     const QImage estilo = list.grab().toImage();
     QCOMPARE(proprio.size(), estilo.size());
     QCOMPARE(proprio, estilo);
+}
+
+namespace {
+
+// The parts of a widget painted from now on.
+class Pintado : public QObject {
+public:
+    explicit Pintado(QWidget* w) { w->installEventFilter(this); }
+    QRegion regiao;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            regiao += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+// What the screen shows of the window: its backing store, not a fresh painting.
+QImage naTela(QWidget* w) {
+    return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void RecordListTest::activationRepaintsOnlyWhatChanges_data() {
+    QTest::addColumn<bool>("selecaoMuda");
+    QTest::newRow("mesmas cores") << false;
+    QTest::newRow("seleção com outra cor") << true;
+}
+
+// As its window becomes active or inactive, a list whose colours stay the same paints nothing
+// again; one whose palette differs for an inactive window is painted again, as the item views
+// do. Either way the screen shows what a whole new painting shows, in both states.
+void RecordListTest::activationRepaintsOnlyWhatChanges() {
+    QFETCH(bool, selecaoMuda);
+    QWidget outra;
+    outra.resize(100, 100);
+    // A window with a list beside a button that holds the focus.
+    QWidget janela;
+    auto* botao = new QPushButton(u"Ok"_s, &janela);
+    auto* list = new kit::RecordList(&janela);
+    list->setGeometry(0, 30, 320, 160);
+    janela.resize(320, 190);
+    QPalette paleta = list->palette();
+    for (int papel = 0; papel < QPalette::NColorRoles; ++papel)
+        paleta.setBrush(QPalette::Inactive, QPalette::ColorRole(papel),
+                        paleta.brush(QPalette::Active, QPalette::ColorRole(papel)));
+    if (selecaoMuda)
+        paleta.setColor(QPalette::Inactive, QPalette::Highlight, QColor(150, 150, 150));
+    janela.setPalette(paleta);
+    list->setColumns({{u"Nome"_s, 1500}, {u"Cidade"_s, 1500}});
+    list->addRows({{u"José"_s, u"São Paulo"_s}, {u"Ana"_s, u"Rio"_s}, {u"Eva"_s, u"Natal"_s}}, {});
+    janela.show();
+    outra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QVERIFY(QTest::qWaitForWindowExposed(&outra));
+    list->setCurrentRow(1);
+    botao->setFocus();
+    for (QWidget* ativa : {&janela, &outra, &janela}) {
+        QApplication::setActiveWindow(ativa);
+        QTRY_COMPARE(janela.isActiveWindow(), ativa == &janela);
+        QTest::qWait(20);
+        Pintado corpo(list->viewport());
+        Pintado cabecalho(list->header()->viewport());
+        QApplication::setActiveWindow(ativa == &janela ? &outra : &janela);
+        QTRY_COMPARE(janela.isActiveWindow(), ativa != &janela);
+        QTest::qWait(20);
+        QVERIFY(!list->hasFocus());
+        QCOMPARE(corpo.regiao.isEmpty(), !selecaoMuda);
+        if (!selecaoMuda)
+            QVERIFY(cabecalho.regiao.isEmpty());
+        const QImage mostrada = naTela(&janela);
+        janela.update();
+        list->viewport()->update();
+        list->header()->viewport()->update();
+        QTest::qWait(20);
+        const QImage inteira = naTela(&janela);
+        QCOMPARE(mostrada.size(), janela.size());
+        QCOMPARE(mostrada, inteira);
+    }
 }
 
 PANDORIM_TEST_MAIN(RecordListTest)

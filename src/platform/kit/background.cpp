@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <future>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -81,12 +82,38 @@ bool BackgroundPicture::load() {
         d = std::move(fresh);
     }
     original = QPixmap::fromImage(d.image);
+    image = original.toImage();
     return !original.isNull();
 }
 
 void BackgroundPicture::clear() {
+    if (scaling.valid())
+        scaling.wait();
+    scaling = std::future<QImage>();
+    scalingSize = QSize();
+    image = QImage();
     original = QPixmap();
-    scaled = QPixmap();
+    scaled = QImage();
+}
+
+namespace {
+
+QImage scaledTo(const QImage& image, const QSize& size) {
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+void BackgroundPicture::prepare(const QSize& size) {
+    if (image.isNull() || size.isEmpty() || size == image.size() || !scaled.isNull() ||
+        scaling.valid())
+        return;
+    scalingSize = size;
+    try {
+        scaling = std::async(std::launch::async, scaledTo, image, size);
+    } catch (const std::system_error&) {
+        scalingSize = QSize(); // no thread to be had: the paint scales it
+    }
 }
 
 void BackgroundPicture::paint(QPainter& painter, const QRect& target) {
@@ -96,9 +123,13 @@ void BackgroundPicture::paint(QPainter& painter, const QRect& target) {
         painter.drawPixmap(target.topLeft(), original);
         return;
     }
-    if (scaled.size() != target.size())
-        scaled = original.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap(target.topLeft(), scaled);
+    if (scaled.size() != target.size()) {
+        if (scaling.valid() && scalingSize == target.size())
+            scaled = scaling.get();
+        else
+            scaled = scaledTo(image, target.size());
+    }
+    painter.drawImage(target.topLeft(), scaled);
 }
 
 namespace {
@@ -117,6 +148,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget && event->type() == QEvent::Resize)
+            picture.prepare(widget->size());
         if (watched == widget && event->type() == QEvent::Paint) {
             QPainter painter(widget);
             picture.paint(painter, widget->rect());

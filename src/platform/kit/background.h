@@ -1,8 +1,12 @@
 #pragma once
 // The background picture fundo.gif of the program folder, painted behind windows and panels.
 
+#include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
+
+#include <future>
 
 class QPainter;
 class QRect;
@@ -24,11 +28,18 @@ public:
     bool load();
     void clear();
     bool isNull() const { return original.isNull(); }
+    // The size the picture is about to be painted at, known before its first paint (the
+    // widget's first resize): the scaled copy is made on a worker thread meanwhile, and that
+    // paint takes it. Later sizes are scaled as they are painted.
+    void prepare(const QSize& size);
     void paint(QPainter& painter, const QRect& target);
 
 private:
+    QImage image; // as decoded, in the format the screen paints
     QPixmap original;
-    QPixmap scaled;
+    QImage scaled;
+    QSize scalingSize;
+    std::future<QImage> scaling;
 };
 
 // For widgets that are not Forms (panels): paints fundo.gif behind the widget, scaled to it,

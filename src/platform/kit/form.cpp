@@ -105,6 +105,12 @@ void Form::closeEvent(QCloseEvent* event) {
     deleteLater();
 }
 
+bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        background.prepare(size());
+    return QWidget::event(event);
+}
+
 void Form::paintEvent(QPaintEvent* event) {
     if (!background.isNull()) {
         QPainter painter(this);

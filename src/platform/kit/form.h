@@ -64,6 +64,7 @@ protected:
     // form<W>() gives this same instance and loadedForms() still lists it.
     virtual void unloadEvent() {}
 
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -109,6 +109,33 @@ RecordList::RecordList(QWidget* parent) : QTableView(parent), model_(new RecordM
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     h->setSortIndicatorShown(false);
     connect(h, &QHeaderView::sectionClicked, this, &RecordList::headerClicked);
+    h->viewport()->installEventFilter(this);
+}
+
+namespace {
+
+// A window that becomes active or inactive changes nothing in a list whose palette is the same
+// for an active and an inactive window (the usual one): the item views would still paint every
+// row and header of the list again, a whole second painting of the start panel's lists as the
+// main window first becomes active. Any other palette is left to them.
+bool sameWhenInactive(const QEvent* event, const QWidget* w) {
+    return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+           w->palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+
+} // namespace
+
+bool RecordList::viewportEvent(QEvent* event) {
+    if (sameWhenInactive(event, viewport()))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QTableView::viewportEvent(event);
+}
+
+bool RecordList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader()->viewport() &&
+        sameWhenInactive(event, horizontalHeader()->viewport()))
+        return true;
+    return QTableView::eventFilter(watched, event);
 }
 
 namespace {
