@@ -100,27 +100,34 @@ namespace {
 // "yyyy/mm/dd" (year first) or "dd/mm/yyyy" of a date of the years 1 to 9999; "" otherwise.
 // The parts are taken from the date once and written digit by digit: lists show a date in
 // every row.
-QString dateText(const QDate& date, bool yearFirst) {
+// The ten characters into `text`; false (nothing written) for a date that has no such form.
+template <typename Char> bool writeDate(const QDate& date, bool yearFirst, Char* text) {
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
     if (!date.isValid() || year < 1 || year > 9999)
-        return QStringLiteral("");
-    char16_t text[10];
-    const auto put = [&text](int at, int n, int digits) {
+        return false;
+    const auto put = [text](int at, int n, int digits) {
         for (int i = digits - 1; i >= 0; --i, n /= 10)
-            text[at + i] = char16_t(u'0' + n % 10);
+            text[at + i] = Char('0' + n % 10);
     };
     if (yearFirst) {
         put(0, year, 4);
         put(5, month, 2);
         put(8, day, 2);
-        text[4] = text[7] = u'/';
+        text[4] = text[7] = Char('/');
     } else {
         put(0, day, 2);
         put(3, month, 2);
         put(6, year, 4);
-        text[2] = text[5] = u'/';
+        text[2] = text[5] = Char('/');
     }
+    return true;
+}
+
+QString dateText(const QDate& date, bool yearFirst) {
+    char16_t text[10];
+    if (!writeDate(date, yearFirst, text))
+        return QStringLiteral("");
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
@@ -132,6 +139,10 @@ QString storedFromDate(const QDate& date) {
 
 QString shownFromDate(const QDate& date) {
     return dateText(date, false);
+}
+
+QByteArrayView shownFromDateUtf8(const QDate& date, char (&buffer)[10]) {
+    return writeDate(date, false, buffer) ? QByteArrayView(buffer, 10) : QByteArrayView();
 }
 
 QString shownDate(const QString& stored) {

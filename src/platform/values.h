@@ -43,6 +43,8 @@ QDate dateFromShown(const QString& shown);
 // "yyyy/mm/dd" and "dd/mm/yyyy" of a date; "" for a null or invalid date.
 QString storedFromDate(const QDate& date);
 QString shownFromDate(const QDate& date);
+// shownFromDate as UTF-8, written into `buffer`.
+QByteArrayView shownFromDateUtf8(const QDate& date, char (&buffer)[10]);
 
 // The same forms over UTF-8 texts, for the lists' bulk fill: shownText and shownDate of a
 // stored text. The result is `stored` itself where it already has the shown form, or else

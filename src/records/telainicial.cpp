@@ -21,9 +21,12 @@
 
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -87,6 +90,14 @@ QDate lerData(QByteArrayView texto) {
     return lerData(QString::fromUtf8(texto));
 }
 
+// "<n> dias": the days from today to `data`, into `texto`.
+QByteArrayView diasAte(const QDate& hoje, const QDate& data, char (&texto)[32]) {
+    const auto r = std::to_chars(texto, texto + sizeof texto, hoje.daysTo(data));
+    static constexpr char kDias[] = " dias";
+    std::memcpy(r.ptr, kDias, sizeof kDias - 1);
+    return QByteArrayView(texto, r.ptr - texto + qsizetype(sizeof kDias - 1));
+}
+
 std::function<void(EtapaDoMes)>& observador() {
     static std::function<void(EtapaDoMes)> f;
     return f;
@@ -112,11 +123,13 @@ struct Linhas {
 
     void celula(QByteArrayView utf8) { modelo.appendCell(utf8); }
     void celula(const QString& s) { modelo.appendCell(QStringView(s)); }
+    void celulaData(const QDate& data) {
+        char texto[10];
+        modelo.appendCell(values::shownFromDateUtf8(data, texto));
+    }
     // The row ends; `data` is the date its date column shows.
-    void fimDaLinha(const QVariant& chave, const QDate& data, const QDate& hoje) {
-        bool ok = false;
-        const qint64 k = chave.toLongLong(&ok);
-        modelo.endRow(ok ? k : kit::RecordModel::kNoKey);
+    void fimDaLinha(std::optional<qint64> chave, const QDate& data, const QDate& hoje) {
+        modelo.endRow(chave.value_or(kit::RecordModel::kNoKey));
         modelo.setWrittenBackground(corPelaData(data, hoje));
     }
 };
@@ -130,6 +143,7 @@ void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
                           const std::atomic<bool>& parar, Linhas& l) {
     db::Query q;
     QByteArray rascunho;
+    char dias[32];
     if (q.open(banco, QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
                                      "FROM compromisso WHERE %1 ORDER BY Data ASC")
                           .arg(db::monthTerm("Data", hoje.month())))) {
@@ -137,12 +151,11 @@ void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
         etapa(EtapaDoMes::Lendo);
         while (!parar.load() && q.next()) {
             const QDate data = lerData(q.utf8(1));
-            l.celula(values::shownFromDate(data));
+            l.celulaData(data);
             for (int c = 2; c <= 4; ++c)
                 l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
-            l.celula(data.isValid() ? QString::number(hoje.daysTo(data)) + QStringLiteral(" dias")
-                                    : QString());
-            l.fimDaLinha(q.value(0), data, hoje);
+            l.celula(data.isValid() ? diasAte(hoje, data, dias) : QByteArrayView());
+            l.fimDaLinha(q.integer(0), data, hoje);
         }
     }
     l.completas = !q.failed() && !parar.load();
@@ -160,8 +173,8 @@ void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
             for (int c = 2; c <= 3; ++c)
                 l.celula(values::shownTextUtf8(q.utf8(c), rascunho));
             const QDate nascimento = lerData(q.utf8(4));
-            l.celula(values::shownFromDate(nascimento));
-            l.fimDaLinha(q.value(0), nascimento, hoje);
+            l.celulaData(nascimento);
+            l.fimDaLinha(q.integer(0), nascimento, hoje);
         }
     }
     l.completas = !q.failed() && !parar.load();
@@ -325,7 +338,7 @@ void LeituraDoMes::varrer(std::size_t k) {
         if (antecipada_)
             db::pendingDerivation(arquivo_, chave_).waitForFinished();
         auto banco = std::make_shared<db::Connection>();
-        if (!parar_.load() && banco->open(arquivo_, chave_)) {
+        if (!parar_.load() && banco->open(arquivo_, chave_, db::Connection::Threads::OneAtATime)) {
             sqlite3_busy_handler(banco->handle(), aguardarBloqueio, this);
             banco->execute(QStringLiteral("PRAGMA cache_size = -256"));
             if (antecipada_) {

@@ -43,10 +43,10 @@ bool Connection::failSql(const QString& context) {
 // no key) and runs the check query, reading the format version into *version; the SQLite code
 // of the first failure (SQLITE_OK on success, handle_ then set). kFileReplaced when the file
 // opened is no longer the one looked at.
-int Connection::tryOpen(const QByteArray& file, const FileKey& key, QString* message,
+int Connection::tryOpen(const QByteArray& file, int flags, const FileKey& key, QString* message,
                         int* version) {
     sqlite3* h = nullptr;
-    int rc = openAsLookedAt(file, SQLITE_OPEN_READWRITE, key, &h);
+    int rc = openAsLookedAt(file, flags, key, &h);
     auto failWith = [&](int code) {
         *message = sqliteMessage(h);
         sqlite3_close_v2(h);
@@ -103,7 +103,7 @@ int Connection::tryOpen(const QByteArray& file, const FileKey& key, QString* mes
     return SQLITE_OK;
 }
 
-bool Connection::open(const QString& path, const QString& keyText) {
+bool Connection::open(const QString& path, const QString& keyText, Threads threads) {
     close();
     error_.clear();
     refusedAsNewer_ = false;
@@ -143,7 +143,10 @@ bool Connection::open(const QString& path, const QString& keyText) {
                 break;
             }
         }
-        rc = tryOpen(file, key, &message, &version);
+        rc = tryOpen(file,
+                     SQLITE_OPEN_READWRITE |
+                         (threads == Threads::OneAtATime ? SQLITE_OPEN_NOMUTEX : 0),
+                     key, &message, &version);
         if (rc != kFileReplaced)
             break;
     }

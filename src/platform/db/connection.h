@@ -72,9 +72,12 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // How the connection is used: by any thread (SQLite serializes every call), or by one
+    // thread at a time (no lock around each call; sqlite3_interrupt still comes from anywhere).
+    enum class Threads { Any, OneAtATime };
     // Opens the file (closing this connection first if it was open). False, with the reason
     // in lastError(), on any failure; the connection then stays closed.
-    bool open(const QString& path, const QString& keyText);
+    bool open(const QString& path, const QString& keyText, Threads threads = Threads::Any);
     bool isOpen() const { return handle_ != nullptr; }
     // Closes the file; a rolled-back open transaction leaves nothing behind. Idempotent.
     void close();
@@ -128,7 +131,8 @@ private:
 
     bool fail(const QString& message);
     bool failSql(const QString& context = QString());
-    int tryOpen(const QByteArray& file, const FileKey& key, QString* message, int* version);
+    int tryOpen(const QByteArray& file, int flags, const FileKey& key, QString* message,
+                int* version);
     // A prepared statement for the text, from the cache or prepared now; nullptr on failure
     // (lastError() set). The caller resets it after use (StatementUse does).
     sqlite3_stmt* prepare(const QString& sql);

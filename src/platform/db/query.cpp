@@ -108,6 +108,13 @@ QByteArrayView Query::utf8(int column) const {
     return p ? QByteArrayView(p, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
 }
 
+std::optional<qint64> Query::integer(int column) const {
+    if (!onRow_ || column < 0 || column >= columns_ ||
+        sqlite3_column_type(stmt_, column) != SQLITE_INTEGER)
+        return std::nullopt;
+    return qint64(sqlite3_column_int64(stmt_, column));
+}
+
 bool Query::isNull(int column) const {
     return !onRow_ || column < 0 || column >= columns_ ||
            sqlite3_column_type(stmt_, column) == SQLITE_NULL;

@@ -20,6 +20,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -50,6 +51,8 @@ public:
     // The column's text as UTF-8 ("" for NULL); integers and reals as SQLite writes them.
     QByteArrayView utf8(int column) const;
     bool isNull(int column) const;
+    // The column's value when SQLite holds it as an integer; none otherwise.
+    std::optional<qint64> integer(int column) const;
     // The column as the database layer reads it (connection.h: values out).
     QVariant value(int column) const;
     QString text(int column) const { return QString::fromUtf8(utf8(column)); }
