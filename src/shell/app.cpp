@@ -65,7 +65,7 @@ int runMainProgram(QApplication& app) {
     // it is handled once the event loop runs.
     platform::onTerminationRequest(encerrarSessao);
     // Loading the main window runs the start-up; it shows once that is over, and the first
-    // panel's data follows its first frame.
+    // panel's data comes with its first frame when it is ready by then, or follows it.
     if (qEnvironmentVariableIsSet("PANDORIM_AVISAR_INICIO"))
         QObject::connect(kit::form<frmprincipal>(), &frmprincipal::primeiroPainelCarregado, &app,
                          [] { escrever("linhas\n"); });

@@ -92,9 +92,9 @@ void frmprincipal::verificartela() {
 
 void frmprincipal::carregarInicio() {
     // The window comes into view first, with its first panel: the connection and the panel's
-    // loader (or the start action) run right after its first frame, once the data file's key,
-    // derived on a worker thread at start-up, is ready (anything that needs the data sooner
-    // waits for the key itself).
+    // loader (or the start action) run right after its first frame (the start panel's as that
+    // frame is about to be drawn), once the data file's key, derived on a worker thread at
+    // start-up, is ready (anything that needs the data sooner waits for the key itself).
     lbldata->setText(values::longDate(platform::clock().today()));
     inicioPendente = shell::botaoDeInicio();
     for (const auto& s : shell::secoes())
@@ -116,7 +116,11 @@ void frmprincipal::carregarInicio() {
 }
 
 void frmprincipal::concluirInicio() {
-    if (!chavePronta || !primeiroQuadro || inicioConcluido || isUnloading())
+    // The start panel, whose loader takes the rows read ahead, may finish as the first frame is
+    // about to be drawn, when the key is ready by then: that frame shows its rows. Any other
+    // start (a section's whole list, the catalogue window) waits for the frame.
+    const bool leve = inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial");
+    if (!chavePronta || !(primeiroQuadro || (exposta && leve)) || inicioConcluido || isUnloading())
         return;
     inicioConcluido = true;
     QString botao = std::exchange(inicioPendente, QString());
@@ -278,6 +282,8 @@ bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
         windowHandle()->isExposed()) {
         // The window paints this frame as soon as the event passes on; the rest comes next.
         windowHandle()->removeEventFilter(this);
+        exposta = true;
+        concluirInicio();
         QTimer::singleShot(0, this, &frmprincipal::depoisDoPrimeiroQuadro);
     }
     // Typed keys are discarded: the criterion is picked from the list only. Tab and

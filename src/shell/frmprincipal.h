@@ -134,12 +134,14 @@ private:
     bool secoesMontadas = false;
     bool primeiroQuadroVigiado = false;
     // Start-up after the first frame: the button whose action (or the section whose loader)
-    // runs once the first frame is drawn and the data file's key is ready, and how many
+    // runs once the first frame is drawn (the start panel's as it is about to be) and the data
+    // file's key is ready, and how many
     // sections had been shown by then.
     QString inicioPendente;
     bool inicioSoCarregador = false;
     bool chavePronta = false;
     bool primeiroQuadro = false;
+    bool exposta = false; // the first frame is about to be drawn
     bool inicioConcluido = false;
     bool inicioAguardaMes = false; // primeiroPainelCarregado waits for the start panel's rows
     int secoesMostradas = 0;

@@ -18,7 +18,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +94,26 @@ private:
     frmprincipal* janela;
 };
 
+// Runs `aoPintar` as the window paints for the first time.
+class PrimeiraPintura : public QObject {
+public:
+    PrimeiraPintura(QWidget* w, std::function<void()> aoPintar)
+        : janela(w), aoPintar(std::move(aoPintar)) {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == janela && evento->type() == QEvent::Paint && aoPintar)
+            std::exchange(aoPintar, {})();
+        return false;
+    }
+
+private:
+    QWidget* janela;
+    std::function<void()> aoPintar;
+};
+
 QStringList cabecalhos(const kit::RecordList* l) {
     QStringList t;
     for (int i = 0; i < l->columnCount(); ++i)
@@ -161,6 +183,8 @@ private slots:
     void appointmentsOfTheMonth();
     void startPanelFillsAfterTheFirstFrame();
     void rowsReadAheadGiveWayToLaterWrites();
+    void readyStartShowsInTheFirstFrame_data();
+    void readyStartShowsInTheFirstFrame();
     void startWhileTheKeyIsDerived();
     void readingBegunBeforeTheWindow_data();
     void readingBegunBeforeTheWindow();
@@ -286,6 +310,41 @@ void TelaInicialTest::rowsReadAheadGiveWayToLaterWrites() {
     QCOMPARE(w->lstcompmes->currentRow(), 1);
     QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
     QVERIFY(!w->lendoMes);
+}
+
+void TelaInicialTest::readyStartShowsInTheFirstFrame_data() {
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<bool>("noPrimeiroQuadro");
+    QTest::newRow("tela inicial") << u"Tela Inicial"_s << true;
+    QTest::newRow("agenda") << u"Agenda de Contato"_s << false;
+}
+
+// With the key and the month's rows ready before the window shows, the start panel is done as
+// its first frame is drawn: that frame shows the final panel, with no second painting. A
+// section's whole list still loads after the frame, which never waits for it.
+void TelaInicialTest::readyStartShowsInTheFirstFrame() {
+    QFETCH(QString, tela);
+    QFETCH(bool, noPrimeiroQuadro);
+    semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
+    if (QTest::currentTestFailed())
+        return;
+    env->settings.set(u"Quintavor"_s, u"configurações"_s, u"TelaInicio"_s, tela);
+    QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
+    auto* w = kit::form<frmprincipal>();
+    if (noPrimeiroQuadro)
+        QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+    QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
+    int naPrimeiraPintura = -1;
+    auto* pintura = new PrimeiraPintura(w, [&] { naPrimeiraPintura = int(inicio.count()); });
+    w->show();
+    QTRY_VERIFY(naPrimeiraPintura >= 0);
+    QCOMPARE(naPrimeiraPintura, noPrimeiroQuadro ? 1 : 0);
+    QTRY_COMPARE(inicio.count(), 1);
+    QVERIFY(conexao && conexao->isOpen());
+    if (!noPrimeiroQuadro)
+        QCOMPARE(colunaDaLista(w->lstcontato, 1, true), QStringList({u"Carla"_s}));
+    QVERIFY(env->messages.shown.isEmpty());
+    delete pintura;
 }
 
 // At program start the key is derived on a worker thread: the window is there at once with
