@@ -398,6 +398,7 @@ void LeituraDoMes::entregar() {
         lista->takeRows(linhas->modelo);
         if (lista->rowCount() > 0)
             lista->setCurrentRow(lista->rowCount() - 1);
+        lista->layOutNow();
     }
     entregue_ = true;
     // Rows read ahead of any call wait for one to take them.

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -35,6 +36,7 @@ private slots:
     void plainCellsLookAsTheStyleDrawsThem();
     void activationRepaintsOnlyWhatChanges_data();
     void activationRepaintsOnlyWhatChanges();
+    void rowsTakenIntoAShownListPaintOnce();
 };
 
 void RecordListTest::bulkFillFromUtf8() {
@@ -274,11 +276,14 @@ class Pintado : public QObject {
 public:
     explicit Pintado(QWidget* w) { w->installEventFilter(this); }
     QRegion regiao;
+    int vezes = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             regiao += static_cast<QPaintEvent*>(e)->region();
+            ++vezes;
+        }
         return false;
     }
 };
@@ -346,6 +351,36 @@ void RecordListTest::activationRepaintsOnlyWhatChanges() {
         QCOMPARE(mostrada.size(), janela.size());
         QCOMPARE(mostrada, inteira);
     }
+}
+
+// Rows taken whole into a list on screen, the last one made current: laid out at once, the list
+// is painted once, scrolled to that row, its scroll bar there, as a whole new painting shows it.
+void RecordListTest::rowsTakenIntoAShownListPaintOnce() {
+    kit::RecordList list;
+    list.setColumns({{u"Data"_s, 1000}, {u"Título"_s, 1500}});
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QTest::qWait(20);
+    kit::RecordModel rows;
+    for (int i = 0; i < 3000; ++i) {
+        rows.appendCell(QString::number(i));
+        rows.appendCell(QByteArrayView("título"));
+        rows.endRow(i);
+    }
+    Pintado corpo(list.viewport());
+    list.takeRows(rows);
+    list.setCurrentRow(2999);
+    list.layOutNow();
+    QVERIFY(list.verticalScrollBar()->isVisible());
+    QVERIFY(list.viewport()->rect().contains(list.visualRect(list.model()->index(2999, 0))));
+    QTRY_VERIFY(corpo.vezes > 0);
+    QTest::qWait(50);
+    QCOMPARE(corpo.vezes, 1);
+    const QImage mostrada = naTela(&list);
+    list.viewport()->update();
+    QTest::qWait(20);
+    QCOMPARE(mostrada, naTela(&list));
 }
 
 PANDORIM_TEST_MAIN(RecordListTest)

@@ -218,6 +218,14 @@ void RecordList::takeRows(RecordModel& rows) {
     makeFirstCurrent(0);
 }
 
+void RecordList::layOutNow() {
+    doItemsLayout();
+    // The scroll area shows or hides its scroll bars on a queued call.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
 namespace {
 qint64 keyOf(const QVariant& key) {
     bool ok = false;

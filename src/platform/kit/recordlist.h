@@ -74,6 +74,10 @@ public:
     // The rows written into `rows` (a model no view shows, filled on any thread) become this
     // list's rows in one step, its own dropped (RecordModel::takeRows).
     void takeRows(RecordModel& rows);
+    // Lays the list out now for the rows it holds (its scroll bars shown or hidden) and keeps
+    // the current row in view, where the item view would do so on later events: the next
+    // paint is the final one, instead of one before that layout and one after.
+    void layOutNow();
     int writtenRows() const { return model_->writtenRows(); }
 
     void setCell(int row, int column, const QString& text); // ignored for a row out of range
