@@ -18,6 +18,8 @@
 #include <QPointer>
 
 #include <sqlcipher/sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -311,6 +313,9 @@ private:
     std::atomic<int> emCurso_{int(kVarreduras)};
 };
 
+// The scheduler's niceness of the scan threads (the main thread's is 0).
+constexpr int kPrioridadeDasVarreduras = 10;
+
 // The reading of the newest call, while it runs or its rows wait to be shown.
 QPointer<LeituraDoMes> leituraAtual;
 
@@ -333,6 +338,8 @@ void pararAoSair() {
 // neither grows by those pages nor loses the pages it holds for the next actions.
 void LeituraDoMes::varrer(std::size_t k) {
     Varredura& v = varreduras_[k];
+    // The scans give way to the main thread, which builds and paints the window meanwhile.
+    setpriority(PRIO_PROCESS, id_t(gettid()), kPrioridadeDasVarreduras);
     {
         // An anticipated reading starts while the key is still being derived.
         if (antecipada_)

@@ -117,9 +117,11 @@ void frmprincipal::carregarInicio() {
 
 void frmprincipal::concluirInicio() {
     // The start panel, whose loader takes the rows read ahead, may finish as the first frame is
-    // about to be drawn, when the key is ready by then: that frame shows its rows. Any other
-    // start (a section's whole list, the catalogue window) waits for the frame.
-    const bool leve = inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial");
+    // about to be drawn, when the key is ready by then and its lists hold the rows read (the
+    // file opened with that key moments ago): that frame shows them. Any other start (a
+    // section's whole list, the catalogue window, a panel without rows) waits for the frame.
+    const bool leve = inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial") &&
+                      (lstcompmes->rowCount() > 0 || lstnivermes->rowCount() > 0);
     if (!chavePronta || !(primeiroQuadro || (exposta && leve)) || inicioConcluido || isUnloading())
         return;
     inicioConcluido = true;
