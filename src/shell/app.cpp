@@ -2,7 +2,6 @@
 
 #include "comum/conexao.h"
 #include "platform/db/files.h"
-#include "platform/db/keycache.h"
 #include "platform/kit/background.h"
 #include "platform/kit/form.h"
 #include "platform/termination.h"
@@ -51,12 +50,10 @@ void prepararArquivoDeDados() {
 }
 
 int runMainProgram(QApplication& app) {
-    // The data file's key takes milliseconds to derive: that runs on a worker thread from the
-    // program's first steps on (prepararArquivoDeDados, here again in case the settings named
-    // another file meanwhile), with the look that learns its page size.
-    prepararArquivoDeDados();
-    // So is the background picture, which the main window's panels show; and, when the start
-    // panel is the first screen, its month's reading, which waits for the key on its threads.
+    // The data file's key is derived on a worker thread from the program's first step on
+    // (prepararArquivoDeDados, called by main). So is the background picture decoded, which the
+    // main window's panels show; and, when the start panel is the first screen, its month's
+    // reading runs, waiting for the key on its threads.
     kit::preloadBackground();
     if (botaoDeInicio() == QLatin1String("cmdinicial"))
         chamar(Procedimento::lerMesAoIniciar);

@@ -6,7 +6,8 @@ namespace shell {
 
 // Starts, on worker threads, what the first look at the data file needs: its key, derived from
 // the key text, and the page size it was written with. Called first thing in main, so that
-// this runs while the toolkit starts; it needs no application object.
+// this runs while the toolkit starts; it needs no application object. runMainProgram counts on
+// it.
 void prepararArquivoDeDados();
 
 // Loads the main window and runs the event loop until the last window has gone.
