@@ -25,6 +25,7 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -231,6 +232,20 @@ public:
     // An anticipated reading, not yet taken by a call of carregarTelaInicial.
     bool adotavel() const { return antecipada_ && !confirmada_ && !descartada_; }
 
+    // Waits at most `limite` for the scans of a reading a window has taken to end, and hands
+    // their rows to the lists at once: true when they are there.
+    bool aguardarLinhas(std::chrono::milliseconds limite) {
+        if (semJanela() || entregue_)
+            return entregue_;
+        {
+            std::unique_lock<std::mutex> l(m_);
+            if (!terminou_.wait_for(l, limite, [this] { return terminadas_; }))
+                return false;
+        }
+        entregar();
+        return entregue_;
+    }
+
     // A call of carregarTelaInicial takes this anticipated reading as its own, for the file
     // and key of the kept connection and today: true when it serves (its rows are shown now,
     // or will be when they come, checked to be current); false when it must be replaced.
@@ -309,6 +324,9 @@ private:
     bool lidas_ = false;      // (main thread) read before any window took the reading
     std::array<Varredura, kVarreduras> varreduras_;
     std::mutex m_;
+    // Both scans are over and their threads about to end, under m_.
+    bool terminadas_ = false;
+    std::condition_variable terminou_;
     std::atomic<bool> parar_{false};
     std::atomic<int> emCurso_{int(kVarreduras)};
 };
@@ -369,18 +387,27 @@ void LeituraDoMes::varrer(std::size_t k) {
         }
     }
     // The last scan to end hands the rows over.
-    if (emCurso_.fetch_sub(1) != 1 || parar_.load())
+    if (emCurso_.fetch_sub(1) != 1)
         return;
-    etapa(EtapaDoMes::Lidos);
-    if (!parar_.load())
-        QMetaObject::invokeMethod(
-            this, [this] { entregar(); }, Qt::QueuedConnection);
+    if (!parar_.load()) {
+        etapa(EtapaDoMes::Lidos);
+        if (!parar_.load())
+            QMetaObject::invokeMethod(
+                this, [this] { entregar(); }, Qt::QueuedConnection);
+    }
+    {
+        const std::lock_guard<std::mutex> g(m_);
+        terminadas_ = true;
+    }
+    terminou_.notify_all();
 }
 
 // On the main thread: the rows into the lists, when this is still the newest reading of the
 // loaded window's panel.
 void LeituraDoMes::entregar() {
     esperar();
+    if (entregue_)
+        return;
     if (semJanela()) {
         lidas_ = true;
         return;
@@ -481,6 +508,20 @@ void anteciparTelaInicial() {
     pararAoSair();
     leituraAtual = new LeituraDoMes(w->lstcompmes, arquivoBanco(), chaveBanco(),
                                     platform::clock().today(), true);
+}
+
+namespace {
+std::chrono::milliseconds esperaNoPrimeiroQuadro{8};
+} // namespace
+
+void aguardarMesNoPrimeiroQuadro() {
+    PainelInicio* w = paineis::inicio();
+    if (leituraAtual && w && leituraAtual->parent() == w->lstcompmes && leituraAtual->adotavel())
+        leituraAtual->aguardarLinhas(esperaNoPrimeiroQuadro);
+}
+
+std::chrono::milliseconds definirEsperaNoPrimeiroQuadro(std::chrono::milliseconds limite) {
+    return std::exchange(esperaNoPrimeiroQuadro, limite);
 }
 
 void MudarCor(kit::RecordList& lista, const QString& coluna) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace kit {
@@ -41,6 +42,13 @@ void anteciparTelaInicial();
 // No window taking it, it is stopped when the application object ends.
 void lerMesAoIniciar();
 
+// As the main window's first frame is about to be drawn, with the start panel's month reading
+// taken by the window and still under way: waits a few milliseconds for its scans to end, and
+// hands their rows to the lists at once if they did. Rows nearly read then show in that frame,
+// instead of coming right after it and painting the lists a second time; a reading that takes
+// longer goes on as before.
+void aguardarMesNoPrimeiroQuadro();
+
 // Marks the rows of `lista` whose date cell is today's date (year included): a red
 // background behind each such row, white behind every other row; the last row is left
 // selected. `coluna` names the date column as text: "0" the item text, "n" sub-item n. A
@@ -60,3 +68,6 @@ enum class EtapaDoMes { Lendo, Lidos, Parando };
 // For the tests: a reading begun before the main window holds its rows, waiting for the window.
 bool mesLidoSemJanela();
 void observarLeituraDoMes(std::function<void(EtapaDoMes)> observador);
+// For the tests: how long aguardarMesNoPrimeiroQuadro waits at most (8 ms unless set); returns
+// the time it replaces.
+std::chrono::milliseconds definirEsperaNoPrimeiroQuadro(std::chrono::milliseconds limite);

@@ -112,7 +112,8 @@ void frmprincipal::carregarInicio() {
         chavePronta = true;
         concluirInicio();
     });
-    vigia->setFuture(db::pendingDerivation(arquivoBanco(), chaveBanco()));
+    derivacao = db::pendingDerivation(arquivoBanco(), chaveBanco());
+    vigia->setFuture(derivacao);
 }
 
 void frmprincipal::concluirInicio() {
@@ -122,6 +123,9 @@ void frmprincipal::concluirInicio() {
     // section's whole list, the catalogue window, a panel without rows) waits for the frame.
     const bool leve = inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial") &&
                       (lstcompmes->rowCount() > 0 || lstnivermes->rowCount() > 0);
+    // The key may be ready before its watcher says so (rows read with it are in the lists).
+    if (!chavePronta && derivacao.isFinished())
+        chavePronta = true;
     if (!chavePronta || !(primeiroQuadro || (exposta && leve)) || inicioConcluido || isUnloading())
         return;
     inicioConcluido = true;
@@ -285,6 +289,10 @@ bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
         // The window paints this frame as soon as the event passes on; the rest comes next.
         windowHandle()->removeEventFilter(this);
         exposta = true;
+        // The start panel's rows, when their reading is nearly over, are waited for a few
+        // milliseconds: this frame shows them, and the lists are not painted again right after.
+        if (inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial") && !isUnloading())
+            shell::chamar(shell::Procedimento::aguardarMesNoPrimeiroQuadro);
         concluirInicio();
         QTimer::singleShot(0, this, &frmprincipal::depoisDoPrimeiroQuadro);
     }

@@ -6,6 +6,7 @@
 #include "platform/kit/form.h"
 #include "shell/procedimentos.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QStringList>
 
@@ -140,6 +141,7 @@ private:
     QString inicioPendente;
     bool inicioSoCarregador = false;
     bool chavePronta = false;
+    QFuture<void> derivacao; // the data file's key, derived on a worker thread
     bool primeiroQuadro = false;
     bool exposta = false; // the first frame is about to be drawn
     bool inicioConcluido = false;

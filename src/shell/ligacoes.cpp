@@ -94,6 +94,7 @@ void registrarProcedimentos(const Registrar& r) {
     r(P::carregarTelaInicial, [] { carregarTelaInicial(); });
     r(P::anteciparTelaInicial, [] { anteciparTelaInicial(); });
     r(P::lerMesAoIniciar, [] { lerMesAoIniciar(); });
+    r(P::aguardarMesNoPrimeiroQuadro, [] { aguardarMesNoPrimeiroQuadro(); });
 
     // Windows opened from the main window.
     // Filtered reports: the chooser and the openers of the filter windows.

@@ -66,6 +66,7 @@ namespace shell {
     X(carregarTelaInicial)                                                                         \
     X(anteciparTelaInicial)                                                                        \
     X(lerMesAoIniciar)                                                                             \
+    X(aguardarMesNoPrimeiroQuadro)                                                                 \
     X(abrirFrmrelatorios)                                                                          \
     X(abrirRelatorioContatos)                                                                      \
     X(abrirRelatorioCompromissos)                                                                  \

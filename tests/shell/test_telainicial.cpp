@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
@@ -74,10 +75,14 @@ QList<bool> marcadas(const kit::RecordList* l) {
     return m;
 }
 
-// The rows of the start panel's lists at the moment the main window is first exposed.
+// The rows of the start panel's lists at the moment the main window is first exposed; then
+// runs `aoExpor`, before the window sees the event.
 class LinhasAoExpor : public QObject {
 public:
-    explicit LinhasAoExpor(frmprincipal* w) : janela(w) { qApp->installEventFilter(this); }
+    explicit LinhasAoExpor(frmprincipal* w, std::function<void()> aoExpor = {})
+        : janela(w), aoExpor(std::move(aoExpor)) {
+        qApp->installEventFilter(this);
+    }
     int compromissos = -1, aniversarios = -1;
 
 protected:
@@ -86,12 +91,20 @@ protected:
             objeto == janela->windowHandle() && janela->windowHandle()->isExposed()) {
             compromissos = janela->lstcompmes->rowCount();
             aniversarios = janela->lstnivermes->rowCount();
+            if (aoExpor)
+                aoExpor();
         }
+        if (evento->type() == QEvent::Paint && objeto == janela->lstcompmes->viewport())
+            ++pinturasDaLista;
         return false;
     }
 
+public:
+    int pinturasDaLista = 0; // of the appointments' list
+
 private:
     frmprincipal* janela;
+    std::function<void()> aoExpor;
 };
 
 // Runs `aoPintar` as the window paints for the first time.
@@ -181,6 +194,7 @@ private slots:
         env.reset();
     }
     void appointmentsOfTheMonth();
+    void startPanelFillsAfterTheFirstFrame_data();
     void startPanelFillsAfterTheFirstFrame();
     void rowsReadAheadGiveWayToLaterWrites();
     void readyStartShowsInTheFirstFrame_data();
@@ -269,25 +283,53 @@ void TelaInicialTest::appointmentsOfTheMonth() {
 // The window never waits for the start panel's rows: they are read from the moment the window
 // is built, and with that reading held in its scans the window still comes into view, its
 // lists empty; the rows follow.
+void TelaInicialTest::startPanelFillsAfterTheFirstFrame_data() {
+    QTest::addColumn<bool>("lidasAoExpor");
+    QTest::newRow("lidas depois do primeiro quadro") << false;
+    QTest::newRow("lidas ao expor a janela") << true;
+}
+
+// The month's rows read after the window shows come as they are read. Those whose reading ends
+// as the first frame is about to be drawn are in that frame, the lists painted once: the frame
+// waits a little for them. Held longer, the frame does not wait for them and they follow it.
 void TelaInicialTest::startPanelFillsAfterTheFirstFrame() {
+    QFETCH(bool, lidasAoExpor);
     semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
     if (QTest::currentTestFailed())
         return;
     QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
+    // Long enough for the scan let go at the Expose to end on any machine.
+    const auto espera = definirEsperaNoPrimeiroQuadro(lidasAoExpor ? std::chrono::seconds(20)
+                                                                   : std::chrono::milliseconds(8));
+    const auto restaurar = qScopeGuard([espera] { definirEsperaNoPrimeiroQuadro(espera); });
     observar(EtapaDoMes::Lendo);
     auto* w = kit::form<frmprincipal>();
     QVERIFY(!w->picprincipal->isHidden());
     QTRY_COMPARE(etapas->vezesSegurado(), 1);
-    LinhasAoExpor aoExpor(w);
+    LinhasAoExpor aoExpor(w, [&] {
+        if (lidasAoExpor)
+            etapas->liberar();
+    });
+    int naPrimeiraPintura = -1;
+    PrimeiraPintura pintura(w, [&] { naPrimeiraPintura = w->lstcompmes->rowCount(); });
+    QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(aoExpor.compromissos, 0);
     QCOMPARE(aoExpor.aniversarios, 0);
-    etapas->liberar();
-    QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+    QTRY_VERIFY(naPrimeiraPintura >= 0);
+    QCOMPARE(naPrimeiraPintura, lidasAoExpor ? 1 : 0);
+    if (!lidasAoExpor)
+        etapas->liberar();
+    QTRY_COMPARE(inicio.count(), 1);
+    QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
     QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
     QVERIFY(conexao && conexao->isOpen());
     QVERIFY(env->messages.shown.isEmpty());
+    if (lidasAoExpor) {
+        QTest::qWait(100);
+        QCOMPARE(aoExpor.pinturasDaLista, 1);
+    }
 }
 
 // Rows read ahead as the window loads are the start's rows only while nothing was written
