@@ -117,16 +117,18 @@ void frmprincipal::carregarInicio() {
 }
 
 void frmprincipal::concluirInicio() {
-    // The start panel, whose loader takes the rows read ahead, may finish as the first frame is
-    // about to be drawn, when the key is ready by then and its lists hold the rows read (the
-    // file opened with that key moments ago): that frame shows them. Any other start (a
-    // section's whole list, the catalogue window, a panel without rows) waits for the frame.
+    // The start panel, whose loader takes the rows read ahead, may finish before the first frame
+    // (while the window is being mapped, or as that frame is about to be drawn), when the key is
+    // ready by then and its lists hold the rows read (the file opened with that key moments
+    // ago): that frame shows them. Any other start (a section's whole list, the catalogue
+    // window, a panel without rows) waits for the frame.
     const bool leve = inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial") &&
                       (lstcompmes->rowCount() > 0 || lstnivermes->rowCount() > 0);
     // The key may be ready before its watcher says so (rows read with it are in the lists).
     if (!chavePronta && derivacao.isFinished())
         chavePronta = true;
-    if (!chavePronta || !(primeiroQuadro || (exposta && leve)) || inicioConcluido || isUnloading())
+    if (!chavePronta || !(primeiroQuadro || ((mostrada || exposta) && leve)) || inicioConcluido ||
+        isUnloading())
         return;
     inicioConcluido = true;
     QString botao = std::exchange(inicioPendente, QString());
@@ -280,6 +282,15 @@ void frmprincipal::showEvent(QShowEvent* evento) {
     if (!primeiroQuadroVigiado && windowHandle()) {
         primeiroQuadroVigiado = true;
         windowHandle()->installEventFilter(this);
+        // Once the window is asked to map, the X server's answer (its first Expose) takes a
+        // round trip: a start panel whose rows are already in its lists finishes meanwhile.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                mostrada = true;
+                concluirInicio();
+            },
+            Qt::QueuedConnection);
     }
 }
 

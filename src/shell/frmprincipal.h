@@ -143,7 +143,8 @@ private:
     bool chavePronta = false;
     QFuture<void> derivacao; // the data file's key, derived on a worker thread
     bool primeiroQuadro = false;
-    bool exposta = false; // the first frame is about to be drawn
+    bool mostrada = false; // shown: the window's map is requested, its first frame comes next
+    bool exposta = false;  // the first frame is about to be drawn
     bool inicioConcluido = false;
     bool inicioAguardaMes = false; // primeiroPainelCarregado waits for the start panel's rows
     int secoesMostradas = 0;

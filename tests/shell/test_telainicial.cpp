@@ -361,9 +361,10 @@ void TelaInicialTest::readyStartShowsInTheFirstFrame_data() {
     QTest::newRow("agenda") << u"Agenda de Contato"_s << false;
 }
 
-// With the key and the month's rows ready before the window shows, the start panel is done as
-// its first frame is drawn: that frame shows the final panel, with no second painting. A
-// section's whole list still loads after the frame, which never waits for it.
+// With the key and the month's rows ready before the window shows, the start panel is done
+// before its first Expose, while the window is being mapped: that frame shows the final panel,
+// with no second painting. A section's whole list still loads after the frame, which never
+// waits for it.
 void TelaInicialTest::readyStartShowsInTheFirstFrame() {
     QFETCH(QString, tela);
     QFETCH(bool, noPrimeiroQuadro);
@@ -376,11 +377,13 @@ void TelaInicialTest::readyStartShowsInTheFirstFrame() {
     if (noPrimeiroQuadro)
         QTRY_COMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
     QSignalSpy inicio(w, &frmprincipal::primeiroPainelCarregado);
-    int naPrimeiraPintura = -1;
+    int naPrimeiraPintura = -1, aoExpor = -1;
     auto* pintura = new PrimeiraPintura(w, [&] { naPrimeiraPintura = int(inicio.count()); });
+    LinhasAoExpor exposicao(w, [&] { aoExpor = int(inicio.count()); });
     w->show();
     QTRY_VERIFY(naPrimeiraPintura >= 0);
     QCOMPARE(naPrimeiraPintura, noPrimeiroQuadro ? 1 : 0);
+    QCOMPARE(aoExpor, noPrimeiroQuadro ? 1 : 0);
     QTRY_COMPARE(inicio.count(), 1);
     QVERIFY(conexao && conexao->isOpen());
     if (!noPrimeiroQuadro)
