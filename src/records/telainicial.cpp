@@ -514,10 +514,22 @@ namespace {
 std::chrono::milliseconds esperaNoPrimeiroQuadro{8};
 } // namespace
 
-void aguardarMesNoPrimeiroQuadro() {
+namespace {
+// The rows of the month's reading the window took, into its lists once its scans are over,
+// waiting for them at most `limite`.
+void tomarLinhasDoMes(std::chrono::milliseconds limite) {
     PainelInicio* w = paineis::inicio();
     if (leituraAtual && w && leituraAtual->parent() == w->lstcompmes && leituraAtual->adotavel())
-        leituraAtual->aguardarLinhas(esperaNoPrimeiroQuadro);
+        leituraAtual->aguardarLinhas(limite);
+}
+} // namespace
+
+void tomarMesLido() {
+    tomarLinhasDoMes(std::chrono::milliseconds(0));
+}
+
+void aguardarMesNoPrimeiroQuadro() {
+    tomarLinhasDoMes(esperaNoPrimeiroQuadro);
 }
 
 std::chrono::milliseconds definirEsperaNoPrimeiroQuadro(std::chrono::milliseconds limite) {

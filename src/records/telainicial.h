@@ -48,6 +48,9 @@ void lerMesAoIniciar();
 // instead of coming right after it and painting the lists a second time; a reading that takes
 // longer goes on as before.
 void aguardarMesNoPrimeiroQuadro();
+// The same without waiting: the rows of a reading whose scans are over go into the lists now,
+// not on the queued call that hands them over.
+void tomarMesLido();
 
 // Marks the rows of `lista` whose date cell is today's date (year included): a red
 // background behind each such row, white behind every other row; the last row is left

@@ -288,6 +288,9 @@ void frmprincipal::showEvent(QShowEvent* evento) {
             this,
             [this] {
                 mostrada = true;
+                if (inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial") &&
+                    !isUnloading())
+                    shell::chamar(shell::Procedimento::tomarMesLido);
                 concluirInicio();
             },
             Qt::QueuedConnection);

@@ -95,6 +95,7 @@ void registrarProcedimentos(const Registrar& r) {
     r(P::anteciparTelaInicial, [] { anteciparTelaInicial(); });
     r(P::lerMesAoIniciar, [] { lerMesAoIniciar(); });
     r(P::aguardarMesNoPrimeiroQuadro, [] { aguardarMesNoPrimeiroQuadro(); });
+    r(P::tomarMesLido, [] { tomarMesLido(); });
 
     // Windows opened from the main window.
     // Filtered reports: the chooser and the openers of the filter windows.

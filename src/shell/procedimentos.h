@@ -67,6 +67,7 @@ namespace shell {
     X(anteciparTelaInicial)                                                                        \
     X(lerMesAoIniciar)                                                                             \
     X(aguardarMesNoPrimeiroQuadro)                                                                 \
+    X(tomarMesLido)                                                                                \
     X(abrirFrmrelatorios)                                                                          \
     X(abrirRelatorioContatos)                                                                      \
     X(abrirRelatorioCompromissos)                                                                  \

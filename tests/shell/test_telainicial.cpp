@@ -10,6 +10,7 @@
 #include "shell/frmprincipal.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -197,6 +199,7 @@ private slots:
     void startPanelFillsAfterTheFirstFrame_data();
     void startPanelFillsAfterTheFirstFrame();
     void rowsReadAheadGiveWayToLaterWrites();
+    void rowsReadAreTakenWithoutTheEventLoop();
     void readyStartShowsInTheFirstFrame_data();
     void readyStartShowsInTheFirstFrame();
     void startWhileTheKeyIsDerived();
@@ -352,6 +355,30 @@ void TelaInicialTest::rowsReadAheadGiveWayToLaterWrites() {
     QCOMPARE(w->lstcompmes->currentRow(), 1);
     QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
     QVERIFY(!w->lendoMes);
+}
+
+// The rows of a reading whose scans are over can be taken into the lists at once, before the
+// queued call that hands them over runs: as the window is being mapped, its start panel then
+// finishes with them. Before the scans end, nothing is taken.
+void TelaInicialTest::rowsReadAreTakenWithoutTheEventLoop() {
+    semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
+    if (QTest::currentTestFailed())
+        return;
+    observar(EtapaDoMes::Lidos);
+    auto* w = kit::form<frmprincipal>();
+    QTRY_COMPARE(etapas->vezesSegurado(), 1);
+    tomarMesLido();
+    QCOMPARE(w->lstcompmes->rowCount(), 0);
+    etapas->liberar();
+    // No event is processed meanwhile: the queued call stays queued.
+    const QDeadlineTimer prazo(std::chrono::seconds(20));
+    while (w->lstcompmes->rowCount() == 0 && !prazo.hasExpired()) {
+        tomarMesLido();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
+    QCOMPARE(marcadas(w->lstnivermes), QList<bool>({true}));
 }
 
 void TelaInicialTest::readyStartShowsInTheFirstFrame_data() {
