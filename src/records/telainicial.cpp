@@ -217,7 +217,8 @@ public:
     }
 
     // A reading started before the window existed, made on this file, key and day: the
-    // window's panel takes it; rows already read go into its lists now.
+    // window's panel takes it; rows already read go into its lists once the window is shown,
+    // as it is being mapped (building it, and its map, do not wait for them).
     bool semJanela() const { return !parent(); }
     bool lidasSemJanela() const { return semJanela() && lidas_; }
     bool serve(const QString& arquivo, const QString& chave, const QDate& hoje) const {
@@ -226,7 +227,8 @@ public:
     void adotar(kit::RecordList* lista) {
         setParent(lista);
         if (std::exchange(lidas_, false))
-            entregar();
+            QMetaObject::invokeMethod(
+                this, [this] { entregar(); }, Qt::QueuedConnection);
     }
 
     // An anticipated reading, not yet taken by a call of carregarTelaInicial.

@@ -450,7 +450,8 @@ void TelaInicialTest::readingBegunBeforeTheWindow_data() {
 
 // The month's reading begun as the program starts, before the main window exists, is the
 // window's own: its rows go into the lists whether they were read before the window was built
-// (there before it shows) or after. One begun on another day gives way to a reading of today.
+// (there in its first frame, not before it shows) or after. One begun on another day gives
+// way to a reading of today.
 void TelaInicialTest::readingBegunBeforeTheWindow() {
     QFETCH(bool, lidasAntes);
     QFETCH(bool, outroDia);
@@ -473,15 +474,19 @@ void TelaInicialTest::readingBegunBeforeTheWindow() {
         // Today's reading, begun as the window loads.
         QTRY_COMPARE(etapas->vezesSegurado(), 2);
         etapas->liberar();
-    } else if (lidasAntes) {
-        QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
-        QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
-    } else {
+    } else if (!lidasAntes) {
         QCOMPARE(w->lstcompmes->rowCount(), 0);
         etapas->liberar();
     }
+    // Rows read before the window are not taken while it is built.
+    if (lidasAntes && !outroDia)
+        QCOMPARE(w->lstcompmes->rowCount(), 0);
+    int naPrimeiraPintura = -1;
+    PrimeiraPintura pintura(w, [&] { naPrimeiraPintura = w->lstcompmes->rowCount(); });
     w->show();
     QTRY_COMPARE(inicio.count(), 1);
+    if (lidasAntes && !outroDia)
+        QCOMPARE(naPrimeiraPintura, 1);
     QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
     QCOMPARE(coluna(w->lstcompmes, 4), QStringList({u"1 dias"_s}));
     QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
