@@ -234,18 +234,17 @@ public:
     // An anticipated reading, not yet taken by a call of carregarTelaInicial.
     bool adotavel() const { return antecipada_ && !confirmada_ && !descartada_; }
 
-    // Waits at most `limite` for the scans of a reading a window has taken to end, and hands
-    // their rows to the lists at once: true when they are there.
-    bool aguardarLinhas(std::chrono::milliseconds limite) {
+    // Waits at most `limite` for the scans of a reading a window has taken to end, and then
+    // hands their rows to the lists at once.
+    void aguardarLinhas(std::chrono::milliseconds limite) {
         if (semJanela() || entregue_)
-            return entregue_;
+            return;
         {
             std::unique_lock<std::mutex> l(m_);
             if (!terminou_.wait_for(l, limite, [this] { return terminadas_; }))
-                return false;
+                return;
         }
         entregar();
-        return entregue_;
     }
 
     // A call of carregarTelaInicial takes this anticipated reading as its own, for the file
@@ -514,9 +513,7 @@ void anteciparTelaInicial() {
 
 namespace {
 std::chrono::milliseconds esperaNoPrimeiroQuadro{8};
-} // namespace
 
-namespace {
 // The rows of the month's reading the window took, into its lists once its scans are over,
 // waiting for them at most `limite`.
 void tomarLinhasDoMes(std::chrono::milliseconds limite) {

@@ -92,9 +92,10 @@ void frmprincipal::verificartela() {
 
 void frmprincipal::carregarInicio() {
     // The window comes into view first, with its first panel: the connection and the panel's
-    // loader (or the start action) run right after its first frame (the start panel's as that
-    // frame is about to be drawn), once the data file's key, derived on a worker thread at
-    // start-up, is ready (anything that needs the data sooner waits for the key itself).
+    // loader (or the start action) run right after its first frame (the start panel's before
+    // that frame, when its rows are in its lists by then), once the data file's key, derived on
+    // a worker thread at start-up, is ready (anything that needs the data sooner waits for the
+    // key itself).
     lbldata->setText(values::longDate(platform::clock().today()));
     inicioPendente = shell::botaoDeInicio();
     for (const auto& s : shell::secoes())
@@ -116,14 +117,18 @@ void frmprincipal::carregarInicio() {
     vigia->setFuture(derivacao);
 }
 
+bool frmprincipal::inicioNaTelaInicial() const {
+    return inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial");
+}
+
 void frmprincipal::concluirInicio() {
     // The start panel, whose loader takes the rows read ahead, may finish before the first frame
     // (while the window is being mapped, or as that frame is about to be drawn), when the key is
     // ready by then and its lists hold the rows read (the file opened with that key moments
     // ago): that frame shows them. Any other start (a section's whole list, the catalogue
     // window, a panel without rows) waits for the frame.
-    const bool leve = inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial") &&
-                      (lstcompmes->rowCount() > 0 || lstnivermes->rowCount() > 0);
+    const bool leve =
+        inicioNaTelaInicial() && (lstcompmes->rowCount() > 0 || lstnivermes->rowCount() > 0);
     // The key may be ready before its watcher says so (rows read with it are in the lists).
     if (!chavePronta && derivacao.isFinished())
         chavePronta = true;
@@ -288,8 +293,7 @@ void frmprincipal::showEvent(QShowEvent* evento) {
             this,
             [this] {
                 mostrada = true;
-                if (inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial") &&
-                    !isUnloading())
+                if (inicioNaTelaInicial() && !isUnloading())
                     shell::chamar(shell::Procedimento::tomarMesLido);
                 concluirInicio();
             },
@@ -305,7 +309,7 @@ bool frmprincipal::eventFilter(QObject* objeto, QEvent* evento) {
         exposta = true;
         // The start panel's rows, when their reading is nearly over, are waited for a few
         // milliseconds: this frame shows them, and the lists are not painted again right after.
-        if (inicioSoCarregador && inicioPendente == QLatin1String("cmdinicial") && !isUnloading())
+        if (inicioNaTelaInicial() && !isUnloading())
             shell::chamar(shell::Procedimento::aguardarMesNoPrimeiroQuadro);
         concluirInicio();
         QTimer::singleShot(0, this, &frmprincipal::depoisDoPrimeiroQuadro);

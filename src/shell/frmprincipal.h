@@ -125,6 +125,8 @@ private:
 
     void mostrarSecao(const QString& botao, bool carregar = true);
     void concluirInicio();
+    // The start still pending is the start panel's loader.
+    bool inicioNaTelaInicial() const;
     void depoisDoPrimeiroQuadro();
     void cmdbackup_Click();
     void iniciarUtilitario(const QString& botao);

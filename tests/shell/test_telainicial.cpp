@@ -283,18 +283,16 @@ void TelaInicialTest::appointmentsOfTheMonth() {
     QCOMPARE(l->currentRow(), 6);
 }
 
-// The window never waits for the start panel's rows: they are read from the moment the window
-// is built, and with that reading held in its scans the window still comes into view, its
-// lists empty; the rows follow.
 void TelaInicialTest::startPanelFillsAfterTheFirstFrame_data() {
     QTest::addColumn<bool>("lidasAoExpor");
     QTest::newRow("lidas depois do primeiro quadro") << false;
     QTest::newRow("lidas ao expor a janela") << true;
 }
 
-// The month's rows read after the window shows come as they are read. Those whose reading ends
-// as the first frame is about to be drawn are in that frame, the lists painted once: the frame
-// waits a little for them. Held longer, the frame does not wait for them and they follow it.
+// The window never waits long for the start panel's rows: they are read from the moment the
+// window is built, and with that reading held in its scans the window still comes into view,
+// its lists empty; the rows follow. Rows whose reading ends as the first frame is about to be
+// drawn are in that frame, the lists painted once: the frame waits a little for them.
 void TelaInicialTest::startPanelFillsAfterTheFirstFrame() {
     QFETCH(bool, lidasAoExpor);
     semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
