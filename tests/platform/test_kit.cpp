@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -150,6 +152,8 @@ private slots:
     void unloadAllGoesBackwardsAndStopsAtARefusal_data();
 
     void backgroundFromTheProgramFolder();
+    void panelPictureHidesTheWindowBehind_data();
+    void panelPictureHidesTheWindowBehind();
 
     void lineEditLimitsTypingOnly();
     void multiLineBoxWrapsAsWordWrap_data();
@@ -365,6 +369,72 @@ void KitTest::backgroundFromTheProgramFolder() {
     bad.close();
     QVERIFY(!form->loadBackground());
     QVERIFY(!kit::paintBackground(&panel));
+}
+
+namespace {
+
+// A window that paints itself magenta and keeps the area of its last paint.
+class PaintedWindow : public QWidget {
+public:
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        painted = event->region();
+        QPainter(this).fillRect(rect(), Qt::magenta);
+    }
+};
+
+} // namespace
+
+// A panel whose picture covers it spares the window behind from painting that area; a picture
+// with transparent parts, or none, lets the window show through.
+void KitTest::panelPictureHidesTheWindowBehind_data() {
+    QTest::addColumn<QString>("figura"); // "" leaves no picture file
+    QTest::addColumn<bool>("cobre");
+    QTest::newRow("figura sem transparência") << QStringLiteral("opaca") << true;
+    QTest::newRow("figura com transparência") << QStringLiteral("transparente") << false;
+    QTest::newRow("sem figura") << QString() << false;
+}
+
+void KitTest::panelPictureHidesTheWindowBehind() {
+    QFETCH(QString, figura);
+    QFETCH(bool, cobre);
+    TestEnvironment env;
+    const QString file = env.programFolder() + QStringLiteral("/fundo.gif");
+    if (figura.isEmpty()) {
+        QVERIFY(QFile::remove(file));
+    } else if (figura == QLatin1String("transparente")) {
+        QImage comFuro = QImage(file).convertToFormat(QImage::Format_ARGB32);
+        QRect furo(0, 0, comFuro.width() / 4, comFuro.height() / 4);
+        furo.moveCenter(comFuro.rect().center());
+        comFuro.fill(Qt::transparent); // then the picture again, but for a hole in its middle
+        QPainter pintor(&comFuro);
+        pintor.setClipRegion(QRegion(comFuro.rect()).subtracted(furo));
+        pintor.drawImage(0, 0, QImage(file));
+        pintor.end();
+        QVERIFY(comFuro.save(file, "PNG")); // read by its contents, whatever the name
+    }
+
+    PaintedWindow window;
+    window.resize(300, 200);
+    auto* panel = new QWidget(&window);
+    const QRect area(20, 20, 200, 150);
+    panel->setGeometry(area);
+    QCOMPARE(kit::paintBackground(panel), !figura.isEmpty());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    QCOMPARE(window.painted.intersects(area), !cobre);
+    QVERIFY(window.painted.contains(QPoint(5, 5)));
+
+    // What the user sees in the panel: the picture, or the window where the picture has a hole
+    // or is missing.
+    const QImage tela = snapshot(&window);
+    const QPoint meio = area.center();
+    QCOMPARE(tela.pixelColor(meio) == QColor(Qt::magenta), figura != QLatin1String("opaca"));
+    if (!figura.isEmpty())
+        QVERIFY(tela.pixelColor(area.topLeft()) != QColor(Qt::magenta));
 }
 
 // The kit's multi-line box lays its lines out itself, to be quick with words far wider than

@@ -174,6 +174,9 @@ bool paintBackground(QWidget* w) {
     if (!painter)
         painter = new BackgroundPainter(w);
     const bool loaded = painter->picture.load();
+    // A picture without transparent parts hides what lies under the widget: the window
+    // behind it leaves that area out when it paints.
+    w->setAttribute(Qt::WA_OpaquePaintEvent, loaded && painter->picture.isOpaque());
     if (!loaded)
         delete painter;
     w->update();

@@ -28,6 +28,8 @@ public:
     bool load();
     void clear();
     bool isNull() const { return original.isNull(); }
+    // Whether the picture covers all it is painted on (it has no transparent parts).
+    bool isOpaque() const { return !original.isNull() && !image.hasAlphaChannel(); }
     // The size the picture is about to be painted at, known before its first paint (the
     // widget's first resize): the scaled copy is made on a worker thread meanwhile, and that
     // paint takes it. Later sizes are scaled as they are painted.
