@@ -1,6 +1,7 @@
 #include "datafiles.h"
 #include "environment.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/db/files.h"
 #include "platform/db/functions.h"
 #include "platform/db/keycache.h"
@@ -65,6 +66,7 @@ bool makeFile(const QString& path, const QByteArray& key, const char* sql) {
 class DbTest : public QObject {
     Q_OBJECT
 private slots:
+    void engineLoadsOnFirstUse(); // first: no test before it has used the engine
     void openFailures_data();
     void openFailures();
     void shippedSchema();
@@ -87,6 +89,17 @@ private slots:
     void lookIsCreditedToTheFileLookedAt();
     void preparationEndsWithTheLook();
 };
+
+// The engine's libraries are loaded by the program when it first needs them, not by the
+// system's loader before the program's first step.
+void DbTest::engineLoadsOnFirstUse() {
+    TestEnvironment env;
+    QVERIFY(!db::engineLoaded());
+    db::Connection c;
+    QVERIFY(c.open(env.dataFile(), kKey));
+    QVERIFY(db::engineLoaded());
+    QCOMPARE(c.schemaVersion(), db::kSchemaVersion);
+}
 
 void DbTest::openFailures_data() {
     QTest::addColumn<QString>("kind");

@@ -1,5 +1,7 @@
 #include "platform/db/keycache.h"
 
+#include "platform/db/engine.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
@@ -198,6 +200,9 @@ void deriveInBackground(const QString& path, const QString& keyText, std::functi
             }
             promise->finish();
         }
+        // At start-up the engine's libraries are loaded here, once the toolkit on the main
+        // thread has loaded its own: the two would wait on each other.
+        loadEngine();
         if (then) {
             then();
             preparing->finish();

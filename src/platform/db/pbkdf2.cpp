@@ -4,12 +4,13 @@
 // it, marked deprecated in favour of the EVP interface, which costs several times more per
 // iteration.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/crypto.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -44,10 +45,95 @@ void digestOf(const SHA_CTX& state, unsigned char* out) {
     putBigEndian(out + 16, state.h4);
 }
 
+uint32_t rotated(uint32_t v, int bits) {
+    return v << bits | v >> (32 - bits);
+}
+
+// SHA-1 of what the iterations do not repeat (the pads, the first iteration, a long key
+// text), with the block function written out: a few blocks per key, which leaves the crypto
+// library unneeded where the processor runs the iterations itself.
+struct Sha1 {
+    uint32_t h[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    unsigned char pending[kShaBlock] = {};
+    size_t used = 0;    // bytes in `pending`
+    uint64_t total = 0; // bytes hashed
+
+    ~Sha1() { explicit_bzero(this, sizeof *this); }
+
+    static void block(uint32_t* h, const unsigned char* p) {
+        uint32_t w[80];
+        for (int t = 0; t < 16; ++t)
+            w[t] = uint32_t(p[4 * t]) << 24 | uint32_t(p[4 * t + 1]) << 16 |
+                   uint32_t(p[4 * t + 2]) << 8 | uint32_t(p[4 * t + 3]);
+        for (int t = 16; t < 80; ++t)
+            w[t] = rotated(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+        uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+        for (int t = 0; t < 80; ++t) {
+            uint32_t f, k;
+            if (t < 20) {
+                f = (b & c) | (~b & d);
+                k = 0x5A827999;
+            } else if (t < 40) {
+                f = b ^ c ^ d;
+                k = 0x6ED9EBA1;
+            } else if (t < 60) {
+                f = (b & c) | (b & d) | (c & d);
+                k = 0x8F1BBCDC;
+            } else {
+                f = b ^ c ^ d;
+                k = 0xCA62C1D6;
+            }
+            const uint32_t next = rotated(a, 5) + f + e + k + w[t];
+            e = d;
+            d = c;
+            c = rotated(b, 30);
+            b = a;
+            a = next;
+        }
+        h[0] += a;
+        h[1] += b;
+        h[2] += c;
+        h[3] += d;
+        h[4] += e;
+        explicit_bzero(w, sizeof w);
+    }
+
+    void update(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        total += size;
+        while (size > 0) {
+            const size_t n = std::min(size, size_t(kShaBlock) - used);
+            std::memcpy(pending + used, p, n);
+            used += n;
+            p += n;
+            size -= n;
+            if (used == size_t(kShaBlock)) {
+                block(h, pending);
+                used = 0;
+            }
+        }
+    }
+
+    // The digest of all that was hashed; the state is spent.
+    void final(unsigned char* digest) {
+        const uint64_t bits = total * 8;
+        const unsigned char one = 0x80;
+        update(&one, 1);
+        const unsigned char zero = 0;
+        while (used != size_t(kShaBlock) - 8)
+            update(&zero, 1);
+        unsigned char length[8];
+        putBigEndian(length, uint32_t(bits >> 32));
+        putBigEndian(length + 4, uint32_t(bits));
+        update(length, sizeof length);
+        for (int k = 0; k < 5; ++k)
+            putBigEndian(digest + 4 * k, h[k]);
+    }
+};
+
 // HMAC-SHA1 with a key, as the SHA-1 states after its inner and outer pad blocks.
 struct HmacPads {
-    SHA_CTX inner, outer;
-    ~HmacPads() { OPENSSL_cleanse(this, sizeof *this); }
+    Sha1 inner, outer;
 };
 
 // The first iteration of PBKDF2 block `index`: HMAC over the salt and the block's number.
@@ -55,14 +141,24 @@ void firstIteration(const HmacPads& pads, const QByteArray& salt, uint32_t index
                     unsigned char* u) {
     unsigned char counter[4];
     putBigEndian(counter, index);
-    SHA_CTX c = pads.inner;
-    SHA1_Update(&c, salt.constData(), size_t(salt.size()));
-    SHA1_Update(&c, counter, sizeof counter);
-    SHA1_Final(u, &c);
-    c = pads.outer;
-    SHA1_Update(&c, u, kShaDigest);
-    SHA1_Final(u, &c);
-    OPENSSL_cleanse(&c, sizeof c);
+    Sha1 inner = pads.inner;
+    inner.update(salt.constData(), size_t(salt.size()));
+    inner.update(counter, sizeof counter);
+    inner.final(u);
+    Sha1 outer = pads.outer;
+    outer.update(u, kShaDigest);
+    outer.final(u);
+}
+
+// A pad state as the crypto library's block function takes it.
+SHA_CTX contextOf(const Sha1& pad) {
+    SHA_CTX c{};
+    c.h0 = pad.h[0];
+    c.h1 = pad.h[1];
+    c.h2 = pad.h[2];
+    c.h3 = pad.h[3];
+    c.h4 = pad.h[4];
+    return c;
 }
 
 // Block `index` of PBKDF2 (its 20 bytes, into `out`) with OpenSSL's block function. Every
@@ -79,21 +175,22 @@ void portableBlock(const HmacPads& pads, const QByteArray& salt, int iterations,
     unsigned char u[kShaDigest];
     firstIteration(pads, salt, index, u);
     std::memcpy(out, u, kShaDigest);
+    const SHA_CTX inner = contextOf(pads.inner), outer = contextOf(pads.outer);
     SHA_CTX c;
     for (int i = 1; i < iterations; ++i) {
         std::memcpy(block, u, kShaDigest);
-        c = pads.inner;
+        c = inner;
         SHA1_Transform(&c, block);
         digestOf(c, block);
-        c = pads.outer;
+        c = outer;
         SHA1_Transform(&c, block);
         digestOf(c, u);
         for (int k = 0; k < kShaDigest; ++k)
             out[k] ^= u[k];
     }
-    OPENSSL_cleanse(&c, sizeof c);
-    OPENSSL_cleanse(block, sizeof block);
-    OPENSSL_cleanse(u, sizeof u);
+    explicit_bzero(&c, sizeof c);
+    explicit_bzero(block, sizeof block);
+    explicit_bzero(u, sizeof u);
 }
 
 // Blocks `first` and after of PBKDF2, `count` of them, into out: blocks past the first on
@@ -138,9 +235,9 @@ struct ShaState {
     __m128i abcd, e;
 };
 
-SHA_INLINE ShaState stateOf(const SHA_CTX& c) {
-    return {_mm_set_epi32(int(c.h0), int(c.h1), int(c.h2), int(c.h3)),
-            _mm_set_epi32(int(c.h4), 0, 0, 0)};
+SHA_INLINE ShaState stateOf(const Sha1& c) {
+    return {_mm_set_epi32(int(c.h[0]), int(c.h[1]), int(c.h[2]), int(c.h[3])),
+            _mm_set_epi32(int(c.h[4]), 0, 0, 0)};
 }
 
 // Reverses the 16 bytes: big-endian words in the order the extensions take them.
@@ -242,7 +339,7 @@ SHA_TARGET void shaBlockPair(const HmacPads& pads, const QByteArray& salt, int i
     ShaState ua = loadDigest(first);
     firstIteration(pads, salt, index + 1, first);
     ShaState ub = loadDigest(first);
-    OPENSSL_cleanse(first, sizeof first);
+    explicit_bzero(first, sizeof first);
     ShaState sa = ua, sb = ub;
     const ShaState inner = stateOf(pads.inner), outer = stateOf(pads.outer);
     for (int i = 1; i < iterations; ++i) {
@@ -269,23 +366,23 @@ QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int it
     if (iterations < 1 || length < 1)
         return QByteArray();
     unsigned char key[kShaBlock] = {};
-    if (password.size() > kShaBlock)
-        SHA1(reinterpret_cast<const unsigned char*>(password.constData()), size_t(password.size()),
-             key);
-    else
+    if (password.size() > kShaBlock) {
+        Sha1 longKey;
+        longKey.update(password.constData(), size_t(password.size()));
+        longKey.final(key);
+    } else {
         std::memcpy(key, password.constData(), size_t(password.size()));
+    }
     HmacPads pads;
     unsigned char pad[kShaBlock];
     for (int i = 0; i < kShaBlock; ++i)
         pad[i] = key[i] ^ 0x36;
-    SHA1_Init(&pads.inner);
-    SHA1_Update(&pads.inner, pad, kShaBlock);
+    pads.inner.update(pad, kShaBlock);
     for (int i = 0; i < kShaBlock; ++i)
         pad[i] = key[i] ^ 0x5c;
-    SHA1_Init(&pads.outer);
-    SHA1_Update(&pads.outer, pad, kShaBlock);
-    OPENSSL_cleanse(key, sizeof key);
-    OPENSSL_cleanse(pad, sizeof pad);
+    pads.outer.update(pad, kShaBlock);
+    explicit_bzero(key, sizeof key);
+    explicit_bzero(pad, sizeof pad);
 
     const int blocks = (length + kShaDigest - 1) / kShaDigest;
     // Room for one block more: the extensions derive blocks two at a time.
@@ -300,7 +397,7 @@ QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int it
 #endif
         portableBlocks(pads, salt, iterations, blocks, sums.data());
     QByteArray out(reinterpret_cast<const char*>(sums.data()), length);
-    OPENSSL_cleanse(sums.data(), sums.size());
+    explicit_bzero(sums.data(), sums.size());
     return out;
 }
 
