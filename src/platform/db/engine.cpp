@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 // The engine's functions below are this program's own (hidden from any library loaded later):
 // each loads the engine and calls the library's function of the same name.
