@@ -175,7 +175,7 @@ void portableBlock(const HmacPads& pads, const QByteArray& salt, int iterations,
     unsigned char u[kShaDigest];
     firstIteration(pads, salt, index, u);
     std::memcpy(out, u, kShaDigest);
-    const SHA_CTX inner = contextOf(pads.inner), outer = contextOf(pads.outer);
+    SHA_CTX inner = contextOf(pads.inner), outer = contextOf(pads.outer);
     SHA_CTX c;
     for (int i = 1; i < iterations; ++i) {
         std::memcpy(block, u, kShaDigest);
@@ -188,6 +188,8 @@ void portableBlock(const HmacPads& pads, const QByteArray& salt, int iterations,
         for (int k = 0; k < kShaDigest; ++k)
             out[k] ^= u[k];
     }
+    explicit_bzero(&inner, sizeof inner);
+    explicit_bzero(&outer, sizeof outer);
     explicit_bzero(&c, sizeof c);
     explicit_bzero(block, sizeof block);
     explicit_bzero(u, sizeof u);
