@@ -43,23 +43,15 @@ const Libraries& libraries() {
     return loaded;
 }
 
-void* symbol(void* library, const char* name, const char* libraryName) {
-    void* f = dlsym(library, name);
-    if (!f)
-        cannotLoad(libraryName);
-    return f;
-}
-
-// The library's function `F` names, looked up once.
-template <auto F> decltype(F) engineFunction(const char* name) {
-    static const auto f =
-        reinterpret_cast<decltype(F)>(symbol(libraries().engine, name, PANDORIM_ENGINE_LIBRARY));
-    return f;
-}
-
-template <auto F> decltype(F) cryptoFunction(const char* name) {
-    static const auto f =
-        reinterpret_cast<decltype(F)>(symbol(libraries().crypto, name, PANDORIM_CRYPTO_LIBRARY));
+// The function `F` names in the library loaded as `library`, looked up once.
+template <auto F, void* Libraries::*library>
+decltype(F) function(const char* name, const char* libraryName) {
+    static const auto f = [&] {
+        void* found = dlsym(libraries().*library, name);
+        if (!found)
+            cannotLoad(libraryName);
+        return reinterpret_cast<decltype(F)>(found);
+    }();
     return f;
 }
 
@@ -78,8 +70,8 @@ bool engineLoaded() {
 
 } // namespace db
 
-#define ENGINE(f) db::engineFunction<&f>(#f)
-#define CRYPTO(f) db::cryptoFunction<&f>(#f)
+#define ENGINE(f) db::function<&f, &db::Libraries::engine>(#f, PANDORIM_ENGINE_LIBRARY)
+#define CRYPTO(f) db::function<&f, &db::Libraries::crypto>(#f, PANDORIM_CRYPTO_LIBRARY)
 
 extern "C" {
 
