@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -98,11 +99,14 @@ protected:
         }
         if (evento->type() == QEvent::Paint && objeto == janela->lstcompmes->viewport())
             ++pinturasDaLista;
+        if (evento->type() == QEvent::Paint && objeto == janela->lstcompmes->verticalScrollBar())
+            ++pinturasDaBarra;
         return false;
     }
 
 public:
     int pinturasDaLista = 0; // of the appointments' list
+    int pinturasDaBarra = 0; // of its vertical scroll bar
 
 private:
     frmprincipal* janela;
@@ -285,19 +289,30 @@ void TelaInicialTest::appointmentsOfTheMonth() {
 
 void TelaInicialTest::startPanelFillsAfterTheFirstFrame_data() {
     QTest::addColumn<bool>("lidasAoExpor");
-    QTest::newRow("lidas depois do primeiro quadro") << false;
-    QTest::newRow("lidas ao expor a janela") << true;
+    QTest::addColumn<int>("mais"); // more appointments of the month: the list scrolls
+    QTest::newRow("lidas depois do primeiro quadro") << false << 0;
+    QTest::newRow("lidas ao expor a janela") << true << 0;
+    QTest::newRow("muitas, lidas ao expor a janela") << true << 60;
 }
 
 // The window never waits long for the start panel's rows: they are read from the moment the
 // window is built, and with that reading held in its scans the window still comes into view,
 // its lists empty; the rows follow. Rows whose reading ends as the first frame is about to be
-// drawn are in that frame, the lists painted once: the frame waits a little for them.
+// drawn are in that frame, the lists painted once: the frame waits a little for them. So is the
+// scroll bar that comes with many rows.
 void TelaInicialTest::startPanelFillsAfterTheFirstFrame() {
     QFETCH(bool, lidasAoExpor);
+    QFETCH(int, mais);
     semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
     if (QTest::currentTestFailed())
         return;
+    {
+        db::Connection c;
+        QVERIFY(c.open(env->dataFile(), chaveBanco()));
+        for (int i = 0; i < mais; ++i)
+            QVERIFY(c.execute(u"INSERT INTO compromisso (Data, titulo) VALUES ('2026/12/20', ?)"_s,
+                              {u"mais %1"_s.arg(i)}));
+    }
     QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
     // Long enough for the scan let go at the Expose to end on any machine.
     const auto espera = definirEsperaNoPrimeiroQuadro(lidasAoExpor ? std::chrono::seconds(20)
@@ -319,17 +334,20 @@ void TelaInicialTest::startPanelFillsAfterTheFirstFrame() {
     QCOMPARE(aoExpor.compromissos, 0);
     QCOMPARE(aoExpor.aniversarios, 0);
     QTRY_VERIFY(naPrimeiraPintura >= 0);
-    QCOMPARE(naPrimeiraPintura, lidasAoExpor ? 1 : 0);
+    QCOMPARE(naPrimeiraPintura, lidasAoExpor ? 1 + mais : 0);
     if (!lidasAoExpor)
         etapas->liberar();
     QTRY_COMPARE(inicio.count(), 1);
-    QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+    QCOMPARE(coluna(w->lstcompmes, 2).first(), u"amanhã "_s);
+    QCOMPARE(w->lstcompmes->rowCount(), 1 + mais);
     QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
     QVERIFY(conexao && conexao->isOpen());
     QVERIFY(env->messages.shown.isEmpty());
     if (lidasAoExpor) {
         QTest::qWait(100);
         QCOMPARE(aoExpor.pinturasDaLista, 1);
+        QCOMPARE(w->lstcompmes->verticalScrollBar()->isVisible(), mais > 0);
+        QCOMPARE(aoExpor.pinturasDaBarra, mais > 0 ? 1 : 0);
     }
 }
 

@@ -224,6 +224,13 @@ void RecordList::layOutNow() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (currentIndex().isValid())
         scrollTo(currentIndex());
+    // A scroll bar shown just now asks to be painted on a posted event, and the layouts around
+    // the list ask for their pass on another: both are taken now. Left for later, they would
+    // paint the scroll bars and the panel a second time right after the next frame.
+    for (QWidget* w = this; w; w = w->parentWidget())
+        QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+    for (QWidget* w : findChildren<QWidget*>())
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
 }
 
 namespace {
