@@ -1,11 +1,11 @@
-#include "platform/kit/fontwarmup.h"
+#include "platform/kit/startupwarmup.h"
 #include "platform/locale.h"
 #include "shell/app.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    const kit::FontWarmup fonts;
+    const kit::StartupWarmup warmup;
     shell::prepararArquivoDeDados();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quintavor"));

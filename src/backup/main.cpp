@@ -1,6 +1,6 @@
 #include "backup/frmprincipal.h"
-#include "platform/kit/fontwarmup.h"
 #include "platform/kit/form.h"
+#include "platform/kit/startupwarmup.h"
 #include "platform/locale.h"
 #include "platform/services.h"
 #include "platform/termination.h"
@@ -8,7 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    const kit::FontWarmup fonts;
+    const kit::StartupWarmup warmup;
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::kAppBackup);
     platform::useBrazilianLocale(app);

@@ -42,6 +42,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     wait $pid; rc=$?
     if [ $rc -ne 0 ]; then echo "$2: saída com código $rc"; cat "$1/saida.txt"; exit 1; fi
     if grep -q "ERROR: AddressSanitizer\|runtime error:" "$1/saida.txt"; then cat "$1/saida.txt"; exit 1; fi
+    # The toolkit takes the first thread that uses it for the main thread: never a start-up worker.
+    if grep -q "not created in the main() thread" "$1/saida.txt"; then cat "$1/saida.txt"; exit 1; fi
     echo "ok: $2: janela mostrada e programa encerrado"
 ' _ "$work" "$1" "$2"
 }
