@@ -303,16 +303,12 @@ void TelaInicialTest::startPanelFillsAfterTheFirstFrame_data() {
 void TelaInicialTest::startPanelFillsAfterTheFirstFrame() {
     QFETCH(bool, lidasAoExpor);
     QFETCH(int, mais);
-    semear(*env, {{"2026/12/15", "amanhã"}}, {{"Carla", "2026/12/14"}});
+    QList<Compromisso> compromissos = {{"2026/12/15", "amanhã"}};
+    for (int i = 0; i < mais; ++i)
+        compromissos.append(Compromisso{"2026/12/20", "mais um"});
+    semear(*env, compromissos, {{"Carla", "2026/12/14"}});
     if (QTest::currentTestFailed())
         return;
-    {
-        db::Connection c;
-        QVERIFY(c.open(env->dataFile(), chaveBanco()));
-        for (int i = 0; i < mais; ++i)
-            QVERIFY(c.execute(u"INSERT INTO compromisso (Data, titulo) VALUES ('2026/12/20', ?)"_s,
-                              {u"mais %1"_s.arg(i)}));
-    }
     QVERIFY(db::pendingDerivation(arquivoBanco(), chaveBanco()).isFinished());
     // Long enough for the scan let go at the Expose to end on any machine.
     const auto espera = definirEsperaNoPrimeiroQuadro(lidasAoExpor ? std::chrono::seconds(20)
