@@ -4,7 +4,8 @@
 -- appointments, notes, passwords and income/expenses do not show theirs.
 -- The build turns this file into the encrypted bin/dados.mdb (4 KB cipher pages); the
 -- programs use the same text to convert a data file of an older version (see
--- src/platform/db/upgrade.h). Raise user_version at the end whenever the layout changes.
+-- src/platform/db/upgrade.h). Raise user_version at the end only for a change that older copies
+-- of the program cannot read.
 
 -- Contacts.
 CREATE TABLE agenda (
@@ -118,35 +119,8 @@ CREATE INDEX arquivos_titulocd ON arquivos (titulocd);
 -- keeps it with every write of every client.
 CREATE INDEX arquivos_nomearq ON arquivos (nomearq);
 
--- The month's appointments and birthdays, one small index per month: the start panel reads
--- its month's rows, in date order, from these pages only instead of every page of the two
--- tables. Each index holds the rows whose date has that month ("/05/") anywhere, exactly the
--- rows the panel lists, with the columns it shows.
-CREATE INDEX compromisso_mes01 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/01/') > 0;
-CREATE INDEX compromisso_mes02 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/02/') > 0;
-CREATE INDEX compromisso_mes03 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/03/') > 0;
-CREATE INDEX compromisso_mes04 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/04/') > 0;
-CREATE INDEX compromisso_mes05 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/05/') > 0;
-CREATE INDEX compromisso_mes06 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/06/') > 0;
-CREATE INDEX compromisso_mes07 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/07/') > 0;
-CREATE INDEX compromisso_mes08 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/08/') > 0;
-CREATE INDEX compromisso_mes09 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/09/') > 0;
-CREATE INDEX compromisso_mes10 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/10/') > 0;
-CREATE INDEX compromisso_mes11 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/11/') > 0;
-CREATE INDEX compromisso_mes12 ON compromisso (Data, "código", hora, titulo, "local") WHERE instr(Data, '/12/') > 0;
-CREATE INDEX agenda_mes01 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/01/') > 0;
-CREATE INDEX agenda_mes02 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/02/') > 0;
-CREATE INDEX agenda_mes03 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/03/') > 0;
-CREATE INDEX agenda_mes04 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/04/') > 0;
-CREATE INDEX agenda_mes05 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/05/') > 0;
-CREATE INDEX agenda_mes06 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/06/') > 0;
-CREATE INDEX agenda_mes07 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/07/') > 0;
-CREATE INDEX agenda_mes08 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/08/') > 0;
-CREATE INDEX agenda_mes09 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/09/') > 0;
-CREATE INDEX agenda_mes10 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/10/') > 0;
-CREATE INDEX agenda_mes11 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/11/') > 0;
-CREATE INDEX agenda_mes12 ON agenda (nascimento, "código", nome, tel2, email) WHERE instr(nascimento, '/12/') > 0;
-
 -- The version of this layout (version 1 had no key in the four tables above and 1 KB
--- cipher pages; version 2 had no index arquivos_nomearq; version 3 had no month indexes).
-PRAGMA user_version = 4;
+-- cipher pages; version 2 had no index arquivos_nomearq). It rises only for a change that an
+-- older copy of the program cannot read: several copies may share one data file. Version 4 is
+-- taken (earlier builds marked files with it); the next change that needs a new version is 5.
+PRAGMA user_version = 3;

@@ -42,7 +42,7 @@ bool podeReaproveitar(const QString& arquivo, const QString& chave) {
     const auto atual = mantida.lock();
     return atual && atual == conexao && atual->isOpen() && chave == chaveMantida &&
            atual->isIdle() && atual->isOnFile(arquivo) &&
-           atual->schemaVersion() == db::kSchemaVersion;
+           db::usableAsItIs(atual->schemaVersion());
 }
 
 } // namespace
@@ -58,13 +58,15 @@ void abrirConexao() {
     chaveMantida.clear();
     bool aberto = conexao->open(arquivo, chave);
     QString motivo;
-    if (aberto && conexao->schemaVersion() < db::kSchemaVersion) {
-        // A file of an older version is converted once; a failure leaves it untouched.
+    if (aberto && conexao->schemaVersion() != db::kSchemaVersion) {
+        // A file of an older version is converted once; a failure leaves it untouched. One
+        // marked 4 by an earlier build is brought back to the current version where it can be.
         conexao->close();
         aberto = db::upgradeIfNeeded(arquivo, chave, &motivo) && conexao->open(arquivo, chave);
-        // The connection goes on only with a file at the current version: the one opened now
-        // may not be the one converted (another program may have put a file in its place).
-        if (aberto && conexao->schemaVersion() < db::kSchemaVersion) {
+        // The connection goes on only with a file this version uses as it stands: the one
+        // opened now may not be the one converted (another program may have put a file in its
+        // place).
+        if (aberto && !db::usableAsItIs(conexao->schemaVersion())) {
             motivo = QStringLiteral("O arquivo de dados %1 continua num formato antigo (formato "
                                     "%2; esta versão usa o formato %3) depois da conversão. "
                                     "Verifique se outro programa o trocou e tente de novo.")

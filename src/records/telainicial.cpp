@@ -4,7 +4,6 @@
 #include "comum/paineis.h"
 #include "platform/db/connection.h"
 #include "platform/db/keycache.h"
-#include "platform/db/monthindex.h"
 #include "platform/db/query.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
@@ -137,11 +136,19 @@ struct Linhas {
     }
 };
 
+// The rows whose date holds the month ("/05/") anywhere, in either form ("yyyy/05/dd",
+// "dd/05/yyyy"): byte for byte, as digits and slashes have no case, what the LIKE pattern
+// "%/05/%" finds.
+QString termoDoMes(const char* coluna, int mes) {
+    return QStringLiteral("instr(%1, '/%2/') > 0")
+        .arg(QString::fromLatin1(coluna))
+        .arg(mes, 2, 10, QLatin1Char('0'));
+}
+
 // The cells as the list shows them, from the stored texts: free text trimmed with one blank
 // added (shownText), dates "dd/mm/yyyy" or "" when the text is no date. A scan stops at the row
 // where it is told to. The appointments' scan reports Lendo once its view of the file is taken
-// (its first row read). Each reads its month's index alone (monthindex.h), already in date
-// order.
+// (its first row read).
 void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QDate& hoje,
                           const std::atomic<bool>& parar, Linhas& l) {
     db::Query q;
@@ -149,7 +156,7 @@ void lerCompromissosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
     char dias[32];
     if (q.open(banco, QStringLiteral("SELECT \"código\", Data, hora, titulo, \"local\" "
                                      "FROM compromisso WHERE %1 ORDER BY Data ASC")
-                          .arg(db::monthTerm("Data", hoje.month())))) {
+                          .arg(termoDoMes("Data", hoje.month())))) {
         q.readAhead();
         etapa(EtapaDoMes::Lendo);
         while (!parar.load() && q.next()) {
@@ -170,7 +177,7 @@ void lerAniversariosDoMes(const std::shared_ptr<db::Connection>& banco, const QD
     QByteArray rascunho;
     if (q.open(banco, QStringLiteral("SELECT \"código\", nome, tel2, email, nascimento "
                                      "FROM agenda WHERE %1 ORDER BY nascimento")
-                          .arg(db::monthTerm("nascimento", hoje.month())))) {
+                          .arg(termoDoMes("nascimento", hoje.month())))) {
         while (!parar.load() && q.next()) {
             l.celula(q.utf8(1)); // the name as it is stored
             for (int c = 2; c <= 3; ++c)

@@ -535,7 +535,7 @@ void TresorinTest::restoreOfANewerFormatIsRefused() {
         const QByteArray chave = kDataKey.toUtf8();
         const QByteArray sql =
             "PRAGMA cipher_page_size = " + QByteArray::number(pageSizeOf(backup)) +
-            "; PRAGMA user_version = " + QByteArray::number(db::kSchemaVersion + 1);
+            "; PRAGMA user_version = " + QByteArray::number(db::kNewestKnownVersion + 1);
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(backup).constData(), &h, SQLITE_OPEN_READWRITE,
                                  nullptr),
                  SQLITE_OK);

@@ -36,10 +36,10 @@ tables=$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nSELECT nam
 
 shipped=$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\n.schema\n" "$key" | sqlcipher -init /dev/null "$db" 2>&1)
 
-# 4 KB cipher pages and the layout version 4: without the page size the key alone reads nothing.
+# 4 KB cipher pages and the layout version 3: without the page size the key alone reads nothing.
 version=$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nPRAGMA user_version;\n" "$key" |
           sqlcipher -init /dev/null "$db" 2>&1)
-[ "$version" = "4" ] || fail "versão do arquivo: $version"
+[ "$version" = "3" ] || fail "versão do arquivo: $version"
 if printf "PRAGMA key = '%s';\nSELECT count(*) FROM sqlite_master;\n" "$key" |
    sqlcipher -init /dev/null "$db" >/dev/null 2>&1; then
     fail "o arquivo abriu com páginas de 1 KB"

@@ -9,7 +9,6 @@
 #include "media/catalogo.h"
 #include "noaccess.h"
 #include "platform/db/connection.h"
-#include "platform/db/monthindex.h"
 #include "platform/db/recordset.h"
 #include "platform/db/upgrade.h"
 
@@ -170,24 +169,15 @@ bool criarVersao1(const QString& caminho) {
     return ok;
 }
 
-// Takes the month indexes off a file of now.
-bool semIndicesDosMeses(db::Connection& c) {
-    for (const db::MonthIndexed& i : db::kMonthIndexed)
-        for (int mes = 1; mes <= 12; ++mes)
-            if (!c.execute(u"DROP INDEX "_s + db::monthIndexName(i, mes)))
-                return false;
-    return true;
-}
-
-// Makes a version-2 file at `caminho`: the layout of now without the index of file names and
-// the month indexes, with a catalogue row.
+// Makes a version-2 file at `caminho`: the layout of now without the index of file names, with
+// a catalogue row.
 bool criarVersao2(const QString& caminho) {
     QFile::remove(caminho);
     if (!TestEnvironment::copyFreshDataFile(caminho))
         return false;
     db::Connection c;
     return c.open(caminho, chaveBanco()) && c.execute(u"DROP INDEX arquivos_nomearq"_s) &&
-           semIndicesDosMeses(c) && c.execute(u"PRAGMA user_version = 2"_s) &&
+           c.execute(u"PRAGMA user_version = 2"_s) &&
            c.execute(u"INSERT INTO arquivos (nomearq, titulocd, comentarios, tipodados) VALUES "
                      "('Canção.wav', 'A', '', 'Som')"_s);
 }
@@ -278,7 +268,7 @@ private slots:
     void olderFileAfterTheConversionIsNotUsed();
     void version2GainsTheNameIndexInPlace();
     void version1GoesThroughEveryStep();
-    void version3GainsTheMonthIndexesInPlace();
+    void version4ComesBackToVersion3();
     void twoCopiesAtOnceConvertOnce();
     void conversionKeepsTheFileWhereItLives_data();
     void conversionKeepsTheFileWhereItLives();
@@ -537,80 +527,53 @@ void AtualizacaoTest::version1GoesThroughEveryStep() {
              QStringList({u"dados.mdb"_s, u"dados.versao1.mdb"_s, u"fundo.gif"_s}));
 }
 
-// Two copies of the program meet the same version-1 file at the same moment: one converts it,
-// the other waits and then opens the result; the old file is kept once.
-// A version-3 file gains the month indexes in place: the same layout as a file made now, every
-// row kept, and a month's appointments and birthdays read from that month's index alone, in
-// date order, both date forms and no other month's rows. Cut short, it stays at version 3.
-void AtualizacaoTest::version3GainsTheMonthIndexesInPlace() {
+// A file an earlier build marked 4 (version 3 and its month indexes) comes back in place to
+// what every copy of version 3 opens: user_version 3, the layout of a file made now and
+// nothing else, every row kept. Cut short, it stays whole at version 4 and is used as it is;
+// the next start brings it back.
+void AtualizacaoTest::version4ComesBackToVersion3() {
     const QString arquivo = env->dataFile();
     {
         db::Connection c;
         QVERIFY(c.open(arquivo, chaveBanco()));
-        QVERIFY(semIndicesDosMeses(c));
-        QVERIFY(c.execute(u"PRAGMA user_version = 3"_s));
         QVERIFY(c.execute(u"INSERT INTO compromisso (Data, hora, titulo) VALUES "
-                          "('2026/12/20', '10:00', 'depois'), ('2026/11/12', '09:00', 'novembro'), "
-                          "('14/12/2026', '08:00', 'digitada'), (NULL, '', 'sem data'), "
-                          "('2025/12/20', '07:00', 'ano passado')"_s));
+                          "('2026/12/20', '10:00', 'depois'), ('14/12/2026', '08:00', 'digitada'), "
+                          "(NULL, '', 'sem data')"_s));
         QVERIFY(c.execute(u"INSERT INTO agenda (nome, nascimento) VALUES ('Ana', '1990/12/05'), "
-                          "('Bia', '1985/05/12'), ('Caio', '1970/12/01')"_s));
+                          "('Bia', '1985/05/12')"_s));
     }
-    QList<QVariantList> antes;
+    QVERIFY(markWithMonthIndexes(arquivo, chaveBanco()));
+    const QString indicesDosMeses =
+        u"SELECT count(*) FROM sqlite_master WHERE name LIKE '%\\_mes__' ESCAPE '\\'"_s;
+    QList<QVariantList> compromissos, contatos;
     {
         auto velho = abrir(arquivo);
-        QCOMPARE(velho->schemaVersion(), 3);
-        antes = linhas(velho, u"compromisso"_s);
+        QCOMPARE(velho->schemaVersion(), 4);
+        QCOMPARE(velho->scalar(indicesDosMeses).toInt(), 24);
+        compromissos = linhas(velho, u"compromisso"_s);
+        contatos = linhas(velho, u"agenda"_s);
     }
 
     db::failUpgradeAfter(db::UpgradeStep::Indexed);
     abrirConexao();
-    esperarErroFatal(*env, u"falha simulada"_s);
-    QCOMPARE(abrir(arquivo)->schemaVersion(), 3);
-    QCOMPARE(abrir(arquivo)
-                 ->scalar(u"SELECT count(*) FROM sqlite_master WHERE name LIKE "
-                          "'%\\_mes__' ESCAPE '\\'"_s)
-                 .toInt(),
-             0);
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(conexao->schemaVersion(), 4);
+    QCOMPARE(conexao->scalar(indicesDosMeses).toInt(), 24);
+    QCOMPARE(linhas(conexao, u"compromisso"_s), compromissos);
+    fecharConexao();
     db::resetUpgradeFault();
-    env->messages.clear();
 
     abrirConexao();
     esperarComoArquivoNovo();
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(linhas(conexao, u"compromisso"_s), antes);
-
-    const struct {
-        QString sql;
-        QString indice;
-        QStringList vistos;
-    } meses[] = {
-        {u"SELECT titulo FROM compromisso WHERE "_s + db::monthTerm("Data", 12) +
-             u" ORDER BY Data ASC"_s,
-         u"compromisso_mes12"_s,
-         {u"digitada"_s, u"ano passado"_s, u"depois"_s}},
-        {u"SELECT nome FROM agenda WHERE "_s + db::monthTerm("nascimento", 12) +
-             u" ORDER BY nascimento"_s,
-         u"agenda_mes12"_s,
-         {u"Caio"_s, u"Ana"_s}},
-    };
-    for (const auto& m : meses) {
-        QStringList vistos;
-        db::Recordset rs;
-        QVERIFY(rs.open(conexao, m.sql));
-        for (; !rs.eof(); rs.moveNext())
-            vistos << rs.value(0).toString();
-        QCOMPARE(vistos, m.vistos);
-        QVERIFY(rs.open(conexao, u"EXPLAIN QUERY PLAN "_s + m.sql));
-        QString plano;
-        for (; !rs.eof(); rs.moveNext())
-            plano += rs.value(3).toString() + u'\n';
-        QVERIFY2(plano.contains(u"COVERING INDEX "_s + m.indice) && !plano.contains(u"B-TREE"_s),
-                 qPrintable(plano));
-    }
+    QCOMPARE(abrir(arquivo)->scalar(u"PRAGMA user_version"_s).toInt(), 3);
+    QCOMPARE(linhas(conexao, u"compromisso"_s), compromissos);
+    QCOMPARE(linhas(conexao, u"agenda"_s), contatos);
 }
 
+// Two copies of the program meet the same version-1 file at the same moment: one converts it,
+// the other waits and then opens the result; the old file is kept once.
 void AtualizacaoTest::twoCopiesAtOnceConvertOnce() {
     const QString arquivo = env->dataFile();
     QVERIFY(criarVersao1(arquivo));
@@ -746,7 +709,8 @@ void AtualizacaoTest::newerVersionIsRefused() {
         auto c = abrir(arquivo);
         QCOMPARE(c->schemaVersion(), db::kSchemaVersion); // the shipped file
         QCOMPARE(c->cipherPageSize(), 4096);
-        QVERIFY(c->execute(u"PRAGMA user_version = "_s + QString::number(db::kSchemaVersion + 1)));
+        QVERIFY(
+            c->execute(u"PRAGMA user_version = "_s + QString::number(db::kNewestKnownVersion + 1)));
     }
     const QByteArray antes = bytes(arquivo);
     abrirConexao();

@@ -1,6 +1,8 @@
 #include "comum/conexao.h"
+#include "datafiles.h"
 #include "environment.h"
 #include "media/frmcontrolemidia.h"
+#include "noaccess.h"
 #include "platform/db/connection.h"
 #include "platform/db/keycache.h"
 #include "platform/kit/form.h"
@@ -10,6 +12,8 @@
 #include "shell/frmprincipal.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
@@ -46,9 +50,10 @@ struct Contato {
 };
 
 void semear(TestEnvironment& env, const QList<Compromisso>& compromissos,
-            const QList<Contato>& contatos) {
+            const QList<Contato>& contatos, const QString& arquivo = {}) {
     db::Connection c;
-    QVERIFY2(c.open(env.dataFile(), chaveBanco()), qPrintable(c.lastError()));
+    QVERIFY2(c.open(arquivo.isEmpty() ? env.dataFile() : arquivo, chaveBanco()),
+             qPrintable(c.lastError()));
     for (const auto& k : compromissos)
         QVERIFY2(c.execute(u"INSERT INTO compromisso (Data, hora, titulo, local, descricao) "
                            "VALUES (?, ?, ?, ?, ?)"_s,
@@ -216,6 +221,9 @@ private slots:
     void closingDuringTheMonthReading();
     void newerReadingReplacesOneUnderWay();
     void birthdaysOfTheMonth();
+    void networkPathWithDotDotAfterAFolderLink();
+    void readOnlyFileShowsThePanel_data();
+    void readOnlyFileShowsThePanel();
     void emptyMonth();
     void failedQueryLeavesListsEmpty();
     void mudarCorCells_data();
@@ -285,6 +293,72 @@ void TelaInicialTest::appointmentsOfTheMonth() {
     QTRY_VERIFY(!w->lendoMes);
     QCOMPARE(l->rowCount(), 7);
     QCOMPARE(l->currentRow(), 6);
+}
+
+// A network path typed with ".." after a link to a folder names the file the system opens,
+// beside the link's target: the panel shows that file's rows and every action uses it, while a
+// data file where the text alone would lead stays unseen and untouched.
+void TelaInicialTest::networkPathWithDotDotAfterAFolderLink() {
+    const QString pasta = env->scratch(u"pasta"_s);
+    QVERIFY(QDir().mkpath(pasta + u"/rede/sub"_s));
+    QVERIFY(QFile::link(pasta + u"/rede/sub"_s, pasta + u"/atalho"_s));
+    const QString daRede = pasta + u"/rede/dados.mdb"_s, outro = pasta + u"/dados.mdb"_s;
+    QVERIFY(TestEnvironment::copyFreshDataFile(daRede));
+    QVERIFY(TestEnvironment::copyFreshDataFile(outro));
+    semear(*env, {{"2026/12/15", "da rede"}}, {{"Rita", "1980/12/20"}}, daRede);
+    semear(*env, {{"2026/12/16", "do outro arquivo"}}, {{"Otto", "1980/12/21"}}, outro);
+    if (QTest::currentTestFailed())
+        return;
+    QFile f(outro);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray outroAntes = f.readAll();
+    f.close();
+    env->settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s,
+                      pasta + u"/atalho/../dados.mdb"_s);
+
+    auto* w = iniciarPrincipal();
+    QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"da rede "_s}));
+    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Rita"_s}));
+    abrirConexao();
+    QVERIFY(env->messages.shown.isEmpty());
+    QCOMPARE(conexao->path(), daRede);
+    QVERIFY(conexao->execute(u"INSERT INTO senhas (descricao) VALUES ('nova')"_s));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), outroAntes);
+}
+
+void TelaInicialTest::readOnlyFileShowsThePanel_data() {
+    QTest::addColumn<int>("versao");
+    QTest::newRow("versão 3") << 3;
+    QTest::newRow("versão 4, com os índices dos meses") << 4;
+}
+
+// A data file this user may only read, in a folder they may write, is used as it is: no
+// message, nothing written, and the panel lists the month's rows.
+void TelaInicialTest::readOnlyFileShowsThePanel() {
+    QFETCH(int, versao);
+    semear(*env, {{"2026/12/15", "amanhã"}, {"2026/11/15", "novembro"}}, {{"Carla", "1990/12/14"}});
+    if (QTest::currentTestFailed())
+        return;
+    if (versao == 4)
+        QVERIFY(markWithMonthIndexes(env->dataFile(), chaveBanco()));
+    QFile f(env->dataFile());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    NoAccess semEscrita(env->dataFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    if (!semEscrita.applied())
+        QSKIP("não foi possível tirar a permissão de gravação");
+
+    auto* w = iniciarPrincipal();
+    QCOMPARE(coluna(w->lstcompmes, 2), QStringList({u"amanhã "_s}));
+    QCOMPARE(coluna(w->lstnivermes, 0), QStringList({u"Carla"_s}));
+    abrirConexao();
+    QVERIFY2(env->messages.shown.isEmpty(), qPrintable(env->messages.shown.value(0).text));
+    QVERIFY(conexao && conexao->isOpen());
+    QCOMPARE(conexao->schemaVersion(), versao);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), antes);
 }
 
 void TelaInicialTest::startPanelFillsAfterTheFirstFrame_data() {

@@ -146,6 +146,28 @@ bool insertNotes(const QString& path, int count, const QString& key) {
     return size != 0 && db.exec(notes(count));
 }
 
+bool markWithMonthIndexes(const QString& path, const QString& key) {
+    const int size = openAny(path, key);
+    Db db(path, key, size);
+    if (size == 0 || !db.exec("BEGIN"))
+        return false;
+    const struct {
+        const char* tabela;
+        const char* colunas; // the date first
+    } indexadas[] = {{"compromisso", "Data, \"código\", hora, titulo, \"local\""},
+                     {"agenda", "nascimento, \"código\", nome, tel2, email"}};
+    for (const auto& t : indexadas) {
+        const QByteArray data = QByteArray(t.colunas).split(',').first();
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QByteArray mm = QByteArray::number(mes).rightJustified(2, '0');
+            if (!db.exec("CREATE INDEX " + QByteArray(t.tabela) + "_mes" + mm + " ON " + t.tabela +
+                         " (" + t.colunas + ") WHERE instr(" + data + ", '/" + mm + "/') > 0"))
+                return false;
+        }
+    }
+    return db.exec("PRAGMA user_version = 4") && db.exec("COMMIT");
+}
+
 bool leaveHotJournal(const QString& path, int count, const QString& key) {
     const int size = openAny(path, key);
     if (size == 0)

@@ -26,6 +26,9 @@ long long rowCount(const QString& path, const QString& table = QStringLiteral("a
                    const QString& key = kDataKey);
 // Inserts `count` notes in one transaction.
 bool insertNotes(const QString& path, int count, const QString& key = kDataKey);
+// Makes a current file what earlier builds left: version 4, with their 24 month indexes on
+// compromisso and agenda ("compromisso_mes01" ... "agenda_mes12").
+bool markWithMonthIndexes(const QString& path, const QString& key = kDataKey);
 
 // A hot journal beside `path`: a transaction that inserted `count` notes, with the pages
 // written to the file and the journal left behind, as when the program is killed mid

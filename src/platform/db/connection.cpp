@@ -5,7 +5,7 @@
 #include "platform/db/statement.h"
 
 #include <QDate>
-#include <QFileInfo>
+#include <QFile>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -109,8 +109,10 @@ bool Connection::open(const QString& path, const QString& keyText, Threads threa
     refusedAsNewer_ = false;
     if (path.isEmpty())
         return fail(QStringLiteral("O caminho do banco de dados está vazio."));
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QByteArray file = absolute.toUtf8();
+    // The file the system opens for this path: a ".." after a link to a folder leads out of the
+    // link's target, not back to the folder the text names.
+    const QString absolute = followLinks(path);
+    const QByteArray file = QFile::encodeName(absolute);
 
     // One look at the file: it exists, it is a regular file (not a folder, not a pipe that
     // would block) and not empty.
@@ -163,7 +165,7 @@ bool Connection::open(const QString& path, const QString& keyText, Threads threa
     fileDevice_ = quint64(st.st_dev);
     fileInode_ = quint64(st.st_ino);
     schemaVersion_ = version;
-    if (schemaVersion_ > kSchemaVersion) {
+    if (schemaVersion_ > kNewestKnownVersion) {
         const int version = schemaVersion_;
         close();
         refusedAsNewer_ = true;
@@ -172,7 +174,7 @@ bool Connection::open(const QString& path, const QString& keyText, Threads threa
                                    "%3). Atualize o programa para abri-lo.")
                         .arg(path)
                         .arg(version)
-                        .arg(kSchemaVersion));
+                        .arg(kNewestKnownVersion));
     }
     return true;
 }
@@ -380,7 +382,7 @@ bool Connection::isOnFile(const QString& path) const {
     if (!handle_ || path.isEmpty())
         return false;
     struct stat st {};
-    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    const QByteArray file = QFile::encodeName(followLinks(path));
     return ::stat(file.constData(), &st) == 0 && quint64(st.st_dev) == fileDevice_ &&
            quint64(st.st_ino) == fileInode_;
 }

@@ -21,9 +21,9 @@
 //     file's own page size. cipherPageSize() tells which size opened it;
 //   - a check query runs inside the open, so a wrong key or a file that is not a database
 //     fails at once;
-//   - the file's layout version (PRAGMA user_version) is read: a file of a newer version
-//     than kSchemaVersion is refused with a message that says so; an older one opens, and
-//     db::upgradeIfNeeded (upgrade.h) converts it;
+//   - the file's layout version (PRAGMA user_version) is read: a file of a version newer than
+//     any this code knows (kNewestKnownVersion) is refused with a message that says so; an
+//     older one opens, and db::upgradeIfNeeded (upgrade.h) converts it;
 //   - journal_mode=DELETE (the file may lie on a network share and is copied by the backup
 //     program) and a busy timeout of kBusyTimeoutMs;
 //   - like() and the collation PTBR are registered (functions.h).
@@ -61,9 +61,20 @@ inline constexpr int kBusyTimeoutMs = 5000;
 // The layout version of the data file this code reads and writes (PRAGMA user_version).
 // Version 1 (user_version 0): 1 KB cipher pages, no key column in compromisso, anotacoes,
 // senhas and lucrodesp. Version 2: 4 KB cipher pages, a "código" key in every record table.
-// Version 3: the index arquivos_nomearq of the catalogue's file names. Version 4: the month
-// indexes of compromisso and agenda (monthindex.h).
-inline constexpr int kSchemaVersion = 4;
+// Version 3: the index arquivos_nomearq of the catalogue's file names.
+// The version rises only for a change that an older copy of the program cannot read: copies of
+// several versions may share one data file on the network.
+inline constexpr int kSchemaVersion = 3;
+// Version 4 was written by earlier builds of this program: version 3 with 24 month indexes on
+// compromisso and agenda, which every copy of version 3 reads and writes correctly but refuses
+// by its number. Such a file is read as it is and brought back to version 3 where it can be
+// written (upgrade.h). The next change that needs a new version takes 5.
+inline constexpr int kMonthIndexesVersion = 4;
+inline constexpr int kNewestKnownVersion = kMonthIndexesVersion;
+// Whether this code reads and writes a file of layout `version` as it stands.
+constexpr bool usableAsItIs(int version) {
+    return version == kSchemaVersion || version == kMonthIndexesVersion;
+}
 
 class Connection {
 public:

@@ -144,7 +144,7 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
         *error = QStringLiteral("o arquivo está vazio: %1").arg(path);
         return false;
     }
-    const QString absolute = info.absoluteFilePath();
+    const QString absolute = followLinks(path);
     const QByteArray uri = QUrl::fromLocalFile(absolute).toEncoded();
     for (int round = 0; round < 3; ++round) {
         const FileKey key = findFileKey(absolute, keyText);
@@ -616,7 +616,7 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
     if (rc != SQLITE_OK)
         return invalid(
             QStringLiteral("não foi possível ler %1: %2").arg(backup, sqliteMessage(src.db.h)));
-    if (version > kSchemaVersion) {
+    if (version > kNewestKnownVersion) {
         CopyResult r = invalid(QStringLiteral("o arquivo foi gravado por uma versão mais nova do "
                                               "programa (formato %1): %2")
                                    .arg(version)

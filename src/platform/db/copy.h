@@ -43,7 +43,7 @@ struct CopyResult {
     CopyStatus status = CopyStatus::Failed;
     QString error;            // why, in Portuguese, for anything but Copied and SameFile
     bool diskFull = false;    // the failure was a write refused for lack of space
-    bool newerFormat = false; // SourceInvalid: a backup of a format newer than kSchemaVersion
+    bool newerFormat = false; // SourceInvalid: a backup of a format newer than kNewestKnownVersion
     bool ok() const { return status == CopyStatus::Copied || status == CopyStatus::SameFile; }
 };
 

@@ -253,7 +253,7 @@ void runOnceBeforeTheLook(std::function<void()> hook) {
 }
 
 void prepareInBackground(const QString& path, const QString& keyText) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = followLinks(path);
     deriveInBackground(path, keyText, [absolute, keyText] { findFileKey(absolute, keyText); });
 }
 

@@ -1,9 +1,10 @@
 #include "platform/db/keycache.h"
 
 #include "platform/db/engine.h"
+#include "platform/db/files.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QPromise>
 
@@ -87,7 +88,7 @@ void makeRoom(Cache& c) {
 } // namespace
 
 QByteArray readSalt(const QString& path) {
-    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    const QByteArray file = QFile::encodeName(followLinks(path));
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return QByteArray();

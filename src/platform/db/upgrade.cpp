@@ -2,7 +2,6 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/files.h"
-#include "platform/db/monthindex.h"
 #include "platform/db/schema_sql.h"
 
 #include <QFile>
@@ -51,21 +50,11 @@ struct Step {
 
 bool rebuild(const QString& path, const QString& keyText, int to, QString* why);
 bool addNameIndex(const QString& path, const QString& keyText, int to, QString* why);
-bool addMonthIndexes(const QString& path, const QString& keyText, int to, QString* why);
 
 // Every step, in order, one per version.
 constexpr Step kSteps[] = {
     {1, rebuild, nullptr},
     {2, addNameIndex, "DROP INDEX arquivos_nomearq"},
-    {3, addMonthIndexes,
-     "DROP INDEX compromisso_mes01; DROP INDEX compromisso_mes02; DROP INDEX compromisso_mes03; "
-     "DROP INDEX compromisso_mes04; DROP INDEX compromisso_mes05; DROP INDEX compromisso_mes06; "
-     "DROP INDEX compromisso_mes07; DROP INDEX compromisso_mes08; DROP INDEX compromisso_mes09; "
-     "DROP INDEX compromisso_mes10; DROP INDEX compromisso_mes11; DROP INDEX compromisso_mes12; "
-     "DROP INDEX agenda_mes01; DROP INDEX agenda_mes02; DROP INDEX agenda_mes03; "
-     "DROP INDEX agenda_mes04; DROP INDEX agenda_mes05; DROP INDEX agenda_mes06; "
-     "DROP INDEX agenda_mes07; DROP INDEX agenda_mes08; DROP INDEX agenda_mes09; "
-     "DROP INDEX agenda_mes10; DROP INDEX agenda_mes11; DROP INDEX agenda_mes12"},
 };
 static_assert(std::size(kSteps) == kSchemaVersion - 1, "one step for each version");
 static_assert(
@@ -505,26 +494,6 @@ bool addNameIndex(const QString& path, const QString& keyText, int to, QString* 
     });
 }
 
-// Version 3 to 4, in place: the month indexes of the appointments and the contacts.
-bool addMonthIndexes(const QString& path, const QString& keyText, int to, QString* why) {
-    return inPlace(path, keyText, to, why, [](Connection& c, QString* why) {
-        for (const MonthIndexed& indexed : kMonthIndexed) {
-            QList<MadeIndex> made;
-            for (int month = 1; month <= 12; ++month) {
-                if (!c.execute(monthIndexSql(indexed, month, true))) {
-                    *why = c.lastError();
-                    return false;
-                }
-                made.append({monthIndexName(indexed, month), monthTerm(indexed.dateColumn, month)});
-            }
-            if (!indexesComplete(c, QString::fromUtf8(indexed.table), made,
-                                 QStringLiteral("um índice dos meses não ficou completo"), why))
-                return false;
-        }
-        return true;
-    });
-}
-
 // Whether this user may not write in `folder`, by the system's own check of the rights the
 // process has now: a conversion writes its work file and its lock beside the data file.
 bool folderNotWritable(const QString& folder) {
@@ -540,6 +509,36 @@ QString notWritableReason(const QString& chosen, const QString& folder) {
                           "para uma pasta onde você possa gravar e abra-o por lá uma vez, ou peça "
                           "permissão de gravação nessa pasta.")
         .arg(chosen, folder);
+}
+
+// A file of version 4 is version 3 with the month indexes of earlier builds on compromisso and
+// agenda. Where this user may change it, it is brought back to version 3, which every copy of
+// the program opens: the indexes of those exact names dropped and the version set, in one
+// transaction that a kill leaves whole (its journal rolls it back at the next open). Anywhere
+// else, or when that fails, the file is used as it is: it reads as version 3 does.
+void takeOffMonthIndexes(const QString& path, const QString& keyText) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) != 0 ||
+        folderNotWritable(folder))
+        return;
+    UpgradeLock lock(path);
+    if (!lock.held())
+        return;
+    QString why;
+    inPlace(path, keyText, kSchemaVersion, &why, [](Connection& c, QString* why) {
+        for (const char* table : {"compromisso", "agenda"}) {
+            for (int month = 1; month <= 12; ++month) {
+                const QString name = QStringLiteral("%1_mes%2")
+                                         .arg(QString::fromLatin1(table))
+                                         .arg(month, 2, 10, QLatin1Char('0'));
+                if (!c.execute(QStringLiteral("DROP INDEX IF EXISTS ") + quoted(name))) {
+                    *why = c.lastError();
+                    return false;
+                }
+            }
+        }
+        return true;
+    });
 }
 
 } // namespace
@@ -580,6 +579,10 @@ bool upgradeIfNeeded(const QString& chosen, const QString& keyText, QString* err
     int version = 0;
     if (!versionOf(&version))
         return false;
+    if (version == kMonthIndexesVersion) {
+        takeOffMonthIndexes(path, keyText);
+        return true;
+    }
     if (version >= kSchemaVersion)
         return true;
     // The work file and the lock go beside the file: where this user may not write, the user

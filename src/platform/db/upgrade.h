@@ -30,8 +30,11 @@
 //
 // Version 2 to 3 adds the index arquivos_nomearq in place, in one transaction that also raises
 // the version and is checked (the index holds every row) before it is committed; a failure
-// leaves the file as it was, at version 2. Version 3 to 4 adds the month indexes of the
-// appointments and the contacts the same way (each holds every row of its month).
+// leaves the file as it was, at version 2.
+//
+// A file of version 4 (version 3 with month indexes on compromisso and agenda, written by
+// earlier builds) is brought back to version 3 in place, in one transaction, where this user
+// may change it; otherwise it is used as it is.
 
 #include <QString>
 
@@ -40,8 +43,8 @@
 namespace db {
 
 // Converts the file `path` names (opened with `keyText`) when its version is older than
-// kSchemaVersion; nothing is done to a current file. True when the file is current
-// afterwards; false, with the reason in *error, when it could not be read or converted (a
+// kSchemaVersion; nothing is done to a current file. True when the file can be used as it is
+// afterwards (current, or of version 4); false, with the reason in *error, when it could not be read or converted (a
 // file of a newer version is refused here as well). The reason is the user's to read: a file
 // in a folder where this user may not write is told to need its one conversion in a folder
 // where they can.
