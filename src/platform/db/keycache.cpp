@@ -1,7 +1,6 @@
 #include "platform/db/keycache.h"
 
 #include "platform/db/engine.h"
-#include "platform/db/files.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -88,7 +87,8 @@ void makeRoom(Cache& c) {
 } // namespace
 
 QByteArray readSalt(const QString& path) {
-    const QByteArray file = QFile::encodeName(followLinks(path));
+    // As written: the system resolves the path itself, a ".." after a link to a folder included.
+    const QByteArray file = QFile::encodeName(path);
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return QByteArray();
