@@ -41,8 +41,7 @@ QString chaveMantida;
 bool podeReaproveitar(const QString& arquivo, const QString& chave) {
     const auto atual = mantida.lock();
     return atual && atual == conexao && atual->isOpen() && chave == chaveMantida &&
-           atual->isIdle() && atual->isOnFile(arquivo) &&
-           db::usableAsItIs(atual->schemaVersion());
+           atual->isIdle() && atual->isOnFile(arquivo) && db::usableAsItIs(atual->schemaVersion());
 }
 
 } // namespace

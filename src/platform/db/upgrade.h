@@ -44,10 +44,10 @@ namespace db {
 
 // Converts the file `path` names (opened with `keyText`) when its version is older than
 // kSchemaVersion; nothing is done to a current file. True when the file can be used as it is
-// afterwards (current, or of version 4); false, with the reason in *error, when it could not be read or converted (a
-// file of a newer version is refused here as well). The reason is the user's to read: a file
-// in a folder where this user may not write is told to need its one conversion in a folder
-// where they can.
+// afterwards (current, or of version 4); false, with the reason in *error, when it could not be
+// read or converted (a file of a newer version is refused here as well). The reason is the user's
+// to read: a file in a folder where this user may not write is told to need its one conversion in a
+// folder where they can.
 bool upgradeIfNeeded(const QString& path, const QString& keyText, QString* error = nullptr);
 
 // The name the old file is kept under after a conversion of `path`, if it were done now.
