@@ -1,19 +1,26 @@
 // The services of services.h that need the window system: message boxes, file dialogs,
 // shell open and the screen.
 #include "platform/dialogs.h"
+#include "platform/db/files.h"
 #include "platform/kit/shorttext.h"
 #include "platform/services.h"
 #include "platform/slot.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
+
+#include <pwd.h>
 
 namespace platform {
 namespace {
@@ -49,13 +56,96 @@ public:
     }
 };
 
+// "~/x" and "~ana/x" as a shell reads them; the text itself when no such user is known.
+QString expandTilde(const QString& path) {
+    const qsizetype slash = path.indexOf(u'/');
+    const QString user = path.mid(1, slash < 0 ? -1 : slash - 1);
+    QString home = QDir::homePath();
+    if (!user.isEmpty()) {
+        const passwd* pw = ::getpwnam(QFile::encodeName(user).constData());
+        if (!pw)
+            return path;
+        home = QFile::decodeName(pw->pw_dir);
+    }
+    return slash < 0 ? home : home + path.mid(slash);
+}
+
+// The save dialog. The toolkit's own one cleans a typed path as text before it looks for the
+// file: "atalho/../bk/copia.mdb" becomes "bk/copia.mdb", while the system walks into wherever
+// "atalho" leads and steps back from there, so the toolkit would ask about, and hand back,
+// another file than the one the path names. This one takes the text as typed, resolves it as
+// the system does, asks before replacing that file and hands that file back.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, const QString& title, const QString& filter)
+        : QFileDialog(parent, title, QString(), filter) {
+        setAcceptMode(AcceptSave);
+        setFileMode(AnyFile);
+        // Only the toolkit's own dialog gives the typed text; the question is asked here.
+        setOptions(DontUseNativeDialog | DontConfirmOverwrite);
+    }
+
+    QString chosen; // the file to write, once accepted
+
+    void accept() override {
+        const QString file = db::followLinks(pathTyped());
+        if (file.isEmpty())
+            return;
+        if (QFileInfo(file).isDir()) { // a folder typed or chosen: the dialog goes into it
+            setDirectory(file);
+            if (QLineEdit* name = nameBox())
+                name->clear();
+            return;
+        }
+        if (QFileInfo::exists(file)) {
+            const QPointer<SaveDialog> self(this);
+            QPointer<QMessageBox> box =
+                newMessageBox(MsgIcon::Exclamation, windowTitle(),
+                              QStringLiteral("%1 já existe.\nDeseja substituí-la?")
+                                  .arg(QDir::toNativeSeparators(file)),
+                              MsgButtons::YesNo, this)
+                    .release();
+            box->setDefaultButton(QMessageBox::No);
+            const int answer = box->exec();
+            delete box;
+            if (!self || answer != QMessageBox::Yes)
+                return;
+        }
+        chosen = file;
+        QDialog::accept();
+    }
+
+private:
+    QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    // What the file name box holds, from the folder shown where it is relative; the toolkit's
+    // choice when the box is empty (a folder picked in the list) or holds several quoted names.
+    QString pathTyped() const {
+        const QLineEdit* name = nameBox();
+        const QString typed = name ? name->text() : QString();
+        if (typed.isEmpty() || typed.contains(u'"'))
+            return selectedFiles().value(0);
+        if (QDir::isAbsolutePath(typed))
+            return typed;
+        const QString here = directory().absolutePath() + u'/' + typed;
+        if (typed.startsWith(u'~') && !QFileInfo::exists(here))
+            return expandTilde(typed);
+        return here;
+    }
+};
+
 class QtFileDialog : public FileDialog {
 public:
     QString openFile(const QString& title, const QString& filter, QWidget* parent) override {
         return QFileDialog::getOpenFileName(parent, title, QString(), toQtFilter(filter));
     }
     QString saveFile(const QString& title, const QString& filter, QWidget* parent) override {
-        return QFileDialog::getSaveFileName(parent, title, QString(), toQtFilter(filter));
+        // The parent may close while the dialog waits: the dialog then goes with it.
+        QPointer<SaveDialog> dialog = new SaveDialog(parent, title, toQtFilter(filter));
+        const bool accepted = dialog->exec() == QDialog::Accepted;
+        const QString chosen = dialog && accepted ? dialog->chosen : QString();
+        delete dialog;
+        return chosen;
     }
     QString folder(const QString& title, QWidget* parent) override {
         return QFileDialog::getExistingDirectory(parent, title);

@@ -37,7 +37,9 @@ public:
 };
 
 // Filters use the classic form "Arquivos HTML(*.html)|*.html" (description|pattern pairs).
-// Every call returns "" when the user cancels.
+// Every call returns "" when the user cancels. saveFile hands back the file the typed path
+// names as the system resolves it (db::followLinks: a link is followed before a ".." after it
+// steps back), and asks before that file is replaced.
 class FileDialog {
 public:
     virtual ~FileDialog() = default;

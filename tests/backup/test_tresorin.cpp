@@ -1,6 +1,7 @@
 #include "backup/copia.h"
 #include "backup/frmprincipal.h"
 #include "datafiles.h"
+#include "dialogosalvar.h"
 #include "environment.h"
 #include "layouts.h"
 #include "platform/db/connection.h"
@@ -163,6 +164,8 @@ private slots:
     void failedBackupKeepsOldFile_data();
     void failedBackupKeepsOldFile();
     void backupOntoTheDataFileItself();
+    void backupWritesTheFileTheTypedPathNames_data();
+    void backupWritesTheFileTheTypedPathNames();
     void sourceThatCannotBeADataFile_data();
     void sourceThatCannotBeADataFile();
     void restore();
@@ -349,6 +352,44 @@ void TresorinTest::backupOntoTheDataFileItself() {
     QCOMPARE(conteudo(env.dataFile()), original);
     QVERIFY(!QFileInfo(env.dataFile()).isSymLink());
     QCOMPARE(backupGravado(env), u"<ausente>"_s);
+}
+
+void TresorinTest::backupWritesTheFileTheTypedPathNames_data() {
+    QTest::addColumn<bool>("existe"); // an older backup lies in rede/bk
+    QTest::newRow("new file") << false;
+    QTest::newRow("older backup there") << true;
+}
+
+// In the real save dialog the user types "atalho/../bk/copia.mdb", where "atalho" leads to
+// rede/sub: the system reads rede/bk/copia.mdb, and that file takes the backup, after a question
+// that names it when it is there. The user's bk/copia.mdb, which the text seems to name, is
+// never asked about nor touched, though the user says "Sim" to every question.
+void TresorinTest::backupWritesTheFileTheTypedPathNames() {
+    QFETCH(bool, existe);
+    TestEnvironment env;
+    platform::install(static_cast<platform::FileDialog*>(nullptr)); // the real dialog
+    QVERIFY(insertNotes(env.dataFile(), 5));
+    const QString p = QFileInfo(env.scratch(u""_s)).canonicalFilePath();
+    for (const char* pasta : {"rede/sub", "rede/bk", "bk"})
+        QVERIFY(QDir(p).mkpath(QString::fromLatin1(pasta)));
+    QCOMPARE(::symlink("rede/sub", QFile::encodeName(p + u"/atalho"_s).constData()), 0);
+    const QString doUsuario = p + u"/bk/copia.mdb"_s;
+    const QString destino = p + u"/rede/bk/copia.mdb"_s;
+    banco(doUsuario, 3);
+    const QByteArray antes = conteudo(doUsuario);
+    if (existe)
+        banco(destino, 2);
+    auto* w = kit::showForm<frmprincipal>();
+    env.messages.answers = {MsgAnswer::No};
+    UsuarioSalvar usuario({p + u"/atalho/../bk/copia.mdb"_s}, QMessageBox::Yes);
+    clicar(w, "cmdbackup");
+
+    QCOMPARE(conteudo(doUsuario), antes);
+    VERIFICAR_BANCO(destino, 5);
+    const QStringList perguntas{destino + u" já existe.\nDeseja substituí-la?"_s};
+    QCOMPARE(usuario.perguntas, existe ? perguntas : QStringList());
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].text, kPerguntaBackup);
 }
 
 void TresorinTest::sourceThatCannotBeADataFile_data() {

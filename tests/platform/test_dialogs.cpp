@@ -1,19 +1,27 @@
 // The real message box: what it shows of a message that holds what the user typed or stored,
-// how large it grows, and the answer it gives back.
+// how large it grows, and the answer it gives back. The real save dialog: the file it asks
+// about and hands back is the one the typed path names.
 
+#include "dialogosalvar.h"
 #include "environment.h"
 #include "platform/dialogs.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using platform::MsgAnswer;
@@ -27,6 +35,8 @@ private slots:
     void messageShowsLongTextsCutInTheMiddle();
     void realBoxGivesTheAnswer_data();
     void realBoxGivesTheAnswer();
+    void saveGivesTheFileTheTypedPathNames_data();
+    void saveGivesTheFileTheTypedPathNames();
 };
 
 namespace {
@@ -146,6 +156,73 @@ void DialogsTest::realBoxGivesTheAnswer() {
     QVERIFY2(visto.size() <= platform::kMessageChars + 1,
              qPrintable(QString::number(visto.size())));
     QVERIFY(visto.endsWith(u" e todo seu conteúdo?"_s));
+}
+
+void DialogsTest::saveGivesTheFileTheTypedPathNames_data() {
+    QTest::addColumn<QStringList>("entradas"); // "<p>" is the test's folder
+    QTest::addColumn<bool>("existe");          // rede/bk/copia.mdb is there
+    QTest::addColumn<QMessageBox::StandardButton>("resposta");
+    QTest::addColumn<QString>("perguntado"); // the file the question names; "" = no question
+    QTest::addColumn<QString>("devolvido");  // "" = cancelled
+    const QString rede = u"rede/bk/copia.mdb"_s;
+    const auto sim = QMessageBox::Yes;
+    const auto nao = QMessageBox::No;
+    QTest::newRow("link and .., new file")
+        << QStringList{u"<p>/atalho/../bk/copia.mdb"_s} << false << sim << u""_s << rede;
+    QTest::newRow("link and .., file there, Sim")
+        << QStringList{u"<p>/atalho/../bk/copia.mdb"_s} << true << sim << rede << rede;
+    QTest::newRow("link and .., file there, Não")
+        << QStringList{u"<p>/atalho/../bk/copia.mdb"_s} << true << nao << rede << u""_s;
+    QTest::newRow("typed in the folder entered")
+        << QStringList{u"<p>"_s, u"atalho/../bk/copia.mdb"_s} << false << sim << u""_s << rede;
+    QTest::newRow("folder entered through link and ..")
+        << QStringList{u"<p>/atalho/.."_s, u"bk/copia.mdb"_s} << false << sim << u""_s << rede;
+    QTest::newRow("home folder, link and ..")
+        << QStringList{u"~/atalho/../bk/copia.mdb"_s} << true << sim << rede << rede;
+    QTest::newRow("the user's file itself") << QStringList{u"<p>/bk/copia.mdb"_s} << false << sim
+                                            << u"bk/copia.mdb"_s << u"bk/copia.mdb"_s;
+}
+
+// "atalho" leads to rede/sub, so "atalho/../bk" is rede/bk for the system, while the text,
+// cleaned as text, reads bk, where another file of the user's lies. The dialog asks about, and
+// hands back, the file the system opens for the typed path; the user's other file is never
+// named.
+void DialogsTest::saveGivesTheFileTheTypedPathNames() {
+    QFETCH(QStringList, entradas);
+    QFETCH(bool, existe);
+    QFETCH(QMessageBox::StandardButton, resposta);
+    QFETCH(QString, perguntado);
+    QFETCH(QString, devolvido);
+    QTemporaryDir raiz;
+    QVERIFY(raiz.isValid());
+    const QString p = QFileInfo(raiz.path()).canonicalFilePath();
+    for (const char* pasta : {"rede/sub", "rede/bk", "bk"})
+        QVERIFY(QDir(p).mkpath(QString::fromLatin1(pasta)));
+    QCOMPARE(::symlink("rede/sub", QFile::encodeName(p + u"/atalho"_s).constData()), 0);
+    const auto criar = [](const QString& caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::WriteOnly) && f.write("do usuário") > 0;
+    };
+    QVERIFY(criar(p + u"/bk/copia.mdb"_s));
+    if (existe)
+        QVERIFY(criar(p + u"/rede/bk/copia.mdb"_s));
+    const QByteArray casaAntes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(p));
+    for (QString& e : entradas)
+        e.replace(u"<p>"_s, p);
+
+    testing_support::UsuarioSalvar usuario(entradas, resposta);
+    const QString dado = platform::fileDialog().saveFile(
+        u"Salvar"_s, u"Arquivos de banco de dados(*.mdb)|*.mdb"_s, nullptr);
+    qputenv("HOME", casaAntes);
+
+    QCOMPARE(usuario.digitadas, entradas);
+    const QStringList perguntas =
+        perguntado.isEmpty()
+            ? QStringList()
+            : QStringList{p + u"/"_s + perguntado + u" já existe.\nDeseja substituí-la?"_s};
+    QCOMPARE(usuario.perguntas, perguntas);
+    QCOMPARE(dado, devolvido.isEmpty() ? QString() : p + u"/"_s + devolvido);
 }
 
 PANDORIM_TEST_MAIN(DialogsTest)

@@ -1,0 +1,91 @@
+#pragma once
+// A user at the real save dialog: types each entry into its file name box and presses Enter,
+// answers every question the dialog asks with the same button, and closes the dialog with Esc
+// once there is nothing left to type. The questions it met are kept, as the box showed them.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace testing_support {
+
+class UsuarioSalvar : public QObject {
+public:
+    UsuarioSalvar(QStringList entradas, QMessageBox::StandardButton resposta)
+        : entradas(std::move(entradas)), resposta(resposta) {
+        connect(&espera, &QTimer::timeout, this, &UsuarioSalvar::olhar);
+        espera.start(10);
+    }
+
+    QStringList perguntas;
+    QStringList digitadas; // what went into the file name box, entry by entry
+
+private:
+    void olhar() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (agindo || !modal || !modal->isVisible())
+            return;
+        agindo = true;
+        // The keys go in after this look returns: a question that Enter brings waits in an event
+        // loop of its own, where the next look can answer it. No other look acts before that.
+        QTimer::singleShot(0, this, [this, alvo = QPointer<QWidget>(modal)] {
+            if (alvo)
+                agir(alvo);
+            agindo = false;
+        });
+    }
+
+    void agir(QWidget* modal) {
+        if (++passos > 20) { // a dialog that never closes fails the test instead of hanging it
+            modal->close();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            perguntas << box->text();
+            QTest::mouseClick(box->button(resposta), Qt::LeftButton);
+            return;
+        }
+        auto* dialogo = qobject_cast<QFileDialog*>(modal);
+        auto* nome =
+            dialogo ? dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!nome || entradas.isEmpty()) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            return;
+        }
+        const QString entrada = entradas.takeFirst();
+        focar(dialogo, nome);
+        QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+        for (QChar c : entrada) {
+            focar(dialogo, nome);
+            QTest::keyClicks(nome, QString(c));
+        }
+        digitadas << nome->text();
+        agindo = false;
+        QTest::keyClick(nome, Qt::Key_Return);
+    }
+
+    // The completer's list, shown while a path is typed, takes the activation on the offscreen
+    // platform and gives it back to no window when it closes; the box would then lose what it
+    // holds to a file the list view selects. A user's keys go on into the box.
+    static void focar(QFileDialog* dialogo, QLineEdit* nome) {
+        if (nome->hasFocus())
+            return;
+        dialogo->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialogo))
+            qWarning("the save dialog did not become active");
+        nome->setFocus();
+    }
+
+    QStringList entradas;
+    QMessageBox::StandardButton resposta;
+    QTimer espera;
+    bool agindo = false;
+    int passos = 0;
+};
+
+} // namespace testing_support
