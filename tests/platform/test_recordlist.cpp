@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -34,6 +35,8 @@ private slots:
     void longCellShowsItsBeginning_data();
     void longCellShowsItsBeginning();
     void plainCellsLookAsTheStyleDrawsThem();
+    void multiLineCellShowsTheSameOnEveryRow_data();
+    void multiLineCellShowsTheSameOnEveryRow();
     void activationRepaintsOnlyWhatChanges_data();
     void activationRepaintsOnlyWhatChanges();
     void rowsTakenIntoAShownListPaintOnce();
@@ -203,11 +206,22 @@ void RecordListTest::longCellShowsItsBeginning_data() {
     const QString emoji = QString(n - 1, u'a') + QString::fromUtf8("😀") + QString(1 << 20, u'b');
     const QString semEmoji = QString(n - 1, u'a') + QChar(0x2026);
     const QString inteiro = QString::fromUtf8("ç").repeated(n);
+    // Texts just past the limit, of fewer bytes of UTF-8 than three for each character.
+    const QString cedilhas = QString::fromUtf8("ç").repeated(n + 1);
+    const QString ascii = QString(3 * n + 3, u'a');
+    const QString emojiCurto = QString::fromUtf8("ç").repeated(n - 1) + QString::fromUtf8("😀ç");
+    const QString semEmojiCurto = QString::fromUtf8("ç").repeated(n - 1) + QChar(0x2026);
     for (int escrita = 0; escrita < 3; ++escrita) {
         const QByteArray e = QByteArray::number(escrita);
         QTest::addRow("livro %s", e.constData()) << escrita << livro << inicio;
         QTest::addRow("emoji no corte %s", e.constData()) << escrita << emoji << semEmoji;
         QTest::addRow("cabe inteiro %s", e.constData()) << escrita << inteiro << inteiro;
+        QTest::addRow("um a mais %s", e.constData())
+            << escrita << cedilhas << inteiro + QChar(0x2026);
+        QTest::addRow("ascii %s", e.constData())
+            << escrita << ascii << ascii.left(n) + QChar(0x2026);
+        QTest::addRow("emoji no corte, curto %s", e.constData())
+            << escrita << emojiCurto << semEmojiCurto;
     }
 }
 
@@ -247,14 +261,16 @@ void RecordListTest::longCellShowsItsBeginning() {
 
 // The list paints its plain cells itself, straight, and leaves the rest to the style: what
 // the user sees is what the style's own item painting shows, pixel for pixel, for cells short
-// and elided, empty, accented, on a coloured row, and for the selected row beside them.
+// and elided, empty, accented, of two lines, on a coloured row, and for the selected row beside
+// them.
 void RecordListTest::plainCellsLookAsTheStyleDrawsThem() {
     kit::RecordList list;
     list.setColumns({{u"Nome"_s, 1500}, {u"Cidade"_s, 900}, {u"Data"_s, 1200}});
     list.addRows({{u"José da Silva"_s, u"São Paulo "_s, u"14/12/2026"_s},
                   {u"Ana"_s, u"Florianópolis e arredores"_s, QString()},
                   {QString(), u"Rio"_s, u"01/01/2027"_s},
-                  {u"Łucja Ñandú"_s, u"Belo Horizonte"_s, u"02/02/2027"_s}},
+                  {u"Łucja Ñandú"_s, u"Belo Horizonte"_s, u"02/02/2027"_s},
+                  {u"linha um\nlinha dois"_s, u"Natal"_s, u"03/03/2027"_s}},
                  {});
     list.setRowBackground(1, QColor(255, 0, 0));
     list.setRowBackground(2, QColor(255, 255, 255));
@@ -267,6 +283,92 @@ void RecordListTest::plainCellsLookAsTheStyleDrawsThem() {
     const QImage estilo = list.grab().toImage();
     QCOMPARE(proprio.size(), estilo.size());
     QCOMPARE(proprio, estilo);
+}
+
+namespace {
+
+// A surface that keeps the texts painted on it, in the order they are drawn.
+class TextosPintados : public QPaintDevice {
+public:
+    QString texto() const { return motor.textos.join(QString()); }
+
+    QPaintEngine* paintEngine() const override { return &motor; }
+
+protected:
+    int metric(PaintDeviceMetric metrica) const override {
+        switch (metrica) {
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Motor : public QPaintEngine {
+    public:
+        QStringList textos;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { textos << item.text(); }
+        Type type() const override { return User; }
+    };
+    mutable Motor motor;
+};
+
+// The text painted in a cell of the list.
+QString textoPintado(kit::RecordList& list, int row, int column) {
+    TextosPintados pintados;
+    list.viewport()->render(&pintados, QPoint(),
+                            QRegion(list.visualRect(list.model()->index(row, column))));
+    return pintados.texto();
+}
+
+} // namespace
+
+void RecordListTest::multiLineCellShowsTheSameOnEveryRow_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("duas linhas") << u"linha um\nlinha dois"_s << u"linha um…"_s;
+    QTest::newRow("três linhas") << u"linha um\nlinha dois\nlinha três"_s << u"linha um…"_s;
+    QTest::newRow("separador de linha") << u"linha um\u2028linha dois"_s << u"linha um…"_s;
+    QTest::newRow("quebra no início") << u"\nlinha dois"_s << u"…"_s;
+    // The carriage return stays in the line, unseen.
+    QTest::newRow("CR LF") << u"linha um\r\nlinha dois"_s << u"linha um\r…"_s;
+}
+
+// A comment of several lines in a list: an unselected row shows it as the selected row beside
+// it does, its first line ending in "…", never its lines run together.
+void RecordListTest::multiLineCellShowsTheSameOnEveryRow() {
+    QFETCH(QString, texto);
+    QFETCH(QString, mostrado);
+    kit::RecordList list;
+    list.setColumns({{u"Nome"_s, 1500}, {u"Comentário"_s, 3000}});
+    list.addRows({{u"Banco"_s, texto}, {u"E-mail"_s, texto}}, {});
+    list.resize(420, 160);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.setCurrentRow(1);
+    QCOMPARE(list.selectedRow(), 1);
+    QCOMPARE(textoPintado(list, 0, 1), textoPintado(list, 1, 1));
+    QCOMPARE(textoPintado(list, 0, 1), mostrado);
+    QCOMPARE(textoPintado(list, 0, 0), u"Banco"_s);
 }
 
 namespace {

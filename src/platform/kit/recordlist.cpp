@@ -13,21 +13,30 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit {
 
 namespace {
 
+// Where the style's item painting starts a new line: a line feed (which the item delegate turns
+// into a line separator) or a line separator.
+bool hasLineBreak(QStringView text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c == u'\n' || c == QChar::LineSeparator; });
+}
+
 // Paints a cell with no more of its text than the cell can show: every visible character is
 // at least a pixel wide, so the rest of a long text is neither shaped nor elided.
 //
-// A plain cell (no icon, neither selected nor holding the focus, left to right) is painted
-// straight: its row's colour, then its one line of text, elided to the cell, where the style
-// would put it. The style's own item painting lays the text out twice (to elide and to draw)
-// with everything a multi-line, decorated item needs; a screenful of plain cells costs a
+// A plain cell (no icon, neither selected nor holding the focus, left to right, a text of one
+// line) is painted straight: its row's colour, then its text, elided to the cell, where the
+// style would put it. The style's own item painting lays the text out twice (to elide and to
+// draw) with everything a multi-line, decorated item needs; a screenful of plain cells costs a
 // fraction of that this way, which is what a list that fills once its rows are read spends on
-// the main thread. Any other cell is painted by the style.
+// the main thread. Any other cell is painted by the style, and so is a text with a line break
+// (a comment of several lines): the style shows its first line ending in "…", on every row.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -39,6 +48,13 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
+        QString text = index.data(Qt::DisplayRole).toString();
+        if (text.size() > option.rect.width() + 1)
+            text = shownText(text, option.rect.width() + 1);
+        if (hasLineBreak(text)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
         const QVariant background = index.data(Qt::BackgroundRole);
         if (background.isValid()) {
             const QPointF origin = painter->brushOrigin();
@@ -46,15 +62,12 @@ public:
             painter->fillRect(option.rect, background.value<QBrush>());
             painter->setBrushOrigin(origin);
         }
-        QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty())
             return;
         const QWidget* w = option.widget;
         const QStyle* style = w ? w->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
         const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
-        if (text.size() > option.rect.width() + 1)
-            text = shownText(text, option.rect.width() + 1);
         const QFontMetricsF fm(option.font);
         if (fm.horizontalAdvance(text) > area.width())
             text = fm.elidedText(text, option.textElideMode, area.width());

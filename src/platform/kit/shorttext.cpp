@@ -49,11 +49,14 @@ QString shownText(QStringView text, qsizetype most) {
 QString shownText(QByteArrayView utf8) {
     // Every UTF-16 unit comes from at most three bytes of UTF-8, so the whole characters in
     // these bytes give at least kShownChars units whenever the text is longer; the last
-    // character, perhaps cut in its middle, is never shown.
+    // character, perhaps cut in its middle, is never shown. Fewer bytes may still hold more
+    // characters than a line shows (one byte each in plain ASCII): the count that decides is
+    // the one of the characters decoded.
     const qsizetype most = 3 * kShownChars + 3;
-    if (utf8.size() <= most)
-        return QString::fromUtf8(utf8);
-    return cut(QString::fromUtf8(utf8.first(most)), kShownChars);
+    const QString text = QString::fromUtf8(utf8.first(qMin(utf8.size(), most)));
+    if (utf8.size() <= most && text.size() <= kShownChars)
+        return text;
+    return cut(text, kShownChars);
 }
 
 QString middleCut(QStringView text, qsizetype most, qsizetype breaks) {
