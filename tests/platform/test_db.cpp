@@ -1,7 +1,6 @@
 #include "datafiles.h"
 #include "environment.h"
 #include "platform/db/connection.h"
-#include "platform/db/engine.h"
 #include "platform/db/files.h"
 #include "platform/db/functions.h"
 #include "platform/db/keycache.h"
@@ -13,7 +12,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <atomic>
@@ -66,10 +64,11 @@ bool makeFile(const QString& path, const QByteArray& key, const char* sql) {
 class DbTest : public QObject {
     Q_OBJECT
 private slots:
-    void engineLoadsOnFirstUse(); // first: no test before it has used the engine
     void openFailures_data();
     void openFailures();
     void shippedSchema();
+    void keyDerivation_data();
+    void keyDerivation();
     void derivedKeyIsSqlcipherKey();
     void like_data();
     void like();
@@ -89,17 +88,6 @@ private slots:
     void lookIsCreditedToTheFileLookedAt();
     void preparationEndsWithTheLook();
 };
-
-// The engine's libraries are loaded by the program when it first needs them, not by the
-// system's loader before the program's first step.
-void DbTest::engineLoadsOnFirstUse() {
-    TestEnvironment env;
-    QVERIFY(!db::engineLoaded());
-    db::Connection c;
-    QVERIFY(c.open(env.dataFile(), kKey));
-    QVERIFY(db::engineLoaded());
-    QCOMPARE(c.schemaVersion(), db::kSchemaVersion);
-}
 
 void DbTest::openFailures_data() {
     QTest::addColumn<QString>("kind");
@@ -233,41 +221,80 @@ void DbTest::shippedSchema() {
              9); // the eight and sqlite_sequence
 }
 
+// PBKDF2-HMAC-SHA1 against vectors computed elsewhere: RFC 6070's, and salts of 51 to 56
+// bytes, where the salt and the block number after the pad block stop leaving room in one
+// SHA-1 block for its padding.
+void DbTest::keyDerivation_data() {
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("RFC 6070, 1 iteration")
+        << QByteArray("password") << QByteArray("salt") << 1 << 20
+        << QByteArray("0c60c80f961f0e71f3a9b524af6012062fe037a6");
+    QTest::newRow("RFC 6070, 2 iterations")
+        << QByteArray("password") << QByteArray("salt") << 2 << 20
+        << QByteArray("ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
+    QTest::newRow("RFC 6070, 4096 iterations")
+        << QByteArray("password") << QByteArray("salt") << 4096 << 20
+        << QByteArray("4b007901b765489abead49d926f721d065a429c1");
+    QTest::newRow("RFC 6070, two blocks")
+        << QByteArray("passwordPASSWORDpassword")
+        << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096 << 25
+        << QByteArray("3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+    QTest::newRow("RFC 6070, zero bytes inside")
+        << QByteArray("pass\0word", 9) << QByteArray("sa\0lt", 5) << 4096 << 16
+        << QByteArray("56fa6aa75548099dcc37d7f03425e0c3");
+    QTest::newRow("empty key text") << QByteArray() << QByteArray("salt") << 2 << 20
+                                    << QByteArray("133a4ce837b4d2521ee2bf03e11c71ca794e0797");
+    // A key text of a whole pad block is used as it is; one byte more is hashed first.
+    const QByteArray longText("chave longa do banco de dados, maior que um bloco do SHA-1: 65 by");
+    QTest::newRow("64-byte key text, three blocks")
+        << longText.left(64) << QByteArray("salt") << 2 << 41
+        << QByteArray("5f27812c88b83715a7cca66eb3369da2a8914c072034e8cfa891129bbcc616d1c1366f19"
+                      "cae71fd9b4");
+    QTest::newRow("65-byte key text, three blocks")
+        << longText << QByteArray("salt") << 2 << 41
+        << QByteArray("58ba4e33e2f38ef731f812201fedf085628acc41442fb06c7536e27d4968cf9274c13799"
+                      "0dc389d602");
+    const QByteArray longSalt = QByteArray("sal do arquivo de dados, longo ").repeated(2);
+    const char* const longSaltKeys[] = {
+        "81d44a5723e4d7e90e97902bc44725541b438eef1c677f38eccff2626e9b2ac7",
+        "81e19a99843bda8e313d0aca8ae32486c51c12f8764b1446d249223338749e79",
+        "874e29a4d406f58b93ed77e7ae024910f361334a6e575e6f2ddd2e52a0a85d5f",
+        "a47012e9e25b7f8dc0dc29a121e2aa043dd85f54f54655268229614c0c85166a",
+        "892a3af955e6ac012eef4010a94bdfb4c9c6cc1839c123d7afb138a5b30372b3",
+        "a23d53054f3c31ea664d124b2c048d240bbf31aceace3bc91ade39d0acdba1e6"};
+    for (int size = 51; size <= 56; ++size)
+        QTest::addRow("salt of %d bytes", size)
+            << QByteArray("tbkrm8hz2qv7!&*+6") << longSalt.left(size) << 3 << 32
+            << QByteArray(longSaltKeys[size - 51]);
+    // The data file's own case: the default key text, a 16-byte salt, SQLCipher's rounds.
+    QByteArray fileSalt(db::kSaltSize, '\0');
+    for (int i = 0; i < db::kSaltSize; ++i)
+        fileSalt[i] = char(i);
+    QTest::newRow("data file key")
+        << kKey.toUtf8() << fileSalt << db::kKdfIterations << db::kKeySize
+        << QByteArray("85cecd0298dc038817167a1244ab358c447e8b98a2f9c24d0f6dee3df1505457");
+    QTest::newRow("no iterations")
+        << QByteArray("password") << QByteArray("salt") << 0 << 20 << QByteArray();
+    QTest::newRow("no length") << QByteArray("password") << QByteArray("salt") << 1 << 0
+                               << QByteArray();
+}
+
+void DbTest::keyDerivation() {
+    QFETCH(QByteArray, password);
+    QFETCH(QByteArray, salt);
+    QFETCH(int, iterations);
+    QFETCH(int, length);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(db::pbkdf2Sha1(password, salt, iterations, length).toHex(), expected);
+}
+
 // The page key derived here is the one SQLCipher derives from the key text: a bare
 // SQLCipher handle opens the shipped file with it, and one wrong character does not.
 void DbTest::derivedKeyIsSqlcipherKey() {
-    // RFC 6070 test vectors of PBKDF2-HMAC-SHA1.
-    QCOMPARE(db::pbkdf2Sha1("password", "salt", 1, 20).toHex(),
-             QByteArray("0c60c80f961f0e71f3a9b524af6012062fe037a6"));
-    QCOMPARE(db::pbkdf2Sha1("password", "salt", 4096, 20).toHex(),
-             QByteArray("4b007901b765489abead49d926f721d065a429c1"));
-    QCOMPARE(
-        db::pbkdf2Sha1("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25)
-            .toHex(),
-        QByteArray("3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"));
-    // And the generic implementation's result at the edges of a pad block and of a digest,
-    // by the processor's own SHA-1 instructions (where it has them) and by the portable code.
-    for (const db::Sha1Engine engine : {db::Sha1Engine::Best, db::Sha1Engine::Portable})
-        for (const int passwordSize : {0, 1, 63, 64, 65, 200})
-            for (const int length : {1, 20, 21, 32, 41})
-                for (const int iterations : {1, 2, 3, db::kKdfIterations}) {
-                    if (iterations == db::kKdfIterations && length != db::kKeySize)
-                        continue;
-                    QByteArray password(passwordSize, '\0');
-                    for (int i = 0; i < passwordSize; ++i)
-                        password[i] = char(i * 37 + 11);
-                    const QByteArray salt =
-                        QByteArray("sal do arquivo ").repeated(passwordSize % 3 + 1);
-                    QByteArray expected(length, '\0');
-                    QVERIFY(
-                        PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                                          reinterpret_cast<const unsigned char*>(salt.constData()),
-                                          int(salt.size()), iterations, EVP_sha1(), length,
-                                          reinterpret_cast<unsigned char*>(expected.data())) == 1);
-                    QCOMPARE(db::pbkdf2Sha1(password, salt, iterations, length, engine).toHex(),
-                             expected.toHex());
-                }
-
     TestEnvironment env;
     QFile f(env.dataFile());
     QVERIFY(f.open(QIODevice::ReadOnly));

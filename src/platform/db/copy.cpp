@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <openssl/crypto.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <cerrno>
@@ -473,18 +474,24 @@ bool prepareBeside(const QString& target, const QString& keyText, const Source& 
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest.h, SQLITE_OPEN_READWRITE,
                              nullptr);
     // The copy's key: the ready raw key with a salt of its own where the source took one
-    // (no second key derivation), otherwise the key text.
-    QByteArray key = keyText.toUtf8();
+    // (no second key derivation), otherwise the key text. Built in place and wiped once the
+    // engine has it: no copy of the key is left in freed memory.
+    QByteArray key;
     if (rc == SQLITE_OK && src.usedRaw) {
         QByteArray salt(kSaltSize, '\0');
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()),
                                               kSaltSize / int(sizeof(quint32)));
         const QByteArray raw = rawKeyFor(salt, keyText); // x'<hex>'
-        if (raw.size() == 2 * kKeySize + 3)
-            key = raw.left(raw.size() - 1) + salt.toHex() + "'";
+        if (raw.size() == 2 * kKeySize + 3) {
+            key.reserve(raw.size() + 2 * kSaltSize);
+            key.append(raw.constData(), raw.size() - 1).append(salt.toHex()).append('\'');
+        }
     }
+    if (key.isEmpty())
+        key = keyText.toUtf8();
     if (rc == SQLITE_OK)
         rc = sqlite3_key(dest.h, key.constData(), int(key.size()));
+    OPENSSL_cleanse(key.data(), size_t(key.size()));
     if (rc == SQLITE_OK) {
         const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(src.pageSize);
         rc = sqlite3_exec(dest.h, pragma.constData(), nullptr, nullptr, nullptr);

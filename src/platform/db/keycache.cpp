@@ -1,11 +1,12 @@
 #include "platform/db/keycache.h"
 
-#include "platform/db/engine.h"
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QPromise>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -64,8 +65,24 @@ QByteArray cacheKey(const QByteArray& salt, const QByteArray& keyText) {
     return h.result();
 }
 
+void wipe(QByteArray& bytes) {
+    OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+}
+
+// "" when the derivation fails: the connection then passes the key text, and SQLCipher
+// derives the key itself.
 QByteArray rawKey(const QByteArray& keyText, const QByteArray& salt) {
-    return "x'" + pbkdf2Sha1(keyText, salt, kKdfIterations, kKeySize).toHex() + "'";
+    QByteArray key = pbkdf2Sha1(keyText, salt, kKdfIterations, kKeySize);
+    if (key.isEmpty())
+        return QByteArray();
+    QByteArray hex = key.toHex();
+    wipe(key);
+    // Built in place: no intermediate copy of the key is left behind in freed memory.
+    QByteArray raw;
+    raw.reserve(hex.size() + 3);
+    raw.append("x'").append(hex).append('\'');
+    wipe(hex);
+    return raw;
 }
 
 QFuture<void> finished() {
@@ -85,6 +102,21 @@ void makeRoom(Cache& c) {
 }
 
 } // namespace
+
+QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations,
+                      int length) {
+    if (iterations < 1 || length < 1)
+        return QByteArray();
+    QByteArray out(length, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha1(), length,
+                          reinterpret_cast<unsigned char*>(out.data())) != 1) {
+        wipe(out);
+        return QByteArray();
+    }
+    return out;
+}
 
 QByteArray readSalt(const QString& path) {
     // As written: the system resolves the path itself, a ".." after a link to a folder included.
@@ -201,9 +233,6 @@ void deriveInBackground(const QString& path, const QString& keyText, std::functi
             }
             promise->finish();
         }
-        // At start-up the engine's libraries are loaded here, once the toolkit on the main
-        // thread has loaded its own: the two would wait on each other.
-        loadEngine();
         if (then) {
             then();
             preparing->finish();

@@ -25,13 +25,10 @@ inline constexpr int kSaltSize = 16;
 inline constexpr int kKdfIterations = 64000;
 inline constexpr int kKeySize = 32;
 
-// Which SHA-1 block function derives: the fastest this processor has, or the portable one
-// (for the tests, which check both).
-enum class Sha1Engine { Best, Portable };
-
-// PBKDF2 with HMAC-SHA1 (RFC 8018); exposed for the tests.
+// PBKDF2 with HMAC-SHA1 (RFC 8018), by the crypto library; exposed for the tests. "" when
+// `iterations` or `length` is below 1, or the library fails.
 QByteArray pbkdf2Sha1(const QByteArray& password, const QByteArray& salt, int iterations,
-                      int length, Sha1Engine engine = Sha1Engine::Best);
+                      int length);
 
 // The raw key text "x'<hex>'" for a file whose first bytes are `salt`, from the cache or
 // derived now (waiting for a derivation of the same key under way). Empty when `salt` is not
