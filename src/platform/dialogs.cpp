@@ -70,35 +70,59 @@ QString expandTilde(const QString& path) {
     return slash < 0 ? home : home + path.mid(slash);
 }
 
-// The save dialog. The toolkit's own one cleans a typed path as text before it looks for the
+// The file dialog. The toolkit's own one cleans a typed path as text before it looks for the
 // file: "atalho/../bk/copia.mdb" becomes "bk/copia.mdb", while the system walks into wherever
 // "atalho" leads and steps back from there, so the toolkit would ask about, and hand back,
 // another file than the one the path names. This one takes the text as typed, resolves it as
-// the system does, asks before replacing that file and hands that file back.
-class SaveDialog : public QFileDialog {
+// the system does and hands that file back: to save, once it has asked before replacing it; to
+// open, once it is there; as the folder chosen, once it is a folder.
+class PathDialog : public QFileDialog {
 public:
-    SaveDialog(QWidget* parent, const QString& title, const QString& filter)
+    // `mode`: AnyFile to save, ExistingFile to open, Directory to choose a folder.
+    PathDialog(QWidget* parent, const QString& title, FileMode mode, const QString& filter = {})
         : QFileDialog(parent, title, QString(), filter) {
-        setAcceptMode(AcceptSave);
-        setFileMode(AnyFile);
+        setAcceptMode(mode == AnyFile ? AcceptSave : AcceptOpen);
+        setFileMode(mode);
         // Only the toolkit's own dialog gives the typed text; the question is asked here.
-        setOptions(DontUseNativeDialog | DontConfirmOverwrite);
+        Options options = DontUseNativeDialog | DontConfirmOverwrite;
+        if (mode == Directory)
+            options |= ShowDirsOnly;
+        setOptions(options);
     }
 
-    QString chosen; // the file to write, once accepted
+    QString chosen; // the file or folder, once accepted
 
     void accept() override {
         const QString file = db::followLinks(pathTyped());
         if (file.isEmpty())
             return;
-        if (QFileInfo(file).isDir()) { // a folder typed or chosen: the dialog goes into it
+        const QFileInfo info(file);
+        if (fileMode() == Directory) {
+            if (info.isDir())
+                choose(file);
+            else if (!info.exists())
+                tell(QStringLiteral("%1\nPasta não encontrada.\nVerifique se foi indicado um nome "
+                                    "correto para a pasta."),
+                     file);
+            return;
+        }
+        if (info.isDir()) { // a folder typed or chosen: the dialog goes into it
             setDirectory(file);
             if (QLineEdit* name = nameBox())
                 name->clear();
             return;
         }
-        if (QFileInfo::exists(file)) {
-            const QPointer<SaveDialog> self(this);
+        if (!info.exists()) {
+            if (fileMode() == ExistingFile)
+                tell(QStringLiteral("%1\nArquivo não encontrado.\nVerifique se foi indicado um "
+                                    "nome correto para o arquivo."),
+                     file);
+            else
+                choose(file);
+            return;
+        }
+        if (acceptMode() == AcceptSave) {
+            const QPointer<PathDialog> self(this);
             QPointer<QMessageBox> box =
                 newMessageBox(MsgIcon::Exclamation, windowTitle(),
                               QStringLiteral("%1 já existe.\nDeseja substituí-la?")
@@ -111,11 +135,25 @@ public:
             if (!self || answer != QMessageBox::Yes)
                 return;
         }
+        choose(file);
+    }
+
+private:
+    void choose(const QString& file) {
         chosen = file;
         QDialog::accept();
     }
 
-private:
+    // A file or folder that is not there: the dialog says so, naming it in full, and stays.
+    void tell(const QString& text, const QString& file) {
+        QPointer<QMessageBox> box =
+            newMessageBox(MsgIcon::Exclamation, windowTitle(),
+                          text.arg(QDir::toNativeSeparators(file)), MsgButtons::Ok, this)
+                .release();
+        box->exec();
+        delete box;
+    }
+
     QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
     // What the file name box holds, from the folder shown where it is relative; the toolkit's
@@ -134,21 +172,27 @@ private:
     }
 };
 
+// Runs the dialog; "" when it is cancelled. The parent may close while the dialog waits: the
+// dialog then goes with it.
+QString run(QWidget* parent, const QString& title, QFileDialog::FileMode mode,
+            const QString& filter = {}) {
+    QPointer<PathDialog> dialog = new PathDialog(parent, title, mode, filter);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const QString chosen = dialog && accepted ? dialog->chosen : QString();
+    delete dialog;
+    return chosen;
+}
+
 class QtFileDialog : public FileDialog {
 public:
     QString openFile(const QString& title, const QString& filter, QWidget* parent) override {
-        return QFileDialog::getOpenFileName(parent, title, QString(), toQtFilter(filter));
+        return run(parent, title, QFileDialog::ExistingFile, toQtFilter(filter));
     }
     QString saveFile(const QString& title, const QString& filter, QWidget* parent) override {
-        // The parent may close while the dialog waits: the dialog then goes with it.
-        QPointer<SaveDialog> dialog = new SaveDialog(parent, title, toQtFilter(filter));
-        const bool accepted = dialog->exec() == QDialog::Accepted;
-        const QString chosen = dialog && accepted ? dialog->chosen : QString();
-        delete dialog;
-        return chosen;
+        return run(parent, title, QFileDialog::AnyFile, toQtFilter(filter));
     }
     QString folder(const QString& title, QWidget* parent) override {
-        return QFileDialog::getExistingDirectory(parent, title);
+        return run(parent, title, QFileDialog::Directory);
     }
 };
 

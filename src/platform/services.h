@@ -37,9 +37,10 @@ public:
 };
 
 // Filters use the classic form "Arquivos HTML(*.html)|*.html" (description|pattern pairs).
-// Every call returns "" when the user cancels. saveFile hands back the file the typed path
+// Every call returns "" when the user cancels. Each hands back the file or folder the typed path
 // names as the system resolves it (db::followLinks: a link is followed before a ".." after it
-// steps back), and asks before that file is replaced.
+// steps back); saveFile asks before that file is replaced, openFile and folder keep the dialog
+// open while it is not there.
 class FileDialog {
 public:
     virtual ~FileDialog() = default;

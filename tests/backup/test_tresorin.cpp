@@ -172,6 +172,7 @@ private slots:
     void failedRestoreKeepsDataFile_data();
     void failedRestoreKeepsDataFile();
     void restoreFromTheDataFileItself();
+    void restoreReadsTheFileTheTypedPathNames();
     void restoreOfANewerFormatIsRefused();
     void copiesThroughALink_data();
     void copiesThroughALink();
@@ -559,6 +560,33 @@ void TresorinTest::restoreFromTheDataFileItself() {
     env.files.answers = {env.dataFile()};
     clicar(w, "cmdrestaurar");
     QCOMPARE(conteudo(env.dataFile()), original);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
+}
+
+// In the real open dialog the user types "atalho/../bk/copia.mdb", where "atalho" leads to
+// rede/sub: the system reads rede/bk/copia.mdb, and the data file takes that backup. The user's
+// bk/copia.mdb, another backup that the text seems to name, is neither restored nor touched.
+void TresorinTest::restoreReadsTheFileTheTypedPathNames() {
+    TestEnvironment env;
+    platform::install(static_cast<platform::FileDialog*>(nullptr)); // the real dialog
+    QVERIFY(insertNotes(env.dataFile(), 5));
+    const QString p = QFileInfo(env.scratch(u""_s)).canonicalFilePath();
+    for (const char* pasta : {"rede/sub", "rede/bk", "bk"})
+        QVERIFY(QDir(p).mkpath(QString::fromLatin1(pasta)));
+    QCOMPARE(::symlink("rede/sub", QFile::encodeName(p + u"/atalho"_s).constData()), 0);
+    const QString outro = p + u"/bk/copia.mdb"_s;
+    banco(outro, 3);
+    banco(p + u"/rede/bk/copia.mdb"_s, 2);
+    const QByteArray outroAntes = conteudo(outro);
+    auto* w = kit::showForm<frmprincipal>();
+    env.messages.answers = {MsgAnswer::No};
+    UsuarioSalvar usuario({p + u"/atalho/../bk/copia.mdb"_s}, QMessageBox::Yes);
+    clicar(w, "cmdrestaurar");
+
+    VERIFICAR_BANCO(env.dataFile(), 2);
+    QCOMPARE(conteudo(outro), outroAntes);
+    QVERIFY(usuario.perguntas.isEmpty());
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
 }

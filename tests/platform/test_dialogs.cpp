@@ -1,6 +1,6 @@
 // The real message box: what it shows of a message that holds what the user typed or stored,
-// how large it grows, and the answer it gives back. The real save dialog: the file it asks
-// about and hands back is the one the typed path names.
+// how large it grows, and the answer it gives back. The real file dialogs: the file or folder
+// they ask about and hand back is the one the typed path names.
 
 #include "dialogosalvar.h"
 #include "environment.h"
@@ -37,6 +37,8 @@ private slots:
     void realBoxGivesTheAnswer();
     void saveGivesTheFileTheTypedPathNames_data();
     void saveGivesTheFileTheTypedPathNames();
+    void openGivesTheFileTheTypedPathNames_data();
+    void openGivesTheFileTheTypedPathNames();
 };
 
 namespace {
@@ -158,6 +160,23 @@ void DialogsTest::realBoxGivesTheAnswer() {
     QVERIFY(visto.endsWith(u" e todo seu conteúdo?"_s));
 }
 
+namespace {
+
+// rede/sub, rede/bk and bk in `p`, and the link "atalho" to rede/sub.
+bool montarAtalho(const QString& p) {
+    for (const char* pasta : {"rede/sub", "rede/bk", "bk"})
+        if (!QDir(p).mkpath(QString::fromLatin1(pasta)))
+            return false;
+    return ::symlink("rede/sub", QFile::encodeName(p + u"/atalho"_s).constData()) == 0;
+}
+
+bool criar(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write("do usuário") > 0;
+}
+
+} // namespace
+
 void DialogsTest::saveGivesTheFileTheTypedPathNames_data() {
     QTest::addColumn<QStringList>("entradas"); // "<p>" is the test's folder
     QTest::addColumn<bool>("existe");          // rede/bk/copia.mdb is there
@@ -196,13 +215,7 @@ void DialogsTest::saveGivesTheFileTheTypedPathNames() {
     QTemporaryDir raiz;
     QVERIFY(raiz.isValid());
     const QString p = QFileInfo(raiz.path()).canonicalFilePath();
-    for (const char* pasta : {"rede/sub", "rede/bk", "bk"})
-        QVERIFY(QDir(p).mkpath(QString::fromLatin1(pasta)));
-    QCOMPARE(::symlink("rede/sub", QFile::encodeName(p + u"/atalho"_s).constData()), 0);
-    const auto criar = [](const QString& caminho) {
-        QFile f(caminho);
-        return f.open(QIODevice::WriteOnly) && f.write("do usuário") > 0;
-    };
+    QVERIFY(montarAtalho(p));
     QVERIFY(criar(p + u"/bk/copia.mdb"_s));
     if (existe)
         QVERIFY(criar(p + u"/rede/bk/copia.mdb"_s));
@@ -222,6 +235,62 @@ void DialogsTest::saveGivesTheFileTheTypedPathNames() {
             ? QStringList()
             : QStringList{p + u"/"_s + perguntado + u" já existe.\nDeseja substituí-la?"_s};
     QCOMPARE(usuario.perguntas, perguntas);
+    QCOMPARE(dado, devolvido.isEmpty() ? QString() : p + u"/"_s + devolvido);
+}
+
+void DialogsTest::openGivesTheFileTheTypedPathNames_data() {
+    QTest::addColumn<bool>("pasta");            // the folder dialog; else the open dialog
+    QTest::addColumn<QString>("entrada");       // "<p>" is the test's folder
+    QTest::addColumn<bool>("existe");           // rede/bk/copia.mdb is there
+    QTest::addColumn<QString>("naoEncontrado"); // the message shown; "" = none
+    QTest::addColumn<QString>("devolvido");     // "" = cancelled
+    const QString rede = u"rede/bk/copia.mdb"_s;
+    QTest::newRow("open, link and ..")
+        << false << u"<p>/atalho/../bk/copia.mdb"_s << true << u""_s << rede;
+    QTest::newRow("open, link and .., no file there")
+        << false << u"<p>/atalho/../bk/copia.mdb"_s << false
+        << u"<p>/rede/bk/copia.mdb\nArquivo não encontrado.\nVerifique se foi indicado um nome "
+           "correto para o arquivo."_s
+        << u""_s;
+    QTest::newRow("folder, link and ..")
+        << true << u"<p>/atalho/.."_s << false << u""_s << u"rede"_s;
+    QTest::newRow("folder, link and .., no folder there")
+        << true << u"<p>/atalho/../bk/nada"_s << false
+        << u"<p>/rede/bk/nada\nPasta não encontrada.\nVerifique se foi indicado um nome correto "
+           "para a pasta."_s
+        << u""_s;
+}
+
+// As for the save dialog: "atalho/../bk" is rede/bk for the system, while the text, cleaned as
+// text, reads bk, where the user's other file (and an empty folder "nada") lie. The open and
+// folder dialogs hand back what the system finds for the typed path, and stay open when it
+// finds nothing there, whatever lies where the text seems to point.
+void DialogsTest::openGivesTheFileTheTypedPathNames() {
+    QFETCH(bool, pasta);
+    QFETCH(QString, entrada);
+    QFETCH(bool, existe);
+    QFETCH(QString, naoEncontrado);
+    QFETCH(QString, devolvido);
+    QTemporaryDir raiz;
+    QVERIFY(raiz.isValid());
+    const QString p = QFileInfo(raiz.path()).canonicalFilePath();
+    QVERIFY(montarAtalho(p));
+    QVERIFY(criar(p + u"/bk/copia.mdb"_s));
+    QVERIFY(QDir(p).mkpath(u"bk/nada"_s));
+    if (existe)
+        QVERIFY(criar(p + u"/rede/bk/copia.mdb"_s));
+    entrada.replace(u"<p>"_s, p);
+
+    testing_support::UsuarioSalvar usuario({entrada}, QMessageBox::Ok);
+    const QString dado =
+        pasta ? platform::fileDialog().folder(u"Selecione a pasta"_s, nullptr)
+              : platform::fileDialog().openFile(
+                    u"Abrir"_s, u"Arquivos de banco de dados(*.mdb)|*.mdb"_s, nullptr);
+
+    QCOMPARE(usuario.digitadas, QStringList{entrada});
+    QCOMPARE(usuario.perguntas, naoEncontrado.isEmpty()
+                                    ? QStringList()
+                                    : QStringList{naoEncontrado.replace(u"<p>"_s, p)});
     QCOMPARE(dado, devolvido.isEmpty() ? QString() : p + u"/"_s + devolvido);
 }
 

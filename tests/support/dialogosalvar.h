@@ -1,7 +1,8 @@
 #pragma once
-// A user at the real save dialog: types each entry into its file name box and presses Enter,
-// answers every question the dialog asks with the same button, and closes the dialog with Esc
-// once there is nothing left to type. The questions it met are kept, as the box showed them.
+// A user at the real file dialog (to save, to open, or to choose a folder): types each entry
+// into its file name box and presses Enter, answers every question the dialog asks with the
+// same button (a message with one button, with that one), and closes the dialog with Esc once
+// there is nothing left to type. The messages it met are kept, as the box showed them.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,7 +48,10 @@ private:
         }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             perguntas << box->text();
-            QTest::mouseClick(box->button(resposta), Qt::LeftButton);
+            QAbstractButton* botao = box->button(resposta);
+            if (!botao && box->buttons().size() == 1)
+                botao = box->buttons().constFirst();
+            QTest::mouseClick(botao, Qt::LeftButton);
             return;
         }
         auto* dialogo = qobject_cast<QFileDialog*>(modal);
@@ -77,7 +81,7 @@ private:
             return;
         dialogo->activateWindow();
         if (!QTest::qWaitForWindowActive(dialogo))
-            qWarning("the save dialog did not become active");
+            qWarning("the file dialog did not become active");
         nome->setFocus();
     }
 
