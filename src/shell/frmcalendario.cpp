@@ -1,5 +1,6 @@
 #include "shell/frmcalendario.h"
 
+#include "platform/kit/datepicker.h"
 #include "platform/services.h"
 
 #include <QCalendarWidget>
@@ -9,10 +10,8 @@ frmcalendario::frmcalendario(QWidget* parent) : kit::Form(parent) {
     setObjectName(QStringLiteral("frmcalendario"));
     setWindowTitle(QStringLiteral("Calendário"));
     auto* v = new QVBoxLayout(this);
-    Calendar1 = new QCalendarWidget(this);
-    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar1 = kit::newCalendar(this, "Calendar1");
     Calendar1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Calendar1->setGridVisible(true);
     v->addWidget(Calendar1);
 }
 

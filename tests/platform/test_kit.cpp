@@ -793,6 +793,19 @@ void KitTest::screenReadersHearCaptionsAndValues() {
     // The typed field of a picker is read by its caption; one without a caption by "Data".
     QCOMPARE(nome(comRotulo->lineEdit()), QStringLiteral("Vencimento / pgto:"));
     QCOMPARE(nome(semRotulo->lineEdit()), QStringLiteral("Data"));
+    // The buttons that show only a picture: the field's clear button, the calendar's button
+    // and, in the calendar, the buttons to the previous and next month.
+    const auto limpar = comRotulo->lineEdit()->findChildren<QToolButton*>();
+    QCOMPARE(limpar.size(), 1);
+    QCOMPARE(nome(limpar.front()), QStringLiteral("Limpar data"));
+    QCOMPARE(limpar.front()->toolTip(), QStringLiteral("Limpar data"));
+    QCOMPARE(nome(comRotulo->calendarButton()), QStringLiteral("Abrir calendário"));
+    QCOMPARE(nome(comRotulo->calendar()->findChild<QToolButton*>(
+                 QStringLiteral("qt_calendar_prevmonth"))),
+             QStringLiteral("Mês anterior"));
+    QCOMPARE(nome(comRotulo->calendar()->findChild<QToolButton*>(
+                 QStringLiteral("qt_calendar_nextmonth"))),
+             QStringLiteral("Próximo mês"));
     // A label that shows a value is read by the value.
     QCOMPARE(nome(valor), valor->text());
     valor->setText(QStringLiteral("Nenhum"));

@@ -1,23 +1,201 @@
+#include "backup/frmprincipal.h"
 #include "comum/ajudantes.h"
 #include "comum/frmcarregando.h"
 #include "environment.h"
+#include "media/frmcapa.h"
+#include "media/frmcontrolemidia.h"
+#include "media/frmeditar.h"
+#include "media/frmimagem.h"
+#include "media/frmmp3enc.h"
+#include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
+#include "records/frmcadanotacoes.h"
+#include "records/frmcadcd.h"
+#include "records/frmcadcompromisso.h"
+#include "records/frmcadcontato.h"
+#include "records/frmcadlivro.h"
+#include "records/frmcadlucrodesp.h"
+#include "records/frmcadsenhas.h"
+#include "reports/abridores.h"
+#include "reports/frmcdresult.h"
+#include "reports/frmcompresult.h"
+#include "reports/frmcontatoresult.h"
+#include "reports/frmlivroresult.h"
+#include "reports/frmlucrodespresult.h"
+#include "reports/frmrelatorios.h"
+#include "reports/frmretcomp.h"
+#include "reports/frmretcontato.h"
+#include "reports/frmretlivrocd.h"
+#include "reports/frmretlucrodesp.h"
 #include "shell/controlresizer.h"
 #include "shell/frmcalendario.h"
+#include "shell/frmconfig.h"
+#include "shell/frmprincipal.h"
+#include "shell/tabelas.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
 using namespace testing_support;
 
+namespace {
+
+// The windows of both programs as the user meets them: how one is opened, and the buttons
+// that switch its panels, clicked in turn. The hidden window of the popup menus is never
+// shown and is not here.
+struct Janela {
+    std::function<QWidget*()> abrir;
+    QStringList paineis;
+};
+
+const std::map<QString, Janela>& janelas() {
+    static const std::map<QString, Janela> t = [] {
+        std::map<QString, Janela> j;
+        QStringList secoes;
+        for (const auto& s : shell::secoes())
+            secoes << s.botao;
+        j[u"frmprincipal"_s] = {[] { return kit::showForm<frmprincipal>(); }, secoes};
+        j[u"frmcadcontato"_s] = {[] { return kit::showForm<frmcadcontato>(); }, {}};
+        j[u"frmcadcompromisso"_s] = {[] { return kit::showForm<frmcadcompromisso>(); }, {}};
+        j[u"frmcadanotacoes"_s] = {[] { return kit::showForm<frmcadanotacoes>(); }, {}};
+        j[u"frmcadsenhas"_s] = {[] { return kit::showForm<frmcadsenhas>(); }, {}};
+        j[u"frmcadlivro"_s] = {[] { return kit::showForm<frmcadlivro>(); }, {}};
+        j[u"frmcadcd"_s] = {[] { return kit::showForm<frmcadcd>(); }, {}};
+        j[u"frmcadlucrodesp"_s] = {[] { return kit::showForm<frmcadlucrodesp>(); }, {}};
+        j[u"frmcalendario"_s] = {[] { return kit::showForm<frmcalendario>(); }, {}};
+        // The calendar that drops down from a date field.
+        j[u"calendario do campo de data"_s] = {[]() -> QWidget* {
+                                                   auto* f = kit::showForm<frmcadcompromisso>();
+                                                   QTest::mouseClick(f->cbodata->calendarButton(),
+                                                                     Qt::LeftButton);
+                                                   return f->cbodata->calendar()->window();
+                                               },
+                                               {}};
+        j[u"frmconfig"_s] = {[] {
+                                 auto* f = kit::showForm<frmconfig>();
+                                 f->carregar();
+                                 return f;
+                             },
+                             {}};
+        j[u"frmcarregando"_s] = {[] { return kit::showForm<frmcarregando>(); }, {}};
+        j[u"frmadicionando"_s] = {[] { return kit::showForm<frmadicionando>(); }, {}};
+        j[u"frmcontrolemidia"_s] = {
+            [] { return kit::showForm<frmcontrolemidia>(); },
+            {u"cmdlistam"_s, u"cmdincluirm"_s, u"cmdlocalizarm"_s, u"cmdprincipalm"_s}};
+        j[u"frmeditar"_s] = {[] { return kit::showForm<frmeditar>(); }, {}};
+        j[u"frmcapa"_s] = {[] { return kit::showForm<frmcapa>(); }, {}};
+        j[u"frmimagem"_s] = {[] { return kit::showForm<frmimagem>(); }, {}};
+        j[u"frmmp3enc"_s] = {[] { return kit::showForm<frmmp3enc>(); }, {}};
+        j[u"frmrelatorios"_s] = {[] { return kit::showForm<frmrelatorios>(); }, {}};
+        // A filter window as its report button opens it: filled, on the report's panel.
+        j[u"frmretcontato"_s] = {[] {
+                                     abrirRelatorioContatos();
+                                     return kit::loadedForm<frmretcontato>();
+                                 },
+                                 {}};
+        j[u"frmretcomp"_s] = {[] {
+                                  abrirRelatorioCompromissos();
+                                  return kit::loadedForm<frmretcomp>();
+                              },
+                              {}};
+        j[u"frmretlucrodesp"_s] = {[] {
+                                       abrirRelatorioContas();
+                                       return kit::loadedForm<frmretlucrodesp>();
+                                   },
+                                   {}};
+        j[u"frmretlivrocd livros"_s] = {[] {
+                                            abrirRelatorioLivros();
+                                            return kit::loadedForm<frmretlivrocd>();
+                                        },
+                                        {}};
+        j[u"frmretlivrocd cds"_s] = {[] {
+                                         abrirRelatorioCds();
+                                         return kit::loadedForm<frmretlivrocd>();
+                                     },
+                                     {}};
+        j[u"frmcontatoresult"_s] = {[] { return kit::showForm<frmcontatoresult>(); }, {}};
+        j[u"frmcompresult"_s] = {[] { return kit::showForm<frmcompresult>(); }, {}};
+        j[u"frmlucrodespresult"_s] = {[] { return kit::showForm<frmlucrodespresult>(); }, {}};
+        j[u"frmlivroresult"_s] = {[] { return kit::showForm<frmlivroresult>(); }, {}};
+        j[u"frmcdresult"_s] = {[] { return kit::showForm<frmcdresult>(); }, {}};
+        j[u"tresorin frmprincipal"_s] = {[] { return kit::showForm<tresorin::frmprincipal>(); },
+                                         {}};
+        return j;
+    }();
+    return t;
+}
+
+// Where a control sits: the names of it and its parents up to the window.
+QString caminho(const QObject* o) {
+    QStringList nomes;
+    for (; o && !(o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()); o = o->parent())
+        nomes.prepend(o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                                : o->objectName());
+    return nomes.join(u'/');
+}
+
+// The buttons a screen reader meets in the window as it is shown, with no name to read.
+void botoesSemNome(QAccessibleInterface* i, QStringList& semNome) {
+    if (!i || !i->isValid() || i->state().invisible)
+        return;
+    const QAccessible::Role papel = i->role();
+    if ((papel == QAccessible::Button || papel == QAccessible::ButtonMenu ||
+         papel == QAccessible::ButtonDropDown) &&
+        i->text(QAccessible::Name).trimmed().isEmpty())
+        semNome << caminho(i->object());
+    for (int c = 0; c < i->childCount(); ++c)
+        botoesSemNome(i->child(c), semNome);
+}
+
+// The same for the window as shown, once its empty date fields are given a date (a date
+// field's clear button shows only then).
+void botoesSemNome(QWidget* janela, QStringList& semNome) {
+    for (kit::DatePicker* data : janela->findChildren<kit::DatePicker*>()) {
+        if (data->isVisible() && !data->hasDate())
+            QTest::keyClicks(data->lineEdit(), u"14/12/2026"_s);
+    }
+    botoesSemNome(QAccessible::queryAccessibleInterface(janela), semNome);
+}
+
+// The same in every page of the window's tab controls, each shown by a click on its tab.
+QStringList botoesSemNome(QWidget* janela) {
+    QStringList semNome;
+    botoesSemNome(janela, semNome);
+    for (QTabBar* abas : janela->findChildren<QTabBar*>()) {
+        if (!abas->isVisible())
+            continue;
+        for (int a = 0; a < abas->count(); ++a) {
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(a).center());
+            if (abas->currentIndex() != a)
+                semNome << caminho(abas) + u" (a aba %1 não abriu)"_s.arg(a);
+            botoesSemNome(janela, semNome);
+        }
+    }
+    semNome.removeDuplicates();
+    return semNome;
+}
+
+} // namespace
+
 class JanelasTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() {
+        kit::unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void cancelClosesProgressWindowAndRaisesFlag();
     void fixarJanelaStates();
     void abrirArquivoOpensLocalFile();
@@ -26,6 +204,8 @@ private slots:
     void resizer();
     void resizerNotInitialised();
     void resizerMinimisedThenRestored();
+    void everyShownButtonHasAName_data();
+    void everyShownButtonHasAName();
 };
 
 void JanelasTest::cancelClosesProgressWindowAndRaisesFlag() {
@@ -159,6 +339,35 @@ void JanelasTest::resizerMinimisedThenRestored() {
     janela.resize(1050, 750);
     r.FormResized(&janela);
     QCOMPARE(c->geometry(), QRect(250, 150, 50, 20));
+}
+
+void JanelasTest::everyShownButtonHasAName_data() {
+    QTest::addColumn<QString>("janela");
+    for (const auto& [nome, janela] : janelas())
+        QTest::newRow(qPrintable(nome)) << nome;
+}
+
+// A screen reader reads every button it meets by a name: its caption, or for a button that
+// shows only a picture, a short name of its own.
+void JanelasTest::everyShownButtonHasAName() {
+    QFETCH(QString, janela);
+    TestEnvironment env;
+    const Janela& j = janelas().at(janela);
+    QPointer<QWidget> w = j.abrir();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    QStringList semNome = botoesSemNome(w);
+    for (const QString& botao : j.paineis) {
+        auto* b = w->findChild<QPushButton*>(botao);
+        QVERIFY2(b && b->isVisible(), qPrintable(botao));
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(w);
+        semNome << botoesSemNome(w);
+    }
+    semNome.removeDuplicates();
+    QVERIFY2(semNome.isEmpty(), qPrintable(semNome.join(u", "_s)));
 }
 
 PANDORIM_TEST_MAIN(JanelasTest)

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QFocusEvent>
@@ -16,12 +17,31 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kit {
 namespace {
 
 const QString kShownFormat = QStringLiteral("dd/MM/yyyy");
+const QString kClearName = QStringLiteral("Limpar data");
 
 } // namespace
+
+QCalendarWidget* newCalendar(QWidget* parent, const char* name) {
+    auto* c = new QCalendarWidget(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGridVisible(true);
+    const std::pair<const char*, QString> monthButtons[] = {
+        {"qt_calendar_prevmonth", QStringLiteral("Mês anterior")},
+        {"qt_calendar_nextmonth", QStringLiteral("Próximo mês")}};
+    for (const auto& [button, label] : monthButtons) {
+        if (auto* b = c->findChild<QToolButton*>(QString::fromLatin1(button))) {
+            b->setAccessibleName(label);
+            b->setToolTip(label);
+        }
+    }
+    return c;
+}
 
 DatePicker::DatePicker(QWidget* parent) : QWidget(parent) {
     edit = new QLineEdit(this);
@@ -61,9 +81,7 @@ QCalendarWidget* DatePicker::calendar() const {
         auto* self = const_cast<DatePicker*>(this);
         popup = new QFrame(self, Qt::Popup);
         popup->setFrameShape(QFrame::StyledPanel);
-        calendarWidget = new QCalendarWidget(popup);
-        calendarWidget->setObjectName(QStringLiteral("datepicker_month"));
-        calendarWidget->setGridVisible(true);
+        calendarWidget = newCalendar(popup, "datepicker_month");
         auto* popupLayout = new QVBoxLayout(popup);
         popupLayout->setContentsMargins(1, 1, 1, 1);
         popupLayout->addWidget(calendarWidget);
@@ -79,9 +97,25 @@ bool DatePicker::event(QEvent* e) {
     // The clear button's icon comes from the desktop's icon theme, whose first lookup reads
     // the theme's index files: a window with a date picker that is not shown yet (the main
     // window's hidden sections) does not wait for it.
-    if (e->type() == QEvent::Show && !edit->isClearButtonEnabled())
+    if (e->type() == QEvent::Show && !edit->isClearButtonEnabled()) {
         edit->setClearButtonEnabled(true);
+        nameClearButton();
+    }
     return QWidget::event(e);
+}
+
+// The clear button shows only a picture: a screen reader reads it by a name of its own. The
+// button takes its tool tip from the field's clear action, which the toolkit names.
+void DatePicker::nameClearButton() {
+    auto* clear = edit->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+    if (!clear)
+        return;
+    clear->setToolTip(kClearName);
+    const auto buttons = edit->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QToolButton* b : buttons) {
+        if (b->defaultAction() == clear)
+            b->setAccessibleName(kClearName);
+    }
 }
 
 void DatePicker::nameFromCaption() {

@@ -59,6 +59,8 @@ signals:
 private:
     // The typed field is read by the caption whose buddy the picker is ("Data" when none).
     void nameFromCaption();
+    // Names the clear button that the typed field gets when it is first shown.
+    void nameClearButton();
     void hold(const QDate& date);
     void typed(const QString& text);
     void finishTyping();
@@ -71,5 +73,9 @@ private:
     QDate held;
     bool leavingWindow = false; // the last focus loss went to another window or to a popup
 };
+
+// A month calendar with its grid, as the date field's drop-down shows it; its buttons to the
+// previous and next month, which show only an arrow, carry a name for screen readers.
+QCalendarWidget* newCalendar(QWidget* parent, const char* name);
 
 } // namespace kit
