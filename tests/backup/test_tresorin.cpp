@@ -371,9 +371,7 @@ void TresorinTest::backupWritesTheFileTheTypedPathNames() {
     platform::install(static_cast<platform::FileDialog*>(nullptr)); // the real dialog
     QVERIFY(insertNotes(env.dataFile(), 5));
     const QString p = QFileInfo(env.scratch(u""_s)).canonicalFilePath();
-    for (const char* pasta : {"rede/sub", "rede/bk", "bk"})
-        QVERIFY(QDir(p).mkpath(QString::fromLatin1(pasta)));
-    QCOMPARE(::symlink("rede/sub", QFile::encodeName(p + u"/atalho"_s).constData()), 0);
+    QVERIFY(montarAtalho(p));
     const QString doUsuario = p + u"/bk/copia.mdb"_s;
     const QString destino = p + u"/rede/bk/copia.mdb"_s;
     banco(doUsuario, 3);
@@ -572,9 +570,7 @@ void TresorinTest::restoreReadsTheFileTheTypedPathNames() {
     platform::install(static_cast<platform::FileDialog*>(nullptr)); // the real dialog
     QVERIFY(insertNotes(env.dataFile(), 5));
     const QString p = QFileInfo(env.scratch(u""_s)).canonicalFilePath();
-    for (const char* pasta : {"rede/sub", "rede/bk", "bk"})
-        QVERIFY(QDir(p).mkpath(QString::fromLatin1(pasta)));
-    QCOMPARE(::symlink("rede/sub", QFile::encodeName(p + u"/atalho"_s).constData()), 0);
+    QVERIFY(montarAtalho(p));
     const QString outro = p + u"/bk/copia.mdb"_s;
     banco(outro, 3);
     banco(p + u"/rede/bk/copia.mdb"_s, 2);

@@ -162,14 +162,6 @@ void DialogsTest::realBoxGivesTheAnswer() {
 
 namespace {
 
-// rede/sub, rede/bk and bk in `p`, and the link "atalho" to rede/sub.
-bool montarAtalho(const QString& p) {
-    for (const char* pasta : {"rede/sub", "rede/bk", "bk"})
-        if (!QDir(p).mkpath(QString::fromLatin1(pasta)))
-            return false;
-    return ::symlink("rede/sub", QFile::encodeName(p + u"/atalho"_s).constData()) == 0;
-}
-
 bool criar(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::WriteOnly) && f.write("do usuário") > 0;
@@ -215,7 +207,7 @@ void DialogsTest::saveGivesTheFileTheTypedPathNames() {
     QTemporaryDir raiz;
     QVERIFY(raiz.isValid());
     const QString p = QFileInfo(raiz.path()).canonicalFilePath();
-    QVERIFY(montarAtalho(p));
+    QVERIFY(testing_support::montarAtalho(p));
     QVERIFY(criar(p + u"/bk/copia.mdb"_s));
     if (existe)
         QVERIFY(criar(p + u"/rede/bk/copia.mdb"_s));
@@ -274,7 +266,7 @@ void DialogsTest::openGivesTheFileTheTypedPathNames() {
     QTemporaryDir raiz;
     QVERIFY(raiz.isValid());
     const QString p = QFileInfo(raiz.path()).canonicalFilePath();
-    QVERIFY(montarAtalho(p));
+    QVERIFY(testing_support::montarAtalho(p));
     QVERIFY(criar(p + u"/bk/copia.mdb"_s));
     QVERIFY(QDir(p).mkpath(u"bk/nada"_s));
     if (existe)

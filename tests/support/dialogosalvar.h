@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,7 +15,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace testing_support {
+
+// Folders rede/sub, rede/bk and bk under `p`, and "atalho", a link to rede/sub: for the system
+// "atalho/../bk" is rede/bk, while the text, cleaned as text, reads bk.
+inline bool montarAtalho(const QString& p) {
+    for (const char* pasta : {"rede/sub", "rede/bk", "bk"})
+        if (!QDir(p).mkpath(QString::fromLatin1(pasta)))
+            return false;
+    return ::symlink("rede/sub", QFile::encodeName(p + QStringLiteral("/atalho")).constData()) == 0;
+}
 
 class UsuarioSalvar : public QObject {
 public:
