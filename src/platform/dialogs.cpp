@@ -6,12 +6,15 @@
 #include "platform/services.h"
 #include "platform/slot.h"
 
+#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -70,12 +73,17 @@ QString expandTilde(const QString& path) {
     return slash < 0 ? home : home + path.mid(slash);
 }
 
-// The file dialog. The toolkit's own one cleans a typed path as text before it looks for the
-// file: "atalho/../bk/copia.mdb" becomes "bk/copia.mdb", while the system walks into wherever
-// "atalho" leads and steps back from there, so the toolkit would ask about, and hand back,
-// another file than the one the path names. This one takes the text as typed, resolves it as
-// the system does and hands that file back: to save, once it has asked before replacing it; to
-// open, once it is there; as the folder chosen, once it is a folder.
+bool hasDotDot(const QString& path) {
+    return path.split(u'/').contains(QStringLiteral(".."));
+}
+
+// The toolkit's own file dialog, with one mend. The toolkit reads a typed path as text: it
+// cleans "atalho/../bk/copia.mdb" to "bk/copia.mdb" and selects, asks about and hands back that
+// file, while the system walks into wherever "atalho" leads and steps back from there. And it
+// reads a name with a double quote as a list of quoted names, so `meu "bk".mdb` would be the
+// file "bk". Where the user's last act was typing such a path, the dialog takes that one file,
+// resolved the system's way, and asks before replacing it; everything else (clicks in the list,
+// going into folders, completion, "~", ".." alone, its own questions) is the toolkit's.
 class PathDialog : public QFileDialog {
 public:
     // `mode`: AnyFile to save, ExistingFile to open, Directory to choose a folder.
@@ -83,19 +91,26 @@ public:
         : QFileDialog(parent, title, QString(), filter) {
         setAcceptMode(mode == AnyFile ? AcceptSave : AcceptOpen);
         setFileMode(mode);
-        // Only the toolkit's own dialog gives the typed text; the question is asked here.
-        Options options = DontUseNativeDialog | DontConfirmOverwrite;
+        // Only the toolkit's own dialog gives the typed text.
+        Options options = DontUseNativeDialog;
         if (mode == Directory)
             options |= ShowDirsOnly;
         setOptions(options);
+        // The toolkit selects in the list what a typed text names, and then takes the selection
+        // for the text; a click in the list afterwards is the user's choice, and then the
+        // selection, not the text, is what counts.
+        if (QLineEdit* name = nameBox())
+            connect(name, &QLineEdit::textChanged, this, [this] { selectedByText = listed(); });
     }
 
-    QString chosen; // the file or folder, once accepted
+    QString chosen; // the file or folder, once accepted here rather than by the toolkit
 
     void accept() override {
-        const QString file = db::followLinks(pathTyped());
-        if (file.isEmpty())
+        const QString file = typedFileTheToolkitMisreads();
+        if (file.isEmpty()) {
+            QFileDialog::accept();
             return;
+        }
         const QFileInfo info(file);
         if (fileMode() == Directory) {
             if (info.isDir())
@@ -106,10 +121,10 @@ public:
                      file);
             return;
         }
-        if (info.isDir()) { // a folder typed or chosen: the dialog goes into it
+        if (info.isDir()) { // the dialog goes into the folder
             setDirectory(file);
-            if (QLineEdit* name = nameBox())
-                name->clear();
+            if (fileMode() == ExistingFile)
+                nameBox()->clear();
             return;
         }
         if (!info.exists()) {
@@ -156,20 +171,40 @@ private:
 
     QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
-    // What the file name box holds, from the folder shown where it is relative; the toolkit's
-    // choice when the box is empty (a folder picked in the list) or holds several quoted names.
-    QString pathTyped() const {
-        const QLineEdit* name = nameBox();
-        const QString typed = name ? name->text() : QString();
-        if (typed.isEmpty() || typed.contains(u'"'))
-            return selectedFiles().value(0);
-        if (QDir::isAbsolutePath(typed))
-            return typed;
-        const QString here = directory().absolutePath() + u'/' + typed;
-        if (typed.startsWith(u'~') && !QFileInfo::exists(here))
-            return expandTilde(typed);
-        return here;
+    // The files and folders selected in the list the dialog shows.
+    QStringList listed() const {
+        QStringList paths;
+        const auto* view = findChild<const QAbstractItemView*>(QStringLiteral("listView"));
+        if (!view || !view->selectionModel())
+            return paths;
+        for (const QModelIndex& row : view->selectionModel()->selectedRows())
+            paths << row.data(QFileSystemModel::FilePathRole).toString();
+        return paths;
     }
+
+    // The file the name box names for the system, where the toolkit would take another one for
+    // it; "" where the toolkit reads the box, or the list, as the user means it.
+    QString typedFileTheToolkitMisreads() const {
+        const QString typed = nameBox() ? nameBox()->text() : QString();
+        const QStringList selected = listed();
+        if (typed.isEmpty() || typed == QStringLiteral("..") ||
+            (!selected.isEmpty() && selected != selectedByText))
+            return QString();
+        // From the folder shown where it is relative, "~" read as the toolkit reads it.
+        const QString here = directory().absolutePath() + u'/';
+        QString path = QFileInfo::exists(here + typed) ? typed : expandTilde(typed);
+        if (QDir::isRelativePath(path))
+            path = here + path;
+        const bool quoted = typed.contains(u'"');
+        if (!hasDotDot(path))
+            return quoted ? path : QString();
+        const QString file = db::followLinks(path);
+        if (!quoted && file == db::followLinks(QDir::cleanPath(path)))
+            return QString(); // the text, cleaned, names the system's file
+        return file;
+    }
+
+    QStringList selectedByText; // what the toolkit selected in the list for the box's text
 };
 
 // Runs the dialog; "" when it is cancelled. The parent may close while the dialog waits: the
@@ -178,7 +213,9 @@ QString run(QWidget* parent, const QString& title, QFileDialog::FileMode mode,
             const QString& filter = {}) {
     QPointer<PathDialog> dialog = new PathDialog(parent, title, mode, filter);
     const bool accepted = dialog->exec() == QDialog::Accepted;
-    const QString chosen = dialog && accepted ? dialog->chosen : QString();
+    QString chosen;
+    if (dialog && accepted)
+        chosen = dialog->chosen.isEmpty() ? dialog->selectedFiles().value(0) : dialog->chosen;
     delete dialog;
     return chosen;
 }

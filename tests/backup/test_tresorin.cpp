@@ -174,6 +174,8 @@ private slots:
     void restoreFromTheDataFileItself();
     void restoreReadsTheFileTheTypedPathNames();
     void restoreOfANewerFormatIsRefused();
+    void realDialogGivesWhatTheUserChose_data();
+    void realDialogGivesWhatTheUserChose();
     void copiesThroughALink_data();
     void copiesThroughALink();
     void copiesUnderFaults_data();
@@ -585,6 +587,69 @@ void TresorinTest::restoreReadsTheFileTheTypedPathNames() {
     QVERIFY(usuario.perguntas.isEmpty());
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].text, kPerguntaRestauracao);
+}
+
+void TresorinTest::realDialogGivesWhatTheUserChose_data() {
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QStringList>("passos");    // at the dialog, which shows <p>/backups
+    QTest::addColumn<QString>("copia");         // under <p>: the backup made; "" = none
+    QTest::addColumn<int>("notasNoBanco");      // the data file's notes afterwards
+    QTest::addColumn<QStringList>("mensagens"); // the program's messages
+    // The user clicks the old backup, changes their mind and clicks a folder: "Abrir" goes into
+    // the folder, and the user leaves. The data file keeps its rows.
+    QTest::newRow("restore: backup clicked, then a folder")
+        << u"cmdrestaurar"_s << QStringList{u"clicar:velho.mdb"_s, u"clicar:novos"_s, u"botao"_s}
+        << u""_s << 5 << QStringList();
+    QTest::newRow("backup: a name beginning with ~")
+        << u"cmdbackup"_s << QStringList{u"digitar:~copia.mdb"_s, u"enter"_s}
+        << u"backups/~copia.mdb"_s << 5 << QStringList{kPerguntaBackup};
+    QTest::newRow("backup: a name with a double quote")
+        << u"cmdbackup"_s << QStringList{u"digitar:meu \"bk\".mdb"_s, u"enter"_s}
+        << u"backups/meu \"bk\".mdb"_s << 5 << QStringList{kPerguntaBackup};
+}
+
+// What the user chose at the real dialog is what is copied: no other file of the folders
+// shown, nor of the folder the program started in, is written or read.
+void TresorinTest::realDialogGivesWhatTheUserChose() {
+    QFETCH(QString, botao);
+    QFETCH(QStringList, passos);
+    QFETCH(QString, copia);
+    QFETCH(int, notasNoBanco);
+    QFETCH(QStringList, mensagens);
+    TestEnvironment env;
+    platform::install(static_cast<platform::FileDialog*>(nullptr)); // the real dialog
+    QVERIFY(insertNotes(env.dataFile(), 5));
+    const QString p = QFileInfo(env.scratch(u""_s)).canonicalFilePath();
+    QVERIFY(QDir(p).mkpath(u"backups/novos"_s));
+    QVERIFY(QDir(p).mkpath(u"inicio"_s));
+    const QString velho = p + u"/backups/velho.mdb"_s;
+    banco(velho, 2);
+    const QByteArray velhoAntes = conteudo(velho);
+    const QString pastaAntes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(p + u"/inicio"_s));
+    auto* w = kit::showForm<frmprincipal>();
+    env.messages.answers = {MsgAnswer::No};
+    UsuarioDialogo usuario(QStringList{u"pasta:"_s + p + u"/backups"_s} + passos, QMessageBox::Yes);
+    clicar(w, botao.toLatin1().constData());
+    QDir::setCurrent(pastaAntes);
+
+    VERIFICAR_BANCO(env.dataFile(), notasNoBanco);
+    QCOMPARE(conteudo(velho), velhoAntes);
+    QStringList feitos = arquivosDe(p + u"/backups"_s);
+    QStringList esperados{u"novos"_s, u"velho.mdb"_s};
+    if (!copia.isEmpty()) {
+        VERIFICAR_BANCO(p + u"/"_s + copia, 5);
+        esperados << QFileInfo(copia).fileName();
+    }
+    feitos.sort();
+    esperados.sort();
+    QCOMPARE(feitos, esperados);
+    QCOMPARE(arquivosDe(p + u"/backups/novos"_s), QStringList());
+    QCOMPARE(arquivosDe(p + u"/inicio"_s), QStringList());
+    QStringList vistas;
+    for (const auto& m : env.messages.shown)
+        vistas << m.text;
+    QCOMPARE(vistas, mensagens);
 }
 
 // The programs refuse a file of a format newer than they know: restoring one would leave

@@ -35,10 +35,8 @@ private slots:
     void messageShowsLongTextsCutInTheMiddle();
     void realBoxGivesTheAnswer_data();
     void realBoxGivesTheAnswer();
-    void saveGivesTheFileTheTypedPathNames_data();
-    void saveGivesTheFileTheTypedPathNames();
-    void openGivesTheFileTheTypedPathNames_data();
-    void openGivesTheFileTheTypedPathNames();
+    void fileDialogsActAsTheToolkitsOwn_data();
+    void fileDialogsActAsTheToolkitsOwn();
 };
 
 namespace {
@@ -169,121 +167,230 @@ bool criar(const QString& caminho) {
 
 } // namespace
 
-void DialogsTest::saveGivesTheFileTheTypedPathNames_data() {
-    QTest::addColumn<QStringList>("entradas"); // "<p>" is the test's folder
-    QTest::addColumn<bool>("existe");          // rede/bk/copia.mdb is there
+namespace {
+
+enum class Modo { Salvar, Abrir, Pasta };
+
+// What a user met at a file dialog: the file or folder it handed back ("" when none), the
+// messages it showed, and the folder it showed when the user had done all the steps and it
+// was still open ("" when it had closed).
+struct Desfecho {
+    QString devolvido;
+    QStringList mensagens;
+    QString pastaFinal;
+};
+
+// The user's steps at the dialog of the mode, which opens showing `inicio`: the project's
+// dialog, or the toolkit's own one as its static functions run it.
+Desfecho usar(Modo modo, bool doToolkit, const QString& inicio, const QStringList& passos,
+              QMessageBox::StandardButton resposta) {
+    testing_support::UsuarioDialogo usuario(QStringList{u"pasta:"_s + inicio} + passos, resposta);
+    const QString titulo = u"Backup"_s;
+    const QString filtro = u"Arquivos de banco de dados(*.mdb)|*.mdb"_s;
+    Desfecho d;
+    if (!doToolkit) {
+        d.devolvido = modo == Modo::Salvar  ? platform::fileDialog().saveFile(titulo, filtro)
+                      : modo == Modo::Abrir ? platform::fileDialog().openFile(titulo, filtro)
+                                            : platform::fileDialog().folder(titulo);
+    } else {
+        QFileDialog dialogo(nullptr, titulo, QString(),
+                            modo == Modo::Pasta ? QString()
+                                                : u"Arquivos de banco de dados(*.mdb) (*.mdb)"_s);
+        dialogo.setAcceptMode(modo == Modo::Salvar ? QFileDialog::AcceptSave
+                                                   : QFileDialog::AcceptOpen);
+        dialogo.setFileMode(modo == Modo::Salvar  ? QFileDialog::AnyFile
+                            : modo == Modo::Abrir ? QFileDialog::ExistingFile
+                                                  : QFileDialog::Directory);
+        QFileDialog::Options opcoes = QFileDialog::DontUseNativeDialog;
+        if (modo == Modo::Pasta)
+            opcoes |= QFileDialog::ShowDirsOnly;
+        dialogo.setOptions(opcoes);
+        if (dialogo.exec() == QDialog::Accepted)
+            d.devolvido = dialogo.selectedFiles().value(0);
+    }
+    d.mensagens = usuario.perguntas;
+    d.pastaFinal = usuario.pastaFinal;
+    return d;
+}
+
+} // namespace
+
+void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
+    QTest::addColumn<Modo>("modo");
+    QTest::addColumn<QStringList>("passos"); // "<p>" is the test's folder
+    QTest::addColumn<bool>("naRede");        // rede/bk/copia.mdb is there
     QTest::addColumn<QMessageBox::StandardButton>("resposta");
-    QTest::addColumn<QString>("perguntado"); // the file the question names; "" = no question
-    QTest::addColumn<QString>("devolvido");  // "" = cancelled
-    const QString rede = u"rede/bk/copia.mdb"_s;
+    QTest::addColumn<QString>("devolvido");     // under <p>; "" = none
+    QTest::addColumn<QStringList>("mensagens"); // "<p>" is the test's folder
+    QTest::addColumn<QString>("pastaFinal");    // under <p>; "" = the dialog closed
+    QTest::addColumn<bool>("comoToolkit");      // the toolkit's own dialog does the same
     const auto sim = QMessageBox::Yes;
     const auto nao = QMessageBox::No;
-    QTest::newRow("link and .., new file")
-        << QStringList{u"<p>/atalho/../bk/copia.mdb"_s} << false << sim << u""_s << rede;
-    QTest::newRow("link and .., file there, Sim")
-        << QStringList{u"<p>/atalho/../bk/copia.mdb"_s} << true << sim << rede << rede;
-    QTest::newRow("link and .., file there, Não")
-        << QStringList{u"<p>/atalho/../bk/copia.mdb"_s} << true << nao << rede << u""_s;
-    QTest::newRow("typed in the folder entered")
-        << QStringList{u"<p>"_s, u"atalho/../bk/copia.mdb"_s} << false << sim << u""_s << rede;
-    QTest::newRow("folder entered through link and ..")
-        << QStringList{u"<p>/atalho/.."_s, u"bk/copia.mdb"_s} << false << sim << u""_s << rede;
-    QTest::newRow("home folder, link and ..")
-        << QStringList{u"~/atalho/../bk/copia.mdb"_s} << true << sim << rede << rede;
-    QTest::newRow("the user's file itself") << QStringList{u"<p>/bk/copia.mdb"_s} << false << sim
-                                            << u"bk/copia.mdb"_s << u"bk/copia.mdb"_s;
-}
-
-// "atalho" leads to rede/sub, so "atalho/../bk" is rede/bk for the system, while the text,
-// cleaned as text, reads bk, where another file of the user's lies. The dialog asks about, and
-// hands back, the file the system opens for the typed path; the user's other file is never
-// named.
-void DialogsTest::saveGivesTheFileTheTypedPathNames() {
-    QFETCH(QStringList, entradas);
-    QFETCH(bool, existe);
-    QFETCH(QMessageBox::StandardButton, resposta);
-    QFETCH(QString, perguntado);
-    QFETCH(QString, devolvido);
-    QTemporaryDir raiz;
-    QVERIFY(raiz.isValid());
-    const QString p = QFileInfo(raiz.path()).canonicalFilePath();
-    QVERIFY(testing_support::montarAtalho(p));
-    QVERIFY(criar(p + u"/bk/copia.mdb"_s));
-    if (existe)
-        QVERIFY(criar(p + u"/rede/bk/copia.mdb"_s));
-    const QByteArray casaAntes = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(p));
-    for (QString& e : entradas)
-        e.replace(u"<p>"_s, p);
-
-    testing_support::UsuarioSalvar usuario(entradas, resposta);
-    const QString dado = platform::fileDialog().saveFile(
-        u"Salvar"_s, u"Arquivos de banco de dados(*.mdb)|*.mdb"_s, nullptr);
-    qputenv("HOME", casaAntes);
-
-    QCOMPARE(usuario.digitadas, entradas);
-    const QStringList perguntas =
-        perguntado.isEmpty()
-            ? QStringList()
-            : QStringList{p + u"/"_s + perguntado + u" já existe.\nDeseja substituí-la?"_s};
-    QCOMPARE(usuario.perguntas, perguntas);
-    QCOMPARE(dado, devolvido.isEmpty() ? QString() : p + u"/"_s + devolvido);
-}
-
-void DialogsTest::openGivesTheFileTheTypedPathNames_data() {
-    QTest::addColumn<bool>("pasta");            // the folder dialog; else the open dialog
-    QTest::addColumn<QString>("entrada");       // "<p>" is the test's folder
-    QTest::addColumn<bool>("existe");           // rede/bk/copia.mdb is there
-    QTest::addColumn<QString>("naoEncontrado"); // the message shown; "" = none
-    QTest::addColumn<QString>("devolvido");     // "" = cancelled
+    const auto s = Modo::Salvar;
+    const auto a = Modo::Abrir;
+    const auto f = Modo::Pasta;
+    const QStringList nada;
+    const QStringList velhoExiste{u"velho.mdb já existe.\nDeseja substituí-la?"_s};
     const QString rede = u"rede/bk/copia.mdb"_s;
-    QTest::newRow("open, link and ..")
-        << false << u"<p>/atalho/../bk/copia.mdb"_s << true << u""_s << rede;
-    QTest::newRow("open, link and .., no file there")
-        << false << u"<p>/atalho/../bk/copia.mdb"_s << false
-        << u"<p>/rede/bk/copia.mdb\nArquivo não encontrado.\nVerifique se foi indicado um nome "
-           "correto para o arquivo."_s
-        << u""_s;
-    QTest::newRow("folder, link and ..")
-        << true << u"<p>/atalho/.."_s << false << u""_s << u"rede"_s;
-    QTest::newRow("folder, link and .., no folder there")
-        << true << u"<p>/atalho/../bk/nada"_s << false
-        << u"<p>/rede/bk/nada\nPasta não encontrada.\nVerifique se foi indicado um nome correto "
-           "para a pasta."_s
-        << u""_s;
+    const QString linkPonto = u"<p>/atalho/../bk/copia.mdb"_s;
+    auto digitar = [](const QString& texto) {
+        return QStringList{u"digitar:"_s + texto, u"enter"_s};
+    };
+
+    // Clicks in the list.
+    QTest::newRow("save: file clicked, button")
+        << s << QStringList{u"clicar:velho.mdb"_s, u"botao"_s} << false << sim
+        << u"backups/velho.mdb"_s << velhoExiste << u""_s << true;
+    QTest::newRow("save: file clicked, folder clicked, button")
+        << s << QStringList{u"clicar:velho.mdb"_s, u"clicar:novos"_s, u"botao"_s} << false << sim
+        << u""_s << nada << u"backups/novos"_s << true;
+    QTest::newRow("save: file clicked, folder clicked, button, button")
+        << s << QStringList{u"clicar:velho.mdb"_s, u"clicar:novos"_s, u"botao"_s, u"botao"_s}
+        << false << sim << u"backups/novos/velho.mdb"_s << nada << u""_s << true;
+    QTest::newRow("open: file clicked, folder clicked, button")
+        << a << QStringList{u"clicar:velho.mdb"_s, u"clicar:novos"_s, u"botao"_s} << false << sim
+        << u""_s << nada << u"backups/novos"_s << true;
+    QTest::newRow("open: file clicked, button")
+        << a << QStringList{u"clicar:velho.mdb"_s, u"botao"_s} << false << sim
+        << u"backups/velho.mdb"_s << nada << u""_s << true;
+    QTest::newRow("open: folder double-clicked")
+        << a << QStringList{u"duplo:novos"_s} << false << sim << u""_s << nada << u"backups/novos"_s
+        << true;
+    QTest::newRow("folder: folder double-clicked")
+        << f << QStringList{u"duplo:novos"_s} << false << sim << u""_s << nada << u"backups/novos"_s
+        << true;
+    QTest::newRow("folder: folder clicked, button")
+        << f << QStringList{u"clicar:novos"_s, u"botao"_s} << false << sim << u"backups/novos"_s
+        << nada << u""_s << true;
+    QTest::newRow("open: file double-clicked")
+        << a << QStringList{u"duplo:velho.mdb"_s} << false << sim << u"backups/velho.mdb"_s << nada
+        << u""_s << true;
+    QTest::newRow("save: file double-clicked, Sim")
+        << s << QStringList{u"duplo:velho.mdb"_s} << false << sim << u"backups/velho.mdb"_s
+        << velhoExiste << u""_s << true;
+
+    // Names typed.
+    QTest::newRow("save: name without a suffix")
+        << s << digitar(u"copia"_s) << false << sim << u"backups/copia"_s << nada << u""_s << true;
+    QTest::newRow("save: name beginning with ~")
+        << s << digitar(u"~copia.mdb"_s) << false << sim << u"backups/~copia.mdb"_s << nada << u""_s
+        << true;
+    QTest::newRow("save: ~/ is the home folder")
+        << s << digitar(u"~/x.mdb"_s) << false << sim << u"x.mdb"_s << nada << u""_s << true;
+    QTest::newRow("folder: .. alone goes up")
+        << f << digitar(u".."_s) << false << sim << u""_s << nada << u"."_s << true;
+    QTest::newRow("save: folder path and Enter")
+        << s << digitar(u"<p>/bk"_s) << false << sim << u""_s << nada << u"bk"_s << true;
+    QTest::newRow("open: folder path and Enter")
+        << a << digitar(u"<p>/bk"_s) << false << sim << u""_s << nada << u"bk"_s << true;
+    QTest::newRow("folder: folder path and Enter")
+        << f << digitar(u"<p>/bk"_s) << false << sim << u"bk"_s << nada << u""_s << true;
+    QTest::newRow("save: existing name, Não") << s << digitar(u"velho.mdb"_s) << false << nao
+                                              << u""_s << velhoExiste << u"backups"_s << true;
+    QTest::newRow("save: existing name, Sim")
+        << s << digitar(u"velho.mdb"_s) << false << sim << u"backups/velho.mdb"_s << velhoExiste
+        << u""_s << true;
+    QTest::newRow("save: the user's file through its own path")
+        << s << digitar(u"<p>/bk/copia.mdb"_s) << false << sim << u"bk/copia.mdb"_s
+        << QStringList{u"copia.mdb já existe.\nDeseja substituí-la?"_s} << u""_s << true;
+    QTest::newRow("save: Cancelar") << s << QStringList{u"digitar:novo.mdb"_s, u"cancelar"_s}
+                                    << false << sim << u""_s << nada << u""_s << true;
+    QTest::newRow("open: Esc") << a << QStringList{u"clicar:velho.mdb"_s, u"esc"_s} << false << sim
+                               << u""_s << nada << u""_s << true;
+
+    // A double quote is part of the name: the toolkit would read `meu "bk".mdb` as the list
+    // of one quoted name, bk.
+    QTest::newRow("save: name with a double quote")
+        << s << digitar(u"<p>/bk/meu \"bk\".mdb"_s) << false << sim << u"bk/meu \"bk\".mdb"_s
+        << nada << u""_s << false;
+
+    // ".." after a folder link: the system's file, not the one the text reads when cleaned.
+    QTest::newRow("save: link and .., new file")
+        << s << digitar(linkPonto) << false << sim << rede << nada << u""_s << false;
+    QTest::newRow("save: link and .., file there, Sim")
+        << s << digitar(linkPonto) << true << sim << rede
+        << QStringList{u"<p>/rede/bk/copia.mdb já existe.\nDeseja substituí-la?"_s} << u""_s
+        << false;
+    QTest::newRow("save: link and .., file there, Não")
+        << s << digitar(linkPonto) << true << nao << u""_s
+        << QStringList{u"<p>/rede/bk/copia.mdb já existe.\nDeseja substituí-la?"_s} << u"backups"_s
+        << false;
+    QTest::newRow("save: typed in the folder entered")
+        << s << digitar(u"<p>"_s) + digitar(u"atalho/../bk/copia.mdb"_s) << false << sim << rede
+        << nada << u""_s << false;
+    QTest::newRow("save: folder entered through link and ..")
+        << s << digitar(u"<p>/atalho/.."_s) + digitar(u"bk/copia.mdb"_s) << false << sim << rede
+        << nada << u""_s << false;
+    QTest::newRow("save: home folder, link and ..")
+        << s << digitar(u"~/atalho/../bk/copia.mdb"_s) << true << sim << rede
+        << QStringList{u"<p>/rede/bk/copia.mdb já existe.\nDeseja substituí-la?"_s} << u""_s
+        << false;
+    QTest::newRow("open: link and ..")
+        << a << digitar(linkPonto) << true << sim << rede << nada << u""_s << false;
+    QTest::newRow("open: link and .., no file there")
+        << a << digitar(linkPonto) << false << sim << u""_s
+        << QStringList{u"<p>/rede/bk/copia.mdb\nArquivo não encontrado.\nVerifique se foi "
+                       "indicado um nome correto para o arquivo."_s}
+        << u"backups"_s << false;
+    QTest::newRow("folder: link and ..")
+        << f << digitar(u"<p>/atalho/.."_s) << false << sim << u"rede"_s << nada << u""_s << false;
+    QTest::newRow("folder: link and .., no folder there")
+        << f << digitar(u"<p>/atalho/../bk/nada"_s) << false << sim << u""_s
+        << QStringList{u"<p>/rede/bk/nada\nPasta não encontrada.\nVerifique se foi indicado um "
+                       "nome correto para a pasta."_s}
+        << u"backups"_s << false;
 }
 
-// As for the save dialog: "atalho/../bk" is rede/bk for the system, while the text, cleaned as
-// text, reads bk, where the user's other file (and an empty folder "nada") lie. The open and
-// folder dialogs hand back what the system finds for the typed path, and stay open when it
-// finds nothing there, whatever lies where the text seems to point.
-void DialogsTest::openGivesTheFileTheTypedPathNames() {
-    QFETCH(bool, pasta);
-    QFETCH(QString, entrada);
-    QFETCH(bool, existe);
-    QFETCH(QString, naoEncontrado);
+// The same clicks and keys at the project's dialogs and at the toolkit's own: both hand back
+// the same file or folder, ask the same questions and end in the same folder, but for a typed
+// path with ".." after a folder link, where the project's dialog takes the file the system
+// opens ("atalho" leads to rede/sub, so "atalho/../bk" is rede/bk, while the text, cleaned as
+// text, reads bk, where the user's other file and an empty folder "nada" lie), and for a name
+// with a double quote, which is that one name.
+void DialogsTest::fileDialogsActAsTheToolkitsOwn() {
+    QFETCH(Modo, modo);
+    QFETCH(QStringList, passos);
+    QFETCH(bool, naRede);
+    QFETCH(QMessageBox::StandardButton, resposta);
     QFETCH(QString, devolvido);
+    QFETCH(QStringList, mensagens);
+    QFETCH(QString, pastaFinal);
+    QFETCH(bool, comoToolkit);
     QTemporaryDir raiz;
     QVERIFY(raiz.isValid());
     const QString p = QFileInfo(raiz.path()).canonicalFilePath();
     QVERIFY(testing_support::montarAtalho(p));
     QVERIFY(criar(p + u"/bk/copia.mdb"_s));
     QVERIFY(QDir(p).mkpath(u"bk/nada"_s));
-    if (existe)
+    QVERIFY(QDir(p).mkpath(u"backups/novos"_s));
+    QVERIFY(criar(p + u"/backups/velho.mdb"_s));
+    if (naRede)
         QVERIFY(criar(p + u"/rede/bk/copia.mdb"_s));
-    entrada.replace(u"<p>"_s, p);
+    for (QString& passo : passos)
+        passo.replace(u"<p>"_s, p);
+    for (QString& m : mensagens)
+        m.replace(u"<p>"_s, p);
+    // A relative name is never read from the folder the program started in.
+    const QString casaAntes = QString::fromLocal8Bit(qgetenv("HOME"));
+    const QString pastaAntes = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(p));
+    QVERIFY(QDir::setCurrent(p + u"/rede"_s));
+    const auto emP = [&](const QString& r) {
+        return r.isEmpty() ? r : QDir::cleanPath(p + u"/"_s + r);
+    };
 
-    testing_support::UsuarioSalvar usuario({entrada}, QMessageBox::Ok);
-    const QString dado =
-        pasta ? platform::fileDialog().folder(u"Selecione a pasta"_s, nullptr)
-              : platform::fileDialog().openFile(
-                    u"Abrir"_s, u"Arquivos de banco de dados(*.mdb)|*.mdb"_s, nullptr);
+    const QString inicio = p + u"/backups"_s;
+    const Desfecho nosso = usar(modo, false, inicio, passos, resposta);
+    const Desfecho doToolkit = comoToolkit ? usar(modo, true, inicio, passos, resposta) : nosso;
+    qputenv("HOME", QFile::encodeName(casaAntes));
+    QDir::setCurrent(pastaAntes);
 
-    QCOMPARE(usuario.digitadas, QStringList{entrada});
-    QCOMPARE(usuario.perguntas, naoEncontrado.isEmpty()
-                                    ? QStringList()
-                                    : QStringList{naoEncontrado.replace(u"<p>"_s, p)});
-    QCOMPARE(dado, devolvido.isEmpty() ? QString() : p + u"/"_s + devolvido);
+    QCOMPARE(nosso.devolvido, emP(devolvido));
+    QCOMPARE(nosso.mensagens, mensagens);
+    QCOMPARE(nosso.pastaFinal, emP(pastaFinal));
+    QCOMPARE(doToolkit.devolvido, nosso.devolvido);
+    QCOMPARE(doToolkit.mensagens, nosso.mensagens);
+    QCOMPARE(doToolkit.pastaFinal, nosso.pastaFinal);
 }
 
 PANDORIM_TEST_MAIN(DialogsTest)

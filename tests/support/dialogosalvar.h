@@ -1,17 +1,23 @@
 #pragma once
-// A user at the real file dialog (to save, to open, or to choose a folder): types each entry
-// into its file name box and presses Enter, answers every question the dialog asks with the
-// same button (a message with one button, with that one), and closes the dialog with Esc once
-// there is nothing left to type. The messages it met are kept, as the box showed them.
+// A user at the real file dialog (to save, to open, or to choose a folder), acting step by
+// step with real keys and clicks: types into the file name box, presses Enter, clicks or
+// double-clicks a name in the list, presses the dialog's button, Cancel or Esc. Every question
+// the dialog asks gets the same answer (a message with one button, that one). Once the steps
+// are done, a dialog still open is closed with Esc, and the folder it showed then is kept. The
+// messages it met are kept, as the box showed them.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -28,16 +34,20 @@ inline bool montarAtalho(const QString& p) {
     return ::symlink("rede/sub", QFile::encodeName(p + QStringLiteral("/atalho")).constData()) == 0;
 }
 
-class UsuarioSalvar : public QObject {
+class UsuarioDialogo : public QObject {
 public:
-    UsuarioSalvar(QStringList entradas, QMessageBox::StandardButton resposta)
-        : entradas(std::move(entradas)), resposta(resposta) {
-        connect(&espera, &QTimer::timeout, this, &UsuarioSalvar::olhar);
+    // Steps: "pasta:<folder>" (the dialog opens showing that folder), "digitar:<text>",
+    // "enter", "clicar:<name>", "duplo:<name>" (in the list), "botao" (the dialog's own
+    // button: Salvar, Abrir, Escolher), "cancelar", "esc".
+    UsuarioDialogo(QStringList passos, QMessageBox::StandardButton resposta)
+        : passos(std::move(passos)), resposta(resposta) {
+        connect(&espera, &QTimer::timeout, this, &UsuarioDialogo::olhar);
         espera.start(10);
     }
 
     QStringList perguntas;
-    QStringList digitadas; // what went into the file name box, entry by entry
+    QStringList digitadas; // what the file name box held after each typing
+    QString pastaFinal;    // the folder shown when the steps ran out with the dialog open
 
 private:
     void olhar() {
@@ -55,7 +65,7 @@ private:
     }
 
     void agir(QWidget* modal) {
-        if (++passos > 20) { // a dialog that never closes fails the test instead of hanging it
+        if (++contados > 40) { // a dialog that never closes fails the test instead of hanging it
             modal->close();
             return;
         }
@@ -70,20 +80,93 @@ private:
         auto* dialogo = qobject_cast<QFileDialog*>(modal);
         auto* nome =
             dialogo ? dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!nome || entradas.isEmpty()) {
+        if (!nome || passos.isEmpty()) {
+            if (dialogo)
+                pastaFinal = dialogo->directory().absolutePath();
             QTest::keyClick(modal, Qt::Key_Escape);
             return;
         }
-        const QString entrada = entradas.takeFirst();
-        focar(dialogo, nome);
-        QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
-        for (QChar c : entrada) {
+        const QString passo = passos.takeFirst();
+        const qsizetype doisPontos = passo.indexOf(u':');
+        const QString acao = passo.left(doisPontos);
+        const QString valor = doisPontos < 0 ? QString() : passo.mid(doisPontos + 1);
+        if (acao == QStringLiteral("pasta")) {
+            dialogo->setDirectory(valor);
+        } else if (acao == QStringLiteral("digitar")) {
             focar(dialogo, nome);
-            QTest::keyClicks(nome, QString(c));
+            QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+            for (QChar c : valor) {
+                focar(dialogo, nome);
+                QTest::keyClicks(nome, QString(c));
+            }
+            digitadas << nome->text();
+        } else if (acao == QStringLiteral("enter")) {
+            focar(dialogo, nome);
+            agindo = false;
+            QTest::keyClick(nome, Qt::Key_Return);
+        } else if (acao == QStringLiteral("clicar") || acao == QStringLiteral("duplo")) {
+            clicarNaLista(dialogo, valor, acao == QStringLiteral("duplo"));
+        } else if (acao == QStringLiteral("botao") || acao == QStringLiteral("cancelar")) {
+            auto* caixa = dialogo->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QPushButton* botao =
+                caixa ? caixa->button(acao == QStringLiteral("botao") ? QDialogButtonBox::Open
+                                                                      : QDialogButtonBox::Cancel)
+                      : nullptr;
+            if (caixa && !botao) // the save dialog's button
+                botao = caixa->button(QDialogButtonBox::Save);
+            if (!botao) {
+                qWarning("no such button: %s", qPrintable(passo));
+                return;
+            }
+            agindo = false;
+            QTest::mouseClick(botao, Qt::LeftButton);
+        } else if (acao == QStringLiteral("esc")) {
+            agindo = false;
+            QTest::keyClick(modal, Qt::Key_Escape);
+        } else {
+            qWarning("unknown step: %s", qPrintable(passo));
         }
-        digitadas << nome->text();
-        agindo = false;
-        QTest::keyClick(nome, Qt::Key_Return);
+    }
+
+    // A click (or a double click) on the name in the list the dialog shows, once the list
+    // holds it: the dialog reads its folder in the background.
+    void clicarNaLista(QFileDialog* dialogo, const QString& nome, bool duplo) {
+        QAbstractItemView* lista = nullptr;
+        for (const char* nomeLista : {"listView", "treeView"}) {
+            auto* v = dialogo->findChild<QAbstractItemView*>(QString::fromLatin1(nomeLista));
+            if (v && v->isVisible())
+                lista = v;
+        }
+        if (!lista) {
+            qWarning("the file dialog shows no list");
+            return;
+        }
+        QModelIndex item;
+        QElapsedTimer tempo;
+        tempo.start();
+        while (!item.isValid() && tempo.elapsed() < 5000) {
+            const QModelIndex raiz = lista->rootIndex();
+            for (int linha = 0; linha < lista->model()->rowCount(raiz); ++linha) {
+                const QModelIndex i = lista->model()->index(linha, 0, raiz);
+                if (i.data().toString() == nome)
+                    item = i;
+            }
+            if (!item.isValid())
+                QTest::qWait(10);
+        }
+        if (!item.isValid()) {
+            qWarning("the list shows no %s", qPrintable(nome));
+            return;
+        }
+        lista->scrollTo(item);
+        const QPoint ponto = lista->visualRect(item).center();
+        // A double click is a click, then the second press that the system reports as double.
+        agindo = false; // a double click on a file may bring a question
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, ponto);
+        if (duplo) {
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, ponto);
+            QTest::mouseRelease(lista->viewport(), Qt::LeftButton, {}, ponto);
+        }
     }
 
     // The completer's list, shown while a path is typed, takes the activation on the offscreen
@@ -98,11 +181,26 @@ private:
         nome->setFocus();
     }
 
-    QStringList entradas;
+    QStringList passos;
     QMessageBox::StandardButton resposta;
     QTimer espera;
     bool agindo = false;
-    int passos = 0;
+    int contados = 0;
+};
+
+// The user who types each entry into the file name box and presses Enter.
+class UsuarioSalvar : public UsuarioDialogo {
+public:
+    UsuarioSalvar(const QStringList& entradas, QMessageBox::StandardButton resposta)
+        : UsuarioDialogo(passosDe(entradas), resposta) {}
+
+private:
+    static QStringList passosDe(const QStringList& entradas) {
+        QStringList passos;
+        for (const QString& e : entradas)
+            passos << QStringLiteral("digitar:") + e << QStringLiteral("enter");
+        return passos;
+    }
 };
 
 } // namespace testing_support
