@@ -349,8 +349,12 @@ void RecordListTest::multiLineCellShowsTheSameOnEveryRow_data() {
     QTest::newRow("três linhas") << u"linha um\nlinha dois\nlinha três"_s << u"linha um…"_s;
     QTest::newRow("separador de linha") << u"linha um\u2028linha dois"_s << u"linha um…"_s;
     QTest::newRow("quebra no início") << u"\nlinha dois"_s << u"…"_s;
-    // The carriage return stays in the line, unseen.
-    QTest::newRow("CR LF") << u"linha um\r\nlinha dois"_s << u"linha um\r…"_s;
+    // Every other kind of line break shows the same as a line feed.
+    QTest::newRow("CR LF") << u"linha um\r\nlinha dois"_s << u"linha um…"_s;
+    QTest::newRow("CR sozinho") << u"linha um\rlinha dois"_s << u"linha um…"_s;
+    QTest::newRow("separador de parágrafo") << u"linha um\u2029linha dois"_s << u"linha um…"_s;
+    QTest::newRow("próxima linha (U+0085)") << u"linha um\u0085linha dois"_s << u"linha um…"_s;
+    QTest::newRow("CR no início") << u"\rlinha dois\rlinha três"_s << u"…"_s;
 }
 
 // A comment of several lines in a list: an unselected row shows it as the selected row beside

@@ -20,11 +20,29 @@ namespace kit {
 
 namespace {
 
-// Where the style's item painting starts a new line: a line feed (which the item delegate turns
-// into a line separator) or a line separator.
+// A line break of any kind a stored text may hold: a line feed, a carriage return (alone or
+// before a line feed), a next line (U+0085), a line or a paragraph separator.
 bool hasLineBreak(QStringView text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c == u'\n' || c == QChar::LineSeparator; });
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\n' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
+    });
+}
+
+// The style's item painting starts a new line only at a line separator, which the item delegate
+// makes of every line feed; a carriage return, a next line or a paragraph separator it draws
+// within the line, and the lines run together. Each of them becomes a line separator as well,
+// so a cell shows its first line ending in "…" whatever breaks its lines (a carriage return
+// and line feed become two separators: the first line is the same).
+void breakLinesAsLineFeeds(QString& text) {
+    const auto other = [](QChar c) {
+        return c == u'\r' || c == QChar(0x85) || c == QChar::ParagraphSeparator;
+    };
+    const auto first = std::find_if(text.cbegin(), text.cend(), other);
+    for (qsizetype i = first - text.cbegin(); i < text.size(); ++i) {
+        if (other(text.at(i)))
+            text[i] = QChar::LineSeparator;
+    }
 }
 
 // Paints a cell with no more of its text than the cell can show: every visible character is
@@ -90,6 +108,7 @@ protected:
         const int width = option->rect.width();
         if (width > 0 && option->text.size() > width + 1)
             option->text = shownText(option->text, width + 1);
+        breakLinesAsLineFeeds(option->text);
     }
 };
 
