@@ -1,6 +1,7 @@
 #include "platform/db/upgrade.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/failure.h"
 #include "platform/db/files.h"
 #include "platform/db/schema_sql.h"
 
@@ -134,8 +135,8 @@ bool createNew(const QString& work, const QString& keyText, int version, QString
     const int fd =
         ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        *why = QStringLiteral("não foi possível criar %1: %2")
-                   .arg(work, QString::fromLocal8Bit(std::strerror(errno)));
+        *why =
+            QStringLiteral("não foi possível criar %1: %2").arg(work, describeSystemError(errno));
         return false;
     }
     ::close(fd);
@@ -164,7 +165,7 @@ bool createNew(const QString& work, const QString& keyText, int version, QString
         rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK)
-        *why = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
+        *why = describeFailure(h);
     sqlite3_close_v2(h);
     return rc == SQLITE_OK;
 }
@@ -210,8 +211,7 @@ bool copyRows(Connection& c, QHash<QString, qint64>* counts, QString* why) {
     QStringList oldTables, newTables;
     if (!tableNames(c, QStringLiteral("antigo"), &oldTables) ||
         !tableNames(c, QStringLiteral("main"), &newTables)) {
-        *why =
-            c.lastError().isEmpty() ? QString::fromUtf8(sqlite3_errmsg(c.handle())) : c.lastError();
+        *why = c.lastError().isEmpty() ? describeFailure(c.handle()) : c.lastError();
         return false;
     }
     for (const QString& t : std::as_const(oldTables)) {
