@@ -555,11 +555,15 @@ void DbTest::readingRows() {
     QVERIFY(!rs.hasField(u"naoexiste"_s));
     QVERIFY(rs.hasField(u"Código"_s));
 
-    // An empty result, and a bad query failing the open with SQLite's text.
+    // An empty result, and a bad query failing the open: named in Portuguese by the engine's
+    // code, the engine's text after it.
     QVERIFY(rs.open(c, u"SELECT * FROM senhas"_s));
     QVERIFY(rs.eof());
     QCOMPARE(rs.recordCount(), 0);
     QVERIFY(!rs.open(c, u"SELECT * FROM naoexiste"_s));
+    QVERIFY2(rs.lastError().startsWith(
+                 u"O banco de dados não concluiu a operação (código 1). Para o suporte: "_s),
+             qPrintable(rs.lastError()));
     QVERIFY(rs.lastError().contains(u"naoexiste"_s));
     QVERIFY(!rs.isOpen());
 }

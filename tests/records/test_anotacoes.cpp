@@ -5,6 +5,7 @@
 #include "comum/conexao.h"
 #include "environment.h"
 #include "layouts.h"
+#include "noaccess.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/kit/form.h"
@@ -26,6 +27,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +58,8 @@ private slots:
     void editWritesOnlyTheSelectedNote();
     void editOpenerOnAGoneNote();
     void openersOnAnOpenWindow();
+    void saveIntoAFileThatCannotBeWrittenSaysWhy_data();
+    void saveIntoAFileThatCannotBeWrittenSaysWhy();
 
 private:
     qint64 semear(const QVariant& titulo, const QVariant& texto = QStringLiteral(" "));
@@ -341,6 +346,55 @@ void AnotacoesTest::openersOnAnOpenWindow() {
     QCOMPARE(contar(), 3);
     QCOMPARE(linha(b), (QVariantList{u"Bia"_s, u"b "_s}));
     QCOMPARE(lista(1), (QStringList{u"Ana"_s, u"Bia"_s, u"Bia"_s}));
+}
+
+void AnotacoesTest::saveIntoAFileThatCannotBeWrittenSaysWhy_data() {
+    QTest::addColumn<bool>("travado"); // another program holds the file, or it may only be read
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("arquivo só de leitura")
+        << false
+        << u"O arquivo só pode ser lido: ele, a sua pasta ou o disco não permite gravação. Peça "
+           "permissão de gravação a quem cuida deste computador ou da rede."_s;
+    // The save waits out the engine's busy timeout first.
+    QTest::newRow("travado por outro programa")
+        << true << u"O arquivo está em uso por outro programa. Espere um pouco e tente de novo."_s;
+}
+
+// A save the data file refuses tells the user why, in Portuguese, after the window's own text;
+// the window stays open with what was typed, and the file keeps its rows.
+void AnotacoesTest::saveIntoAFileThatCannotBeWrittenSaysWhy() {
+    QFETCH(bool, travado);
+    QFETCH(QString, motivo);
+    const qint64 antiga = semear(u"Antiga"_s, u"guardada "_s);
+    auto* f = abrirAdicao();
+    QVERIFY(f);
+    QTest::keyClicks(f->txttitulo, u"Compras"_s);
+    QTest::keyClicks(f->txtanotacoes, u"leite e cafe"_s);
+
+    // The program's connection is opened again at the save, on the file as it is then.
+    fecharConexao();
+    std::optional<NoAccess> semEscrita;
+    if (travado) {
+        QVERIFY(banco->begin()); // a write lock, held until rolled back
+    } else {
+        semEscrita.emplace(env->dataFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        if (!semEscrita->applied())
+            QSKIP("não foi possível tirar a permissão de gravação");
+    }
+    salvar(f);
+    semEscrita.reset();
+    if (travado)
+        QVERIFY(banco->rollback());
+
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env->messages.shown[0].text, kErroIncluir + motivo);
+    QCOMPARE(kit::loadedForm<frmcadanotacoes>(), f); // still open, as typed
+    QCOMPARE(f->txttitulo->text(), u"Compras"_s);
+    QCOMPARE(f->txtanotacoes->toPlainText(), u"leite e cafe"_s);
+    QCOMPARE(contar(), 1);
+    QCOMPARE(linha(antiga), (QVariantList{u"Antiga"_s, u"guardada "_s}));
 }
 
 PANDORIM_TEST_MAIN(AnotacoesTest)

@@ -16,7 +16,11 @@
 #include <QFile>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -269,6 +273,8 @@ private slots:
     void version2GainsTheNameIndexInPlace();
     void version1GoesThroughEveryStep();
     void version4ComesBackToVersion3();
+    void version4HeldByAnotherProgramIsUsedAsItIs_data();
+    void version4HeldByAnotherProgramIsUsedAsItIs();
     void twoCopiesAtOnceConvertOnce();
     void conversionKeepsTheFileWhereItLives_data();
     void conversionKeepsTheFileWhereItLives();
@@ -570,6 +576,74 @@ void AtualizacaoTest::version4ComesBackToVersion3() {
     QCOMPARE(abrir(arquivo)->scalar(u"PRAGMA user_version"_s).toInt(), 3);
     QCOMPARE(linhas(conexao, u"compromisso"_s), compromissos);
     QCOMPARE(linhas(conexao, u"agenda"_s), contatos);
+}
+
+void AtualizacaoTest::version4HeldByAnotherProgramIsUsedAsItIs_data() {
+    QTest::addColumn<bool>("gravando"); // the other program's write lock, or a read
+    QTest::newRow("outro programa lendo") << false;
+    QTest::newRow("outro programa com a trava de gravação") << true;
+}
+
+// Another program holds the file marked 4, in a read or with its write lock: the start does not
+// wait for it to bring the file back to 3, which is left for a later start, and uses the file as
+// it is, at 4 with every row. The other program lets go a while after that step began (or as
+// soon as the start is over): a start that waited for it would find the file free by then and
+// bring it back to 3.
+void AtualizacaoTest::version4HeldByAnotherProgramIsUsedAsItIs() {
+    QFETCH(bool, gravando);
+    const QString arquivo = env->dataFile();
+    {
+        db::Connection c;
+        QVERIFY(c.open(arquivo, chaveBanco()));
+        QVERIFY(c.execute(u"INSERT INTO compromisso (Data, hora, titulo) VALUES "
+                          "('2026/12/20', '10:00', 'depois'), (NULL, '', 'sem data')"_s));
+        QVERIFY(c.execute(u"INSERT INTO agenda (nome, nascimento) VALUES ('Ana', '1990/12/05')"_s));
+    }
+    QVERIFY(markWithMonthIndexes(arquivo, chaveBanco()));
+    const QString indicesDosMeses =
+        u"SELECT count(*) FROM sqlite_master WHERE name LIKE '%\\_mes__' ESCAPE '\\'"_s;
+    auto outro = abrir(arquivo);
+    const QList<QVariantList> compromissos = linhas(outro, u"compromisso"_s);
+    const QList<QVariantList> contatos = linhas(outro, u"agenda"_s);
+    QCOMPARE(compromissos.size(), 2);
+    if (gravando) {
+        QVERIFY(outro->begin());
+    } else {
+        QVERIFY(outro->execute(u"BEGIN"_s));
+        QCOMPARE(outro->scalar(u"SELECT count(*) FROM agenda"_s).toInt(), 1);
+    }
+
+    std::mutex m;
+    std::condition_variable fimDoInicio;
+    bool acabou = false;
+    const QByteArray travaDoPasso = QFile::encodeName(arquivo + u".atualizando"_s);
+    std::thread soltar([&] {
+        std::unique_lock<std::mutex> l(m);
+        while (!acabou && ::access(travaDoPasso.constData(), F_OK) != 0)
+            fimDoInicio.wait_for(l, std::chrono::milliseconds(1));
+        fimDoInicio.wait_for(l, std::chrono::seconds(3), [&] { return acabou; });
+        outro->rollback();
+    });
+    abrirConexao();
+    {
+        const std::lock_guard<std::mutex> g(m);
+        acabou = true;
+    }
+    fimDoInicio.notify_all();
+    soltar.join();
+
+    QVERIFY2(env->messages.shown.isEmpty(), qPrintable(env->messages.shown.value(0).text));
+    QVERIFY(conexao && conexao->isOpen());
+    QCOMPARE(conexao->schemaVersion(), 4);
+    QCOMPARE(conexao->scalar(indicesDosMeses).toInt(), 24);
+    QCOMPARE(linhas(conexao, u"compromisso"_s), compromissos);
+    QCOMPARE(linhas(conexao, u"agenda"_s), contatos);
+
+    // Once the other program lets go, the next start brings it back.
+    fecharConexao();
+    abrirConexao();
+    QCOMPARE(conexao->schemaVersion(), db::kSchemaVersion);
+    QCOMPARE(linhas(conexao, u"compromisso"_s), compromissos);
 }
 
 // Two copies of the program meet the same version-1 file at the same moment: one converts it,

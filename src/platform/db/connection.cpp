@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/failure.h"
 #include "platform/db/files.h"
 #include "platform/db/functions.h"
 #include "platform/db/statement.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int kMaxCachedStatements = 64;
 
-QString sqliteMessage(sqlite3* h) {
-    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
-}
-
 } // namespace
 
 Connection::~Connection() {
@@ -34,7 +31,8 @@ bool Connection::fail(const QString& message) {
 }
 
 bool Connection::failSql(const QString& context) {
-    const QString msg = sqliteMessage(handle_);
+    const QString msg = handle_ ? describeFailure(handle_)
+                                : QStringLiteral("A conexão com o banco de dados está fechada.");
     error_ = context.isEmpty() ? msg : context + QStringLiteral(": ") + msg;
     return false;
 }
@@ -48,7 +46,7 @@ int Connection::tryOpen(const QByteArray& file, int flags, const FileKey& key, Q
     sqlite3* h = nullptr;
     int rc = openAsLookedAt(file, flags, key, &h);
     auto failWith = [&](int code) {
-        *message = sqliteMessage(h);
+        *message = describeFailure(h);
         sqlite3_close_v2(h);
         return code == SQLITE_OK ? SQLITE_ERROR : code;
     };
@@ -93,7 +91,7 @@ int Connection::tryOpen(const QByteArray& file, int flags, const FileKey& key, Q
         if (st && rc == SQLITE_ERROR)
             *message = QStringLiteral("não foi possível usar o modo de diário DELETE");
         else
-            *message = sqliteMessage(h);
+            *message = describeFailure(h);
         sqlite3_finalize(st);
         sqlite3_close_v2(h);
         return rc;
@@ -122,7 +120,7 @@ bool Connection::open(const QString& path, const QString& keyText, Threads threa
         if (e == ENOENT || e == ENOTDIR)
             return fail(QStringLiteral("O arquivo do banco de dados não existe: %1").arg(path));
         return fail(QStringLiteral("Não foi possível ler o arquivo do banco de dados: %1 (%2)")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(e))));
+                        .arg(path, describeSystemError(e)));
     }
     if (!S_ISREG(st.st_mode))
         return fail(QStringLiteral("O caminho do banco de dados não é um arquivo: %1").arg(path));

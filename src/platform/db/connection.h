@@ -128,8 +128,9 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const; // rows touched by the last INSERT, UPDATE or DELETE
 
-    // The reason of the last failure, "" after a success. SQLite's own text for failed
-    // statements ("no such table: x"), Portuguese for the layer's own checks.
+    // The reason of the last failure, "" after a success, in Portuguese: the layer's own checks,
+    // or the engine's failure as failure.h describes it (a file that may only be read, in use
+    // by another program...).
     QString lastError() const { return error_; }
 
     sqlite3* handle() const { return handle_; }

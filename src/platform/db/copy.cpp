@@ -1,6 +1,7 @@
 #include "platform/db/copy.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/failure.h"
 #include "platform/db/files.h"
 #include "platform/db/keycache.h"
 
@@ -46,10 +47,6 @@ public:
     sqlite3* h = nullptr;
 };
 
-QString sqliteMessage(sqlite3* h) {
-    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
-}
-
 bool isSpaceError(sqlite3* h, int rc) {
     if ((rc & 0xff) == SQLITE_FULL)
         return true;
@@ -60,8 +57,8 @@ bool isSpaceError(sqlite3* h, int rc) {
 CopyResult failure(const QString& error, bool diskFull = false) {
     CopyResult r;
     r.status = CopyStatus::Failed;
-    r.error =
-        diskFull ? QStringLiteral("não há espaço em disco para a cópia (%1)").arg(error) : error;
+    // A full disk is said plainly: the path is in the message that shows it.
+    r.error = diskFull ? describeFailure(SQLITE_FULL) : error;
     r.diskFull = diskFull;
     return r;
 }
@@ -164,7 +161,7 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
             continue;
         if (rc != SQLITE_OK) {
             *error =
-                QStringLiteral("não foi possível abrir %1: %2").arg(path, sqliteMessage(out.h));
+                QStringLiteral("não foi possível abrir %1: %2").arg(path, describeFailure(out.h));
             out.close();
             return false;
         }
@@ -185,7 +182,7 @@ bool checkOpen(sqlite3* h, QString* error, bool integrity = true) {
         integrity ? firstText(h, "PRAGMA integrity_check", &rc) : QStringLiteral("ok");
     if (rc != SQLITE_OK || result != QLatin1String("ok")) {
         *error = QStringLiteral("o arquivo está danificado (%1)")
-                     .arg(rc != SQLITE_OK ? sqliteMessage(h) : result);
+                     .arg(rc != SQLITE_OK ? describeFailure(h) : result);
         return false;
     }
     if (firstNumber(h, kTablesQuery, &rc) != kTableCount) {
@@ -232,7 +229,7 @@ bool openSource(const QString& path, const QString& keyText, Source& src, QStrin
         return false;
     int rc = sqlite3_exec(src.db.h, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        *error = QStringLiteral("não foi possível ler %1: %2").arg(path, sqliteMessage(src.db.h));
+        *error = QStringLiteral("não foi possível ler %1: %2").arg(path, describeFailure(src.db.h));
         return false;
     }
     // The first read takes the shared lock, waiting out a writer that is committing.
@@ -240,7 +237,7 @@ bool openSource(const QString& path, const QString& keyText, Source& src, QStrin
         return false;
     src.pages = firstNumber(src.db.h, "PRAGMA page_count", &rc);
     if (rc != SQLITE_OK || src.pages <= 0) {
-        *error = QStringLiteral("não foi possível ler %1: %2").arg(path, sqliteMessage(src.db.h));
+        *error = QStringLiteral("não foi possível ler %1: %2").arg(path, describeFailure(src.db.h));
         return false;
     }
     return true;
@@ -253,7 +250,7 @@ QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull, bool* sourceFault
     sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
     if (!b) {
         *diskFull = isSpaceError(dest, sqlite3_errcode(dest));
-        return sqliteMessage(dest);
+        return describeFailure(dest);
     }
     const int step = sqlite3_backup_step(b, -1);
     const int finish = sqlite3_backup_finish(b);
@@ -263,10 +260,8 @@ QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull, bool* sourceFault
     *diskFull = isSpaceError(dest, rc);
     if (sourceFault)
         *sourceFault = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
-    const QString message = sqliteMessage(dest);
-    return message.isEmpty() || message == QLatin1String("not an error")
-               ? QString::fromUtf8(sqlite3_errstr(rc))
-               : message;
+    // The failure is told on the target's connection, or on no connection at all.
+    return sqlite3_errcode(dest) != SQLITE_OK ? describeFailure(dest) : describeFailure(rc);
 }
 
 // Opens a finished copy again with the key and checks it against the source. A data file
@@ -352,7 +347,7 @@ public:
         const QString prefix = info.absolutePath() + QLatin1Char('/') +
                                ownNameBeside(info.fileName(), QLatin1String(kTempMarker));
         auto fail = [&](const QString& text, int e) {
-            *why = text.arg(info.absolutePath(), QString::fromLocal8Bit(std::strerror(e)));
+            *why = text.arg(info.absolutePath(), describeSystemError(e));
             *diskFull = e == ENOSPC || e == EDQUOT;
             return false;
         };
@@ -497,7 +492,7 @@ bool prepareBeside(const QString& target, const QString& keyText, const Source& 
         rc = sqlite3_exec(dest.h, pragma.constData(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK)
-        return discard(failure(sqliteMessage(dest.h), isSpaceError(dest.h, rc)));
+        return discard(failure(describeFailure(dest.h), isSpaceError(dest.h, rc)));
     bool full = false;
     bool damaged = false;
     const QString error = runBackup(dest.h, src.db.h, &full, &damaged);
@@ -539,8 +534,8 @@ CopyResult putInPlace(const QString& temp, const QString& target) {
         0) {
         const int e = errno;
         moveBack();
-        return failure(QStringLiteral("não foi possível gravar %1: %2")
-                           .arg(target, QString::fromLocal8Bit(std::strerror(e))));
+        return failure(
+            QStringLiteral("não foi possível gravar %1: %2").arg(target, describeSystemError(e)));
     }
     syncFolder(old.absolutePath());
     return copied();
@@ -622,7 +617,7 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
     const qint64 version = firstNumber(src.db.h, "PRAGMA user_version", &rc);
     if (rc != SQLITE_OK)
         return invalid(
-            QStringLiteral("não foi possível ler %1: %2").arg(backup, sqliteMessage(src.db.h)));
+            QStringLiteral("não foi possível ler %1: %2").arg(backup, describeFailure(src.db.h)));
     if (version > kNewestKnownVersion) {
         CopyResult r = invalid(QStringLiteral("o arquivo foi gravado por uma versão mais nova do "
                                               "programa (formato %1): %2")

@@ -1,5 +1,6 @@
 #include "platform/db/files.h"
 
+#include "platform/db/failure.h"
 #include "platform/db/keycache.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ int look(const QByteArray& uri, const QByteArray& salt, const QByteArray& key, i
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(h, "PRAGMA user_version", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_NOTADB)
-        *message = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
+        *message = describeFailure(h);
     sqlite3_close_v2(h);
     return rc;
 }
@@ -151,7 +152,7 @@ FileKey lookAt(const QString& absolutePath, const QString& keyText) {
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         found.code = SQLITE_CANTOPEN;
-        found.message = QString::fromLocal8Bit(std::strerror(errno));
+        found.message = describeSystemError(errno);
         return found;
     }
     QByteArray salt(kSaltSize, '\0');

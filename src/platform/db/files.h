@@ -44,7 +44,7 @@ bool syncFolder(const QString& folder);
 // that follows rolls a hot journal back only with the file's own page size.
 struct FileKey {
     int code = 0;     // SQLITE_OK when found; SQLITE_NOTADB when nothing read it; else why not
-    QString message;  // SQLite's text for a failure other than SQLITE_NOTADB
+    QString message;  // why, for a failure other than SQLITE_NOTADB (failure.h)
     int pageSize = 0; // the cipher page size that read it
     QByteArray key;   // what sqlite3_key takes: the ready raw key or the key text
     bool raw = false; // key is the raw key

@@ -185,7 +185,7 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (escBytes > 0)
             escape = nextCodePoint(esc, escBytes, i);
         if (escBytes == 0 || i != escBytes) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            sqlite3_result_error(ctx, "a expressão ESCAPE deve ser um único caractere", -1);
             return;
         }
         hasEscape = true;

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/failure.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -29,7 +30,7 @@ bool Query::open(std::shared_ptr<Connection> connection, const QString& select,
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(h, text.constData(), int(text.size()) + 1, &stmt_, &tail) != SQLITE_OK) {
         stmt_ = nullptr;
-        return fail(QString::fromUtf8(sqlite3_errmsg(h)));
+        return fail(describeFailure(h));
     }
     if (!stmt_)
         return fail(QStringLiteral("O texto SQL não tem comando."));
@@ -51,7 +52,7 @@ bool Query::open(std::shared_ptr<Connection> connection, const QString& select,
     }
     for (int i = 0; i < wanted; ++i) {
         if (bindValue(stmt_, i + 1, params[i]) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+            const QString message = describeFailure(h);
             close();
             return fail(message);
         }
@@ -75,7 +76,7 @@ bool Query::next() {
         return true;
     }
     if (rc != SQLITE_DONE)
-        fail(QString::fromUtf8(sqlite3_errmsg(connection_->handle())));
+        fail(describeFailure(connection_->handle()));
     // The statement's locks go at once, not when the query object goes.
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;

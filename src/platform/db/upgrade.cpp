@@ -1,6 +1,7 @@
 #include "platform/db/upgrade.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/failure.h"
 #include "platform/db/files.h"
 #include "platform/db/schema_sql.h"
 
@@ -32,6 +33,9 @@ std::function<void()> g_afterUpgrade;
 
 // SQLCipher's default cipher page size, that of version 1 files.
 constexpr int kOldCipherPageSize = 1024;
+// How long a step that may be left undone waits for another program's lock on the file: it runs
+// on the way to the first window, and the file is used as it is when the step gives up.
+constexpr int kOptionalStepBusyMs = 100;
 
 bool faultAt(UpgradeStep step) {
     return g_fault && *g_fault == step;
@@ -134,8 +138,8 @@ bool createNew(const QString& work, const QString& keyText, int version, QString
     const int fd =
         ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        *why = QStringLiteral("não foi possível criar %1: %2")
-                   .arg(work, QString::fromLocal8Bit(std::strerror(errno)));
+        *why =
+            QStringLiteral("não foi possível criar %1: %2").arg(work, describeSystemError(errno));
         return false;
     }
     ::close(fd);
@@ -164,7 +168,7 @@ bool createNew(const QString& work, const QString& keyText, int version, QString
         rc = sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK)
-        *why = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
+        *why = describeFailure(h);
     sqlite3_close_v2(h);
     return rc == SQLITE_OK;
 }
@@ -210,8 +214,7 @@ bool copyRows(Connection& c, QHash<QString, qint64>* counts, QString* why) {
     QStringList oldTables, newTables;
     if (!tableNames(c, QStringLiteral("antigo"), &oldTables) ||
         !tableNames(c, QStringLiteral("main"), &newTables)) {
-        *why =
-            c.lastError().isEmpty() ? QString::fromUtf8(sqlite3_errmsg(c.handle())) : c.lastError();
+        *why = c.lastError().isEmpty() ? describeFailure(c.handle()) : c.lastError();
         return false;
     }
     for (const QString& t : std::as_const(oldTables)) {
@@ -421,14 +424,15 @@ bool rebuild(const QString& path, const QString& keyText, int to, QString* why) 
 
 // A step that changes the file in place: `work` makes its part and checks it, in one
 // transaction that also raises the version to `to`; a failure rolls it back and leaves the
-// file as it was.
-bool inPlace(const QString& path, const QString& keyText, int to, QString* why,
+// file as it was. Another program's lock on the file is waited for up to `busyTimeoutMs`.
+bool inPlace(const QString& path, const QString& keyText, int to, QString* why, int busyTimeoutMs,
              const std::function<bool(Connection&, QString*)>& work) {
     Connection c;
     if (!c.open(path, keyText)) {
         *why = c.lastError();
         return false;
     }
+    sqlite3_busy_timeout(c.handle(), busyTimeoutMs);
     Transaction tx(c);
     if (!tx.isActive()) {
         *why = c.lastError();
@@ -480,7 +484,7 @@ bool indexesComplete(Connection& c, const QString& table, const QList<MadeIndex>
 
 // Version 2 to 3, in place: the index of the catalogue's file names.
 bool addNameIndex(const QString& path, const QString& keyText, int to, QString* why) {
-    return inPlace(path, keyText, to, why, [](Connection& c, QString* why) {
+    return inPlace(path, keyText, to, why, kBusyTimeoutMs, [](Connection& c, QString* why) {
         if (!c.execute(QStringLiteral(
                 "CREATE INDEX IF NOT EXISTS arquivos_nomearq ON arquivos (nomearq)"))) {
             *why = c.lastError();
@@ -511,11 +515,29 @@ QString notWritableReason(const QString& chosen, const QString& folder) {
         .arg(chosen, folder);
 }
 
+// The month indexes of earlier builds on compromisso and agenda, by their exact names.
+bool dropMonthIndexes(Connection& c, QString* why) {
+    for (const char* table : {"compromisso", "agenda"}) {
+        for (int month = 1; month <= 12; ++month) {
+            const QString name = QStringLiteral("%1_mes%2")
+                                     .arg(QString::fromLatin1(table))
+                                     .arg(month, 2, 10, QLatin1Char('0'));
+            if (!c.execute(QStringLiteral("DROP INDEX IF EXISTS ") + quoted(name))) {
+                *why = c.lastError();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A file of version 4 is version 3 with the month indexes of earlier builds on compromisso and
 // agenda. Where this user may change it, it is brought back to version 3, which every copy of
 // the program opens: the indexes of those exact names dropped and the version set, in one
 // transaction that a kill leaves whole (its journal rolls it back at the next open). Anywhere
-// else, or when that fails, the file is used as it is: it reads as version 3 does.
+// else, or when that fails, the file is used as it is: it reads as version 3 does. So it never
+// waits long for another program that holds the file (reading it or writing it): it gives up
+// and tries again at the next start.
 void takeOffMonthIndexes(const QString& path, const QString& keyText) {
     const QString folder = QFileInfo(path).absolutePath();
     if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) != 0 ||
@@ -525,20 +547,7 @@ void takeOffMonthIndexes(const QString& path, const QString& keyText) {
     if (!lock.held())
         return;
     QString why;
-    inPlace(path, keyText, kSchemaVersion, &why, [](Connection& c, QString* why) {
-        for (const char* table : {"compromisso", "agenda"}) {
-            for (int month = 1; month <= 12; ++month) {
-                const QString name = QStringLiteral("%1_mes%2")
-                                         .arg(QString::fromLatin1(table))
-                                         .arg(month, 2, 10, QLatin1Char('0'));
-                if (!c.execute(QStringLiteral("DROP INDEX IF EXISTS ") + quoted(name))) {
-                    *why = c.lastError();
-                    return false;
-                }
-            }
-        }
-        return true;
-    });
+    inPlace(path, keyText, kSchemaVersion, &why, kOptionalStepBusyMs, dropMonthIndexes);
 }
 
 } // namespace

@@ -34,7 +34,8 @@
 //
 // A file of version 4 (version 3 with month indexes on compromisso and agenda, written by
 // earlier builds) is brought back to version 3 in place, in one transaction, where this user
-// may change it; otherwise it is used as it is.
+// may change it and no other program holds it (another program's lock is waited for a tenth of a
+// second at most: the step runs on the way to the first window); otherwise it is used as it is.
 
 #include <QString>
 
