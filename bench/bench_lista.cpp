@@ -1,4 +1,4 @@
-// Part 1: "Exibir Tudo" of the media catalogue (the catalog window's full listing: connection,
+// First: "Exibir Tudo" of the media catalogue (the catalog window's full listing: connection,
 // query, every row into the result list, with the window shown) over 1,000, 10,000, 100,000 and
 // 1,000,000 catalogued files, against a bare prepared statement reading the same rows into
 // plain column buffers (one byte buffer and one offset array per column) on an open
@@ -7,7 +7,7 @@
 // most 2 x the rows' text in UTF-8. Time and memory per row are printed for every size: they
 // must stay flat (linear growth).
 //
-// Part 2: a disc whose title is a pasted book of 1 MB, among 20 discs of usual titles: "Lista de
+// Second: a disc whose title is a pasted book of 1 MB, among 20 discs of usual titles: "Lista de
 // CD/DVD" clicked and painted, then a mouse click on the disc and the paint of its file,
 // against the same steps on a data file where that disc has a title of usual length. Each
 // round opens the window anew, so the first paint of every list is measured. Target: within
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
                 memoria1M);
     std::fflush(stdout);
 
-    // Part 2: the same steps on two data files that differ only in the measured disc's title.
+    // Second: the same steps on two data files that differ only in the measured disc's title.
     QString livro;
     while (livro.size() < (1 << 20))
         livro += QStringLiteral("Fotos da viagem ");

@@ -12,7 +12,7 @@ packages=(
     fonts-liberation2
     lame
     desktop-file-utils libglib2.0-bin
-    xvfb xauth x11-utils libx11-dev
+    xvfb xauth x11-utils libx11-dev dbus-daemon
     poppler-utils
     clang-format
 )

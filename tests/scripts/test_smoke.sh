@@ -18,8 +18,11 @@ cp "$bin/pandorim" "$bin/tresorin" "$bin/dados.mdb" "$bin/fundo.gif" "$work/bin/
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 unset QT_QPA_PLATFORM
 # check <program> <title of its main window>
+# Each program runs in a desktop session of its own, with a session message bus as a desktop
+# has one. Without one the bus library forks a child to start one; in the sanitized build, on a
+# loaded machine, that child was seen never to end, and the program waited for it for ever.
 check() {
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1/bin/$2" > "$1/saida.txt" 2>&1 &
     pid=$!
     shown=0
