@@ -66,7 +66,9 @@ void DialogsTest::messageShowsLongTextsCutInTheMiddle_data() {
     QTest::newRow("marcação é texto")
         << pergunta(u"<b>Meu</b> disco <img src=\"x.png\">"_s) << false;
     QTest::newRow("erro em linhas")
-        << u"Não foi possível abrir o banco de dados.\n\nfile is not a database"_s << false;
+        << u"Não foi possível abrir o banco de dados.\n\nO arquivo não é um arquivo de dados deste "
+           "programa ou está danificado."_s
+        << false;
     QTest::newRow("no limite") << pergunta(QString(limite, u'ç')) << false;
     QTest::newRow("um além do limite") << pergunta(QString(limite + 1, u'ç')) << true;
     QTest::newRow("título de 1 MB") << pergunta(u"Fotos da viagem "_s.repeated(65536)) << true;
@@ -315,6 +317,9 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
         << s << digitar(linkPonto) << true << nao << u""_s
         << QStringList{u"<p>/rede/bk/copia.mdb já existe.\nDeseja substituí-la?"_s} << u"backups"_s
         << false;
+    QTest::newRow("save: link and .. typed, then a folder clicked, button")
+        << s << QStringList{u"digitar:"_s + linkPonto, u"clicar:novos"_s, u"botao"_s} << true << sim
+        << u""_s << nada << u"backups/novos"_s << true;
     QTest::newRow("save: typed in the folder entered")
         << s << digitar(u"<p>"_s) + digitar(u"atalho/../bk/copia.mdb"_s) << false << sim << rede
         << nada << u""_s << false;
