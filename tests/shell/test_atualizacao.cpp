@@ -26,6 +26,8 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -579,18 +581,19 @@ void AtualizacaoTest::version4ComesBackToVersion3() {
 }
 
 void AtualizacaoTest::version4HeldByAnotherProgramIsUsedAsItIs_data() {
-    QTest::addColumn<bool>("gravando"); // the other program's write lock, or a read
-    QTest::newRow("outro programa lendo") << false;
-    QTest::newRow("outro programa com a trava de gravação") << true;
+    QTest::addColumn<QString>("trava"); // what the other program holds
+    QTest::newRow("outro programa lendo") << u"leitura"_s;
+    QTest::newRow("outro programa com a trava de gravação") << u"gravação"_s;
+    QTest::newRow("outra cópia do programa mudando o arquivo") << u"passo"_s;
 }
 
-// Another program holds the file marked 4, in a read or with its write lock: the start does not
-// wait for it to bring the file back to 3, which is left for a later start, and uses the file as
-// it is, at 4 with every row. The other program lets go a while after that step began (or as
-// soon as the start is over): a start that waited for it would find the file free by then and
-// bring it back to 3.
+// Another program holds the file marked 4, in a read or with its write lock, or another copy of
+// this one is changing it: the start does not wait for it to bring the file back to 3, which is
+// left for a later start, and uses the file as it is, at 4 with every row. The other program lets
+// go a while after that step began (or as soon as the start is over): a start that waited for it
+// would find the file free by then and bring it back to 3.
 void AtualizacaoTest::version4HeldByAnotherProgramIsUsedAsItIs() {
-    QFETCH(bool, gravando);
+    QFETCH(QString, trava);
     const QString arquivo = env->dataFile();
     {
         db::Connection c;
@@ -606,23 +609,31 @@ void AtualizacaoTest::version4HeldByAnotherProgramIsUsedAsItIs() {
     const QList<QVariantList> compromissos = linhas(outro, u"compromisso"_s);
     const QList<QVariantList> contatos = linhas(outro, u"agenda"_s);
     QCOMPARE(compromissos.size(), 2);
-    if (gravando) {
+    const QByteArray travaDoPasso = QFile::encodeName(arquivo + u".atualizando"_s);
+    int outraCopia = -1;
+    if (trava == u"gravação"_s) {
         QVERIFY(outro->begin());
-    } else {
+    } else if (trava == u"leitura"_s) {
         QVERIFY(outro->execute(u"BEGIN"_s));
         QCOMPARE(outro->scalar(u"SELECT count(*) FROM agenda"_s).toInt(), 1);
+    } else {
+        outraCopia = ::open(travaDoPasso.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        QVERIFY(outraCopia >= 0);
+        QCOMPARE(::flock(outraCopia, LOCK_EX), 0);
     }
 
     std::mutex m;
     std::condition_variable fimDoInicio;
     bool acabou = false;
-    const QByteArray travaDoPasso = QFile::encodeName(arquivo + u".atualizando"_s);
     std::thread soltar([&] {
         std::unique_lock<std::mutex> l(m);
         while (!acabou && ::access(travaDoPasso.constData(), F_OK) != 0)
             fimDoInicio.wait_for(l, std::chrono::milliseconds(1));
         fimDoInicio.wait_for(l, std::chrono::seconds(3), [&] { return acabou; });
-        outro->rollback();
+        if (outraCopia >= 0)
+            ::close(outraCopia);
+        else
+            outro->rollback();
     });
     abrirConexao();
     {

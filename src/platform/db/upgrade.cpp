@@ -84,7 +84,10 @@ QString quoted(const QString& name) {
 // of that name that holds anything (a user's), or a link, is never removed.
 class UpgradeLock {
 public:
-    explicit UpgradeLock(const QString& path) : name_((path + QStringLiteral(".atualizando"))) {
+    // `wait`: whether to wait for another copy of the program that holds the lock; without it
+    // the lock is simply not held then.
+    explicit UpgradeLock(const QString& path, bool wait = true)
+        : name_((path + QStringLiteral(".atualizando"))) {
         const QByteArray file = QFile::encodeName(name_);
         for (int attempt = 0; attempt < 100; ++attempt) {
             fd_ = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -94,8 +97,14 @@ public:
             }
             int rc;
             do {
-                rc = ::flock(fd_, LOCK_EX);
+                rc = ::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
             } while (rc != 0 && errno == EINTR);
+            if (rc != 0 && errno == EWOULDBLOCK) {
+                error_ = errno;
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
             struct stat held {
             }, named{};
             if (rc == 0 && ::fstat(fd_, &held) == 0 && ::stat(file.constData(), &named) == 0 &&
@@ -543,7 +552,8 @@ void takeOffMonthIndexes(const QString& path, const QString& keyText) {
     if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) != 0 ||
         folderNotWritable(folder))
         return;
-    UpgradeLock lock(path);
+    // Another copy of the program that is changing the file is not waited for either.
+    UpgradeLock lock(path, false);
     if (!lock.held())
         return;
     QString why;
