@@ -37,10 +37,10 @@ public:
 };
 
 // Filters use the classic form "Arquivos HTML(*.html)|*.html" (description|pattern pairs).
-// Every call returns "" when the user cancels. Each hands back the file or folder the typed path
-// names as the system resolves it (db::followLinks: a link is followed before a ".." after it
-// steps back); saveFile asks before that file is replaced, openFile and folder keep the dialog
-// open while it is not there.
+// Every call returns "" when the user cancels. The dialog is the toolkit's own (clicks in the
+// list, completion, "~", its replace question); only a typed path with ".." after a folder link
+// gives the file the system resolves (db::followLinks: a link is followed before a ".." after it
+// steps back), and a typed name with a double quote is that one name.
 class FileDialog {
 public:
     virtual ~FileDialog() = default;

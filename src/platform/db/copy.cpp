@@ -48,14 +48,9 @@ public:
 };
 
 bool isSpaceError(sqlite3* h, int rc) {
-    const int primary = rc & 0xff;
-    if (primary == SQLITE_FULL)
+    if ((rc & 0xff) == SQLITE_FULL)
         return true;
-    // The system's error is that of this failure only where the file could not be opened,
-    // read or written; otherwise it may be left from an earlier one.
-    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN)
-        return false;
-    const int e = h ? sqlite3_system_errno(h) : 0;
+    const int e = systemErrorBehind(h, rc);
     return e == ENOSPC || e == EFBIG || e == EDQUOT;
 }
 

@@ -114,10 +114,14 @@ QString describeFailure(sqlite3* h) {
     if (!h)
         return describeFailure(SQLITE_NOMEM);
     const int code = sqlite3_extended_errcode(h);
+    return describeFailure(code, QString::fromUtf8(sqlite3_errmsg(h)), systemErrorBehind(h, code));
+}
+
+int systemErrorBehind(sqlite3* h, int code) {
     const int primary = code & 0xff;
-    const int systemError =
-        primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ? sqlite3_system_errno(h) : 0;
-    return describeFailure(code, QString::fromUtf8(sqlite3_errmsg(h)), systemError);
+    if (!h || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR))
+        return 0;
+    return sqlite3_system_errno(h);
 }
 
 QString describeSystemError(int error) {

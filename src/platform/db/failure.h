@@ -27,6 +27,11 @@ QString describeFailure(int code, const QString& engineText = QString(), int sys
 // engine had no memory to make.
 QString describeFailure(sqlite3* h);
 
+// The system's error (errno) behind the failure `code` on the connection `h`: known only where
+// the engine could not open, read or write a file (SQLITE_CANTOPEN, SQLITE_IOERR); 0 for any
+// other failure, where what the connection holds may be left from an earlier one.
+int systemErrorBehind(sqlite3* h, int code);
+
 // A system error (errno) as a short Portuguese clause, to follow a text that names the file:
 // "não foi possível criar um arquivo em /x: sem permissão de acesso".
 QString describeSystemError(int error);

@@ -20,29 +20,27 @@ namespace kit {
 
 namespace {
 
-// A line break of any kind a stored text may hold: a line feed, a carriage return (alone or
-// before a line feed), a next line (U+0085), a line or a paragraph separator.
+// The line breaks that the style's item painting draws within the line, so that the lines run
+// together: a carriage return (alone or before a line feed), a next line (U+0085) and a
+// paragraph separator. It starts a new line only at a line separator, which the item delegate
+// makes of every line feed.
+bool breaksWithinLine(QChar c) {
+    return c == u'\r' || c == QChar(0x85) || c == QChar::ParagraphSeparator;
+}
+
+// A line break of any kind a stored text may hold.
 bool hasLineBreak(QStringView text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == u'\n' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
+        return c == u'\n' || c == QChar::LineSeparator || breaksWithinLine(c);
     });
 }
 
-// The style's item painting starts a new line only at a line separator, which the item delegate
-// makes of every line feed; a carriage return, a next line or a paragraph separator it draws
-// within the line, and the lines run together. Each of them becomes a line separator as well,
-// so a cell shows its first line ending in "…" whatever breaks its lines (a carriage return
-// and line feed become two separators: the first line is the same).
+// Every line break the style would draw within the line becomes a line separator, so a cell
+// shows its first line ending in "…" whatever breaks its lines (a carriage return and line feed
+// become two separators: the first line is the same). A text without one is left as it is.
 void breakLinesAsLineFeeds(QString& text) {
-    const auto other = [](QChar c) {
-        return c == u'\r' || c == QChar(0x85) || c == QChar::ParagraphSeparator;
-    };
-    const auto first = std::find_if(text.cbegin(), text.cend(), other);
-    for (qsizetype i = first - text.cbegin(); i < text.size(); ++i) {
-        if (other(text.at(i)))
-            text[i] = QChar::LineSeparator;
-    }
+    if (std::any_of(text.cbegin(), text.cend(), breaksWithinLine))
+        std::replace_if(text.begin(), text.end(), breaksWithinLine, QChar::LineSeparator);
 }
 
 // Paints a cell with no more of its text than the cell can show: every visible character is
