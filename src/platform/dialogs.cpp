@@ -59,8 +59,11 @@ public:
     }
 };
 
-// "~/x" and "~ana/x" as a shell reads them; the text itself when no such user is known.
+// "~/x" and "~ana/x" as a shell reads them; the text itself when it does not begin with "~" or
+// no such user is known.
 QString expandTilde(const QString& path) {
+    if (!path.startsWith(u'~'))
+        return path;
     const qsizetype slash = path.indexOf(u'/');
     const QString user = path.mid(1, slash < 0 ? -1 : slash - 1);
     QString home = QDir::homePath();
@@ -73,8 +76,20 @@ QString expandTilde(const QString& path) {
     return slash < 0 ? home : home + path.mid(slash);
 }
 
-bool hasDotDot(const QString& path) {
-    return path.split(u'/').contains(QStringLiteral(".."));
+// Whether a folder link stands somewhere before a ".." of the absolute `path`: only there does
+// the system step back from another folder than the text, cleaned, names.
+bool linkBeforeDotDot(const QString& path) {
+    const QStringList parts = path.split(u'/');
+    const qsizetype lastDotDot = parts.lastIndexOf(QStringLiteral(".."));
+    QString prefix;
+    for (qsizetype i = 0; i < lastDotDot; ++i) {
+        prefix += parts[i];
+        if (!parts[i].isEmpty() && parts[i] != QStringLiteral(".") &&
+            parts[i] != QStringLiteral("..") && QFileInfo(prefix).isSymLink())
+            return true;
+        prefix += u'/';
+    }
+    return false;
 }
 
 // The toolkit's own file dialog, with one mend. The toolkit reads a typed path as text: it
@@ -196,8 +211,8 @@ private:
         if (QDir::isRelativePath(path))
             path = here + path;
         const bool quoted = typed.contains(u'"');
-        if (!hasDotDot(path))
-            return quoted ? path : QString();
+        if (!linkBeforeDotDot(path))
+            return quoted ? QDir::cleanPath(path) : QString();
         const QString file = db::followLinks(path);
         if (!quoted && file == db::followLinks(QDir::cleanPath(path)))
             return QString(); // the text, cleaned, names the system's file

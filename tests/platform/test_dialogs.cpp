@@ -305,6 +305,17 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
     QTest::newRow("save: name with a double quote")
         << s << digitar(u"<p>/bk/meu \"bk\".mdb"_s) << false << sim << u"bk/meu \"bk\".mdb"_s
         << nada << u""_s << false;
+    // A name with a double quote typed after a folder is read from the folder shown: "Email"
+    // is no account's home, though "mail" is one.
+    QTest::newRow("save: double quote after ./")
+        << s << digitar(u"./meu \"bk\".mdb"_s) << false << sim << u"backups/meu \"bk\".mdb"_s
+        << nada << u""_s << false;
+    QTest::newRow("save: double quote after a one-letter folder")
+        << s << digitar(u"a/meu \"bk\".mdb"_s) << false << sim << u"backups/a/meu \"bk\".mdb"_s
+        << nada << u""_s << false;
+    QTest::newRow("save: double quote after a folder named like an account")
+        << s << digitar(u"Email/meu \"bk\".mdb"_s) << false << sim
+        << u"backups/Email/meu \"bk\".mdb"_s << nada << u""_s << false;
 
     // ".." after a folder link: the system's file, not the one the text reads when cleaned.
     QTest::newRow("save: link and .., new file")
@@ -330,6 +341,8 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
         << s << digitar(u"~/atalho/../bk/copia.mdb"_s) << true << sim << rede
         << QStringList{u"<p>/rede/bk/copia.mdb já existe.\nDeseja substituí-la?"_s} << u""_s
         << false;
+    QTest::newRow("save: ./, link and ..") << s << digitar(u"./vinculo/../novo.mdb"_s) << false
+                                           << sim << u"rede/novo.mdb"_s << nada << u""_s << false;
     QTest::newRow("open: link and ..")
         << a << digitar(linkPonto) << true << sim << rede << nada << u""_s << false;
     QTest::newRow("open: link and .., no file there")
@@ -344,6 +357,20 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
         << QStringList{u"<p>/rede/bk/nada\nPasta não encontrada.\nVerifique se foi indicado um "
                        "nome correto para a pasta."_s}
         << u"backups"_s << false;
+
+    // ".." after a folder that is not there, or is no link: the toolkit's own reading.
+    QTest::newRow("open: missing folder and ..")
+        << a << digitar(u"nao/../velho.mdb"_s) << false << sim << u"backups/velho.mdb"_s << nada
+        << u""_s << true;
+    QTest::newRow("folder: missing folder and ..")
+        << f << digitar(u"nao/../novos"_s) << false << sim << u"backups/novos"_s << nada << u""_s
+        << true;
+    QTest::newRow("save: missing folder, .. and a folder with /")
+        << s << digitar(u"nao/../novos/"_s) << false << sim << u""_s << nada << u"backups/novos"_s
+        << true;
+    QTest::newRow("open: real folder and ..")
+        << a << digitar(u"novos/../velho.mdb"_s) << false << sim << u"backups/velho.mdb"_s << nada
+        << u""_s << true;
 }
 
 // The same clicks and keys at the project's dialogs and at the toolkit's own: both hand back
@@ -368,6 +395,11 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn() {
     QVERIFY(criar(p + u"/bk/copia.mdb"_s));
     QVERIFY(QDir(p).mkpath(u"bk/nada"_s));
     QVERIFY(QDir(p).mkpath(u"backups/novos"_s));
+    QVERIFY(QDir(p).mkpath(u"backups/Email"_s));
+    QVERIFY(QDir(p).mkpath(u"backups/a"_s));
+    // A second link, in the folder the dialog opens on, to rede/sub.
+    QVERIFY(::symlink("../rede/sub", QFile::encodeName(p + u"/backups/vinculo"_s).constData()) ==
+            0);
     QVERIFY(criar(p + u"/backups/velho.mdb"_s));
     if (naRede)
         QVERIFY(criar(p + u"/rede/bk/copia.mdb"_s));
