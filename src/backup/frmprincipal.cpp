@@ -230,7 +230,11 @@ void frmprincipal::cmdrestaurar_Click() {
             MsgButtons::Ok, this);
         return;
     case db::CopyStatus::Failed:
-        platform::messageBox().show(MsgIcon::Critical, kTituloErro, kErroRestauracao,
+        // Why, after the fixed text: a data file in use by another program is left as it is,
+        // and the user learns to close that program, not that anything is damaged.
+        platform::messageBox().show(MsgIcon::Critical, kTituloErro,
+                                    kErroRestauracao + QStringLiteral("\n\nMotivo: ") +
+                                        resultado.error,
                                     MsgButtons::Ok, this);
         return;
     }

@@ -24,6 +24,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -171,6 +172,8 @@ private slots:
     void restore();
     void failedRestoreKeepsDataFile_data();
     void failedRestoreKeepsDataFile();
+    void restoreOverADataFileInUseChangesNothing_data();
+    void restoreOverADataFileInUseChangesNothing();
     void restoreFromTheDataFileItself();
     void restoreReadsTheFileTheTypedPathNames();
     void restoreOfANewerFormatIsRefused();
@@ -510,13 +513,16 @@ void TresorinTest::restore() {
 
 void TresorinTest::failedRestoreKeepsDataFile_data() {
     QTest::addColumn<QString>("caso");
-    QTest::newRow("backup missing") << "backup";
-    QTest::newRow("data file's folder gone") << "pasta";
-    QTest::newRow("write fails midway") << "limite";
+    QTest::addColumn<QString>("motivo"); // the end of the reason given after the fixed text
+    QTest::newRow("backup missing") << "backup" << u"sumiu.mdb"_s;
+    QTest::newRow("data file's folder gone") << "pasta" << u"sub/outro.mdb"_s;
+    QTest::newRow("write fails midway")
+        << "limite" << u"Não há espaço livre no disco. Libere espaço e tente de novo."_s;
 }
 
 void TresorinTest::failedRestoreKeepsDataFile() {
     QFETCH(QString, caso);
+    QFETCH(QString, motivo);
     TestEnvironment env;
     QVERIFY(insertNotes(env.dataFile(), 4));
     const QByteArray original = conteudo(env.dataFile());
@@ -543,12 +549,64 @@ void TresorinTest::failedRestoreKeepsDataFile() {
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
     QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
-    QCOMPARE(env.messages.shown[0].text, kErroRestauracao);
+    const QString dito = env.messages.shown[0].text;
+    QVERIFY2(dito.startsWith(kErroRestauracao + u"\n\nMotivo: "_s) && dito.endsWith(motivo),
+             qPrintable(dito));
     // A restore that fails part way is rolled back by the engine: the same data, whole.
     if (caso == u"limite"_s)
         VERIFICAR_BANCO(env.dataFile(), 4);
     else
         QCOMPARE(conteudo(env.dataFile()), original);
+    QCOMPARE(arquivosDe(env.programFolder()), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+    QVERIFY(env.launcher.started.isEmpty());
+}
+
+void TresorinTest::restoreOverADataFileInUseChangesNothing_data() {
+    QTest::addColumn<QByteArray>("inicio"); // how the other program began its change
+    QTest::addColumn<int>("paginaBackup");
+    QTest::newRow("exclusive lock") << QByteArray("BEGIN EXCLUSIVE") << 4096;
+    QTest::newRow("write lock") << QByteArray("BEGIN IMMEDIATE") << 4096;
+    QTest::newRow("write lock, backup of another page size")
+        << QByteArray("BEGIN IMMEDIATE") << 1024;
+}
+
+// Another program is part way through a change to the data file (the shell of the engine, say):
+// the restore waits the engine's time, then fails saying the file is in use, and leaves the
+// file, which that program's commit then reaches, as it is.
+void TresorinTest::restoreOverADataFileInUseChangesNothing() {
+    QFETCH(QByteArray, inicio);
+    QFETCH(int, paginaBackup);
+    TestEnvironment env;
+    const QString dados = env.dataFile();
+    banco(dados, 4, 4096);
+    const QString backup = env.scratch(u"copia.mdb"_s);
+    banco(backup, 2, paginaBackup);
+    struct stat antes {};
+    QCOMPARE(::stat(QFile::encodeName(dados).constData(), &antes), 0);
+    db::Connection outro;
+    QVERIFY2(outro.open(dados, kDataKey), qPrintable(outro.lastError()));
+    QVERIFY(outro.execute(QString::fromLatin1(inicio)));
+    QVERIFY(outro.execute(u"INSERT INTO anotacoes (titulo, anotacoes) VALUES ('do outro', 'x')"_s));
+
+    auto* w = kit::showForm<frmprincipal>();
+    env.files.answers = {backup};
+    env.messages.answers = {MsgAnswer::Yes};
+    clicar(w, "cmdrestaurar");
+    QVERIFY2(outro.commit(), qPrintable(outro.lastError()));
+    outro.close();
+
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
+    QVERIFY2(env.messages.shown[0].text.startsWith(kErroRestauracao + u"\n\nMotivo: "_s) &&
+                 env.messages.shown[0].text.endsWith(
+                     u"O arquivo está em uso por outro programa. Espere um pouco e tente de "
+                     "novo."_s),
+             qPrintable(env.messages.shown[0].text));
+    struct stat depois {};
+    QCOMPARE(::stat(QFile::encodeName(dados).constData(), &depois), 0);
+    QCOMPARE(depois.st_ino, antes.st_ino);
+    VERIFICAR_BANCO(dados, 5);
     QCOMPARE(arquivosDe(env.programFolder()), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
     QVERIFY(env.launcher.started.isEmpty());
 }

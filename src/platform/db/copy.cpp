@@ -124,13 +124,22 @@ int tryOpen(const QByteArray& uri, int flags, const FileKey& key, Handle& out) {
     return rc;
 }
 
+// Why a data file did not open: it is not there, it is no data file (empty, another key or
+// format, damaged), or something else stood in the way (in use by another program, no
+// permission, a disk error): only the first two may be replaced by a restore.
+enum class OpenFault { None, Missing, NotData, Other };
+
 // Opens a data file with its key, for reading and writing. The cipher page size is found
 // first on a look that never plays a journal back (files.h), so a hot journal is only ever
 // rolled back with the file's own page size.
 bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pageSize,
-               bool* usedRaw, QString* error) {
+               bool* usedRaw, QString* error, OpenFault* fault = nullptr) {
+    OpenFault ignored = OpenFault::None;
+    OpenFault& why = fault ? *fault : ignored;
+    why = OpenFault::Other;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
+        why = OpenFault::Missing;
         *error = QStringLiteral("o arquivo não existe: %1").arg(path);
         return false;
     }
@@ -139,6 +148,7 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
         return false;
     }
     if (info.size() == 0) {
+        why = OpenFault::NotData;
         *error = QStringLiteral("o arquivo está vazio: %1").arg(path);
         return false;
     }
@@ -147,24 +157,33 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
     for (int round = 0; round < 3; ++round) {
         const FileKey key = findFileKey(absolute, keyText);
         if (key.code == SQLITE_CANTOPEN) {
-            *error = QStringLiteral("não foi possível ler o arquivo: %1").arg(path);
+            *error = QStringLiteral("não foi possível ler o arquivo %1: %2").arg(path, key.message);
             return false;
         }
         if (!key.ok()) {
-            *error = QStringLiteral("o arquivo não é um banco de dados do software ou foi "
-                                    "gravado com outra chave: %1")
-                         .arg(path);
+            if (key.code == SQLITE_NOTADB || key.message.isEmpty()) {
+                why = OpenFault::NotData;
+                *error = QStringLiteral("o arquivo não é um banco de dados do software ou foi "
+                                        "gravado com outra chave: %1")
+                             .arg(path);
+            } else {
+                *error =
+                    QStringLiteral("não foi possível ler o arquivo %1: %2").arg(path, key.message);
+            }
             return false;
         }
         const int rc = tryOpen(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, key, out);
         if (rc == kFileReplaced)
             continue;
         if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
+                why = OpenFault::NotData;
             *error =
                 QStringLiteral("não foi possível abrir %1: %2").arg(path, describeFailure(out.h));
             out.close();
             return false;
         }
+        why = OpenFault::None;
         *pageSize = key.pageSize;
         *usedRaw = key.raw;
         return true;
@@ -636,7 +655,13 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
     int pageSize = 0;
     bool raw = false;
     QString why;
-    if (openKeyed(dataFile, keyText, data, &pageSize, &raw, &why) && pageSize == src.pageSize) {
+    OpenFault fault = OpenFault::None;
+    const bool opened = openKeyed(dataFile, keyText, data, &pageSize, &raw, &why, &fault);
+    // A data file that another program is writing, or that cannot be read, is not damaged: it
+    // is left as it is, and so is what that program is about to commit.
+    if (!opened && fault == OpenFault::Other)
+        return failure(why);
+    if (opened && pageSize == src.pageSize) {
         bool full = false;
         error = runBackup(data.h, src.db.h, &full);
         data.close();
@@ -646,16 +671,22 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
             return failure(why);
         return copied();
     }
-    data.close();
-    // Otherwise (damaged, missing, another page size) the backup is prepared and checked
-    // beside it and then takes its place.
+    // Otherwise (missing, no data file, another page size) the backup is prepared and checked
+    // beside it and then takes its place. A data file of another page size is held under its
+    // write lock meanwhile: a program part way through a change to it makes the restore fail,
+    // not lose that change in a file about to be replaced.
+    if (opened && sqlite3_exec(data.h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure(
+            QStringLiteral("não foi possível abrir %1: %2").arg(dataFile, describeFailure(data.h)));
     TempBeside temp;
     CopyResult result;
     const bool ready = prepareBeside(dataFile, keyText, src, temp, &result);
     src.release();
     if (!ready)
         return result;
-    return putInPlace(temp.path(), dataFile);
+    result = putInPlace(temp.path(), dataFile);
+    data.close(); // lets go of the old file's lock, with nothing written to it
+    return result;
 }
 
 } // namespace db
