@@ -315,15 +315,16 @@ void editar(const Tipo& t) {
     }
     auto rs = std::make_shared<db::Recordset>();
     *t.global = rs;
-    QString erro;
+    // A lookup that fails (the file in use by another program, a disk error) says why and
+    // opens nothing: an empty window would pass for a record that is gone.
     if (!rs->open(conexao,
                   QStringLiteral("SELECT * FROM ") + identificador(t.tabela) +
                       QStringLiteral(" WHERE [código] = ?"),
-                  {chave}))
-        erro = rs->lastError();
-    else if (rs->eof())
-        erro = kNaoExiste;
-    t.abrirEdicao(chave, *rs, erro);
+                  {chave})) {
+        mostrarErro(kErro, rs->lastError());
+        return;
+    }
+    t.abrirEdicao(chave, *rs, rs->eof() ? kNaoExiste : QString());
 }
 
 JanelaCadastro::JanelaCadastro(QWidget* parent) : kit::Form(parent) {}

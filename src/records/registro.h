@@ -216,9 +216,10 @@ struct Tipo {
 
     // Edit. Books and CDs show their window first (`janelaAntes`), then run abrirConexao and
     // read the record on the new connection; the other kinds read it on the connection the
-    // last loader left open. `abrirEdicao` then shows the window on what was read: `erro` is
-    // empty when the record was found, else why not (kNaoExiste for a record that is gone),
-    // and `registro` is left at its end.
+    // last loader left open. A lookup that fails shows the "Erro" message with its reason and
+    // goes no further; otherwise `abrirEdicao` shows the window on what was read: `erro` is
+    // empty when the record was found, kNaoExiste for a record that is gone (`registro` is then
+    // left at its end).
     std::function<void()> janelaAntes;
     std::function<void(const QVariant& chave, db::Recordset& registro, const QString& erro)>
         abrirEdicao;

@@ -38,6 +38,8 @@ private slots:
     void staleRowNeverReachesAnotherRecord();
     void deselectedRowIsNoRow_data();
     void deselectedRowIsNoRow();
+    void editOpenerUnderAHeldFileSaysWhy_data();
+    void editOpenerUnderAHeldFileSaysWhy();
 
 private:
     qint64 semear(const Tipo& t, const QString& nome) { return t.semear(banco, nome); }
@@ -151,6 +153,36 @@ void ChavesTest::deselectedRowIsNoRow() {
     for (const auto& m : env->messages.shown)
         QVERIFY2(m.icon != MsgIcon::Question && m.title != QLatin1String("Info"),
                  qPrintable(m.text)); // nothing asked, nothing removed
+    QCOMPARE(contarLinhas(banco, t.tabela), 1);
+}
+
+void ChavesTest::editOpenerUnderAHeldFileSaysWhy_data() {
+    staleRowNeverReachesAnotherRecord_data();
+}
+
+// Another program holds the file under its write lock while the user opens a record to edit:
+// the opener waits the engine's time, then says the file is in use, and shows no empty record
+// that a save would call gone.
+void ChavesTest::editOpenerUnderAHeldFileSaysWhy() {
+    QFETCH(int, tipo);
+    const Tipo& t = tiposRegistro()[tipo];
+    const qint64 chave = semear(t, u"Aluguel"_s);
+    mostrarPainel(t);
+    clicarLinha(t, chave);
+    QVERIFY(banco->execute(u"BEGIN EXCLUSIVE"_s));
+    env->messages.clear();
+    acionar(w->*t.barra, "editar");
+    QVERIFY(banco->rollback());
+
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(env->messages.shown[0].title, u"Erro"_s);
+    QCOMPARE(env->messages.shown[0].text,
+             u"Ocorreu o seguinte erro: O arquivo está em uso por outro programa. Espere um pouco "
+             "e tente de novo."_s);
+    // Books and discs show their window before the lookup; it is left empty, with the message.
+    if (QWidget* f = janelaDeEdicao())
+        QVERIFY2(textoDe(campoDe<QWidget>(f, t.campoEditavel)).trimmed().isEmpty(), t.nome);
     QCOMPARE(contarLinhas(banco, t.tabela), 1);
 }
 
