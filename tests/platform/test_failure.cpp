@@ -107,14 +107,20 @@ void FailureTest::systemErrorInPortuguese_data() {
     QTest::newRow("disco só de leitura") << EROFS << u"o disco só pode ser lido"_s;
     QTest::newRow("erro de disco") << EIO << u"erro de leitura ou gravação no disco"_s;
     QTest::newRow("rede fora do ar") << ESTALE << u"a pasta de rede não está disponível"_s;
+    QTest::newRow("cota excedida") << EDQUOT << u"não há espaço livre no disco"_s;
+    QTest::newRow("arquivo grande demais")
+        << EFBIG << u"o arquivo ficou maior do que o disco ou o sistema permite"_s;
+    QTest::newRow("não é uma pasta") << ENOTDIR << u"uma parte do caminho não é uma pasta"_s;
     QTest::newRow("outro") << EXDEV << u"erro %1 do sistema ("_s.arg(EXDEV);
 }
 
+// The number, and the toolkit's words for it (a saved file's errorString()), say the same.
 void FailureTest::systemErrorInPortuguese() {
     QFETCH(int, erro);
     QFETCH(QString, diz);
     const QString texto = db::describeSystemError(erro);
     QVERIFY2(texto.startsWith(diz), qPrintable(texto));
+    QCOMPARE(db::describeSystemText(qt_error_string(erro)), texto);
 }
 
 PANDORIM_CORE_TEST_MAIN(FailureTest)

@@ -349,21 +349,28 @@ void AnotacoesTest::openersOnAnOpenWindow() {
 }
 
 void AnotacoesTest::saveIntoAFileThatCannotBeWrittenSaysWhy_data() {
-    QTest::addColumn<bool>("travado"); // another program holds the file, or it may only be read
+    QTest::addColumn<QString>("caso"); // the file may only be read, or its folder may not be
+                                       // written, or another program holds the file
     QTest::addColumn<QString>("motivo");
     QTest::newRow("arquivo só de leitura")
-        << false
+        << u"arquivo"_s
         << u"O arquivo só pode ser lido: ele, a sua pasta ou o disco não permite gravação. Peça "
            "permissão de gravação a quem cuida deste computador ou da rede."_s;
+    // The file may be written, but not the journal the engine makes beside it.
+    QTest::newRow("pasta sem permissão de gravação")
+        << u"pasta"_s
+        << u"Você não tem permissão para ler ou gravar o arquivo ou a sua pasta. Peça essa "
+           "permissão a quem cuida deste computador ou da rede."_s;
     // The save waits out the engine's busy timeout first.
     QTest::newRow("travado por outro programa")
-        << true << u"O arquivo está em uso por outro programa. Espere um pouco e tente de novo."_s;
+        << u"travado"_s
+        << u"O arquivo está em uso por outro programa. Espere um pouco e tente de novo."_s;
 }
 
 // A save the data file refuses tells the user why, in Portuguese, after the window's own text;
 // the window stays open with what was typed, and the file keeps its rows.
 void AnotacoesTest::saveIntoAFileThatCannotBeWrittenSaysWhy() {
-    QFETCH(bool, travado);
+    QFETCH(QString, caso);
     QFETCH(QString, motivo);
     const qint64 antiga = semear(u"Antiga"_s, u"guardada "_s);
     auto* f = abrirAdicao();
@@ -373,14 +380,19 @@ void AnotacoesTest::saveIntoAFileThatCannotBeWrittenSaysWhy() {
 
     // The program's connection is opened again at the save, on the file as it is then.
     fecharConexao();
+    const bool travado = caso == u"travado"_s;
     std::optional<NoAccess> semEscrita;
     if (travado) {
         QVERIFY(banco->begin()); // a write lock, held until rolled back
-    } else {
+    } else if (caso == u"arquivo"_s) {
         semEscrita.emplace(env->dataFile(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        if (!semEscrita->applied())
-            QSKIP("não foi possível tirar a permissão de gravação");
+    } else {
+        semEscrita.emplace(env->programFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                     QFileDevice::ReadGroup |
+                                                     QFileDevice::ExeGroup);
     }
+    if (semEscrita && !semEscrita->applied())
+        QSKIP("não foi possível tirar a permissão de gravação");
     salvar(f);
     semEscrita.reset();
     if (travado)

@@ -1,9 +1,14 @@
 #include "platform/db/failure.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <sqlcipher/sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -114,7 +119,21 @@ QString describeFailure(sqlite3* h) {
     if (!h)
         return describeFailure(SQLITE_NOMEM);
     const int code = sqlite3_extended_errcode(h);
-    return describeFailure(code, QString::fromUtf8(sqlite3_errmsg(h)), systemErrorBehind(h, code));
+    int error = systemErrorBehind(h, code);
+    // A journal the folder refuses: the engine tries to open it once more without creating
+    // it, and that try's "no such file" is the error it keeps. The folder says why.
+    if ((code & 0xff) == SQLITE_CANTOPEN && (error == ENOENT || error == 0)) {
+        const char* file = sqlite3_db_filename(h, "main");
+        if (file && *file) {
+            const QByteArray folder =
+                QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+            const int refused =
+                ::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+            if (refused == EACCES || refused == EPERM || refused == EROFS)
+                error = refused;
+        }
+    }
+    return describeFailure(code, QString::fromUtf8(sqlite3_errmsg(h)), error);
 }
 
 int systemErrorBehind(sqlite3* h, int code) {
@@ -127,8 +146,9 @@ int systemErrorBehind(sqlite3* h, int code) {
 QString describeSystemError(int error) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
         return QStringLiteral("o arquivo ou a pasta não existe");
+    case ENOTDIR:
+        return QStringLiteral("uma parte do caminho não é uma pasta");
     case EACCES:
     case EPERM:
         return QStringLiteral("sem permissão de acesso");
@@ -141,6 +161,8 @@ QString describeSystemError(int error) {
         return QStringLiteral("erro de leitura ou gravação no disco");
     case EISDIR:
         return QStringLiteral("o caminho é uma pasta");
+    case EFBIG:
+        return QStringLiteral("o arquivo ficou maior do que o disco ou o sistema permite");
     case EEXIST:
         return QStringLiteral("o arquivo já existe");
     case ENAMETOOLONG:
@@ -168,6 +190,15 @@ QString describeSystemError(int error) {
             .arg(error)
             .arg(QString::fromLocal8Bit(std::strerror(error)));
     }
+}
+
+QString describeSystemText(const QString& text) {
+    // The system's errors have numbers below 256; the toolkit words each one always alike.
+    for (int error = 1; error < 256; ++error) {
+        if (qt_error_string(error) == text)
+            return describeSystemError(error);
+    }
+    return text;
 }
 
 } // namespace db

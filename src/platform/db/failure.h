@@ -23,8 +23,9 @@ namespace db {
 QString describeFailure(int code, const QString& engineText = QString(), int systemError = 0);
 
 // The last failure on the connection `h`: its extended code, its text and, for a file that
-// could not be opened, read or written, the system's reason. A null handle is a connection the
-// engine had no memory to make.
+// could not be opened, read or written, the system's reason (for a journal that the file's folder
+// does not let it make, the folder's). A null handle is a connection the engine had no memory to
+// make.
 QString describeFailure(sqlite3* h);
 
 // The system's error (errno) behind the failure `code` on the connection `h`: known only where
@@ -35,5 +36,10 @@ int systemErrorBehind(sqlite3* h, int code);
 // A system error (errno) as a short Portuguese clause, to follow a text that names the file:
 // "não foi possível criar um arquivo em /x: sem permissão de acesso".
 QString describeSystemError(int error);
+
+// The same clause for a system error that the toolkit has already put into words (a file's
+// errorString(), which is the system's own English text for all but a few errors); the text
+// itself when it is no system error's.
+QString describeSystemText(const QString& text);
 
 } // namespace db
