@@ -1,7 +1,11 @@
 #include "platform/ansiwriter.h"
 
+#include "platform/db/failure.h"
+
+#include <QFileInfo>
 #include <QStringView>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace platform {
@@ -52,9 +56,17 @@ QByteArray AnsiWriter::encode(const QString& text, Mode mode) {
 }
 
 AnsiWriter::AnsiWriter(const QString& path, Mode m) : file(path), mode(m) {
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+    if (path.isEmpty()) {
         good = false;
-        error = path.isEmpty() ? QStringLiteral("Nome de arquivo vazio") : file.errorString();
+        error = QStringLiteral("Nome de arquivo vazio");
+    } else if (!file.open(QIODevice::WriteOnly)) {
+        good = false;
+        // The save file words two refusals of its own, before the system is asked.
+        const QFileInfo named(path);
+        error = named.isDir() ? db::describeSystemError(EISDIR)
+                : named.exists() && !named.isWritable()
+                    ? db::describeSystemError(EACCES)
+                    : db::describeSystemText(file.errorString());
     }
 }
 
@@ -66,10 +78,19 @@ AnsiWriter::~AnsiWriter() {
 void AnsiWriter::put(const QByteArray& bytes) {
     if (!good)
         return;
-    if (file.write(bytes) != bytes.size()) {
-        good = false;
-        error = file.errorString();
-    }
+    errno = 0;
+    if (file.write(bytes) != bytes.size())
+        fail(errno);
+}
+
+void AnsiWriter::fail(int systemError) {
+    good = false;
+    // The toolkit's words for the system's error where it kept them; where it says only that
+    // something went wrong, the error the failed call left.
+    const QString said = file.errorString();
+    error = db::describeSystemText(said);
+    if (error == said && systemError != 0)
+        error = db::describeSystemError(systemError);
 }
 
 void AnsiWriter::write(const QString& text) {
@@ -102,9 +123,9 @@ bool AnsiWriter::commit() {
     }
     // A write that fails while the buffer is flushed (a full disk) must show before the new
     // file takes the old one's place: commit alone would not report it.
+    errno = 0;
     if (!file.flush() || ::fsync(file.handle()) != 0 || !file.commit()) {
-        good = false;
-        error = file.errorString();
+        fail(errno);
         if (file.isOpen())
             file.cancelWriting();
     }

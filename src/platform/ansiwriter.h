@@ -36,7 +36,7 @@ public:
     void writeLine(const QString& text = QString());
 
     // Writes the file in place of the old one. False when opening, a write or the commit
-    // failed; errorString() then says why.
+    // failed; errorString() then says why, in Portuguese.
     bool commit();
     bool failed() const { return !good; }
     QString errorString() const { return error; }
@@ -49,6 +49,8 @@ public:
 
 private:
     void put(const QByteArray& bytes);
+    // Marks the writer failed, saying why; `systemError` is the errno the failed call left.
+    void fail(int systemError);
 
     QSaveFile file;
     Mode mode;

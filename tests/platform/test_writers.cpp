@@ -1,5 +1,6 @@
 // The writers that replace a file keep the old one when the disk is full.
 #include "environment.h"
+#include "noaccess.h"
 #include "platform/ansiwriter.h"
 #include "platform/settings_ini.h"
 #include "writelimit.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,8 @@ class WritersTest : public QObject {
 private slots:
     void savedPageOnAFullDisk();
     void settingsOnAFullDisk();
+    void failedSaveSaysWhyInPortuguese_data();
+    void failedSaveSaysWhyInPortuguese();
 };
 
 void WritersTest::savedPageOnAFullDisk() {
@@ -77,6 +82,53 @@ void WritersTest::settingsOnAFullDisk() {
                        QStringLiteral("BackupData")),
              QStringLiteral("antes"));
     QCOMPARE(arquivosDe(QFileInfo(arquivo).path()), QStringList{QFileInfo(arquivo).fileName()});
+}
+
+void WritersTest::failedSaveSaysWhyInPortuguese_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("pasta que não existe")
+        << u"nao/lista.html"_s << u"o arquivo ou a pasta não existe"_s;
+    QTest::newRow("um arquivo no caminho")
+        << u"notas.txt/lista.html"_s << u"uma parte do caminho não é uma pasta"_s;
+    QTest::newRow("o nome é de uma pasta") << u"pasta"_s << u"o caminho é uma pasta"_s;
+    QTest::newRow("pasta sem gravação") << u"trancada/lista.html"_s << u"sem permissão de acesso"_s;
+    QTest::newRow("arquivo grande demais")
+        << u"limite"_s << u"o arquivo ficou maior do que o disco ou o sistema permite"_s;
+}
+
+// Where the system refuses a saved page, the writer says why in Portuguese: the windows show it
+// after "Ocorreu o seguinte erro: ".
+void WritersTest::failedSaveSaysWhyInPortuguese() {
+    QFETCH(QString, caso);
+    QFETCH(QString, motivo);
+    TestEnvironment env;
+    QFile notas(env.scratch(u"notas.txt"_s));
+    QVERIFY(notas.open(QIODevice::WriteOnly));
+    notas.close();
+    QVERIFY(QDir().mkpath(env.scratch(u"pasta"_s)));
+    QVERIFY(QDir().mkpath(env.scratch(u"trancada"_s)));
+    std::optional<NoAccess> trancada;
+    if (caso.startsWith(u"trancada"_s)) {
+        trancada.emplace(env.scratch(u"trancada"_s),
+                         QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!trancada->applied())
+            QSKIP("não foi possível tirar a permissão de gravação");
+    }
+    const bool limitado = caso == u"limite"_s;
+    const QString caminho = env.scratch(limitado ? u"lista.html"_s : caso);
+    bool gravou = true;
+    QString erro;
+    {
+        WriteLimit limite(limitado ? 4096 : RLIM_INFINITY);
+        platform::AnsiWriter out(caminho, platform::AnsiWriter::Html);
+        for (int i = 0; i < 200; ++i)
+            out.writeLine(QStringLiteral("<tr><td>linha %1</td></tr>").arg(i));
+        gravou = out.commit();
+        erro = out.errorString();
+    }
+    QVERIFY(!gravou);
+    QCOMPARE(erro, motivo);
 }
 
 PANDORIM_CORE_TEST_MAIN(WritersTest)
