@@ -432,19 +432,15 @@ void CompromissosTest::editOfAGoneAppointmentTouchesNoOther() {
     QCOMPARE(linha(outra), antes);
     kit::unloadForm(f);
 
-    // A lookup that cannot run (the connection closed) opens the window empty, in edit
-    // mode, and its save writes nothing.
+    // A lookup that cannot run (the connection closed) says why and opens no window.
     shell::chamar(shell::Procedimento::carregarCompromissos);
     conexao->close();
     env->messages.clear();
     toolbar("editar");
-    f = kit::loadedForm<frmcadcompromisso>();
-    QVERIFY(f);
-    QCOMPARE(f->cmdok->text(), u"Editar compromisso"_s);
-    QVERIFY(f->txttitulo->text().isEmpty() && !f->txttitulo->isEnabled());
-    QVERIFY(!f->linhaEditada().isValid());
-    salvar(f);
-    QCOMPARE(env->messages.count(u"Erro"_s), 1);
+    QCOMPARE(kit::loadedForm<frmcadcompromisso>(), nullptr);
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].text,
+             u"Ocorreu o seguinte erro: A conexão com o banco de dados está fechada."_s);
     QCOMPARE(linha(outra), antes);
 }
 
