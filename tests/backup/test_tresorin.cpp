@@ -664,6 +664,11 @@ void TresorinTest::realDialogGivesWhatTheUserChose_data() {
     QTest::newRow("backup: a name with a double quote")
         << u"cmdbackup"_s << QStringList{u"digitar:meu \"bk\".mdb"_s, u"enter"_s}
         << u"backups/meu \"bk\".mdb"_s << 5 << QStringList{kPerguntaBackup};
+    // "Email" less its first letter is an account ("mail"): the name is still read from the
+    // folder shown.
+    QTest::newRow("backup: a folder, then a name with a double quote")
+        << u"cmdbackup"_s << QStringList{u"digitar:Email/meu \"bk\".mdb"_s, u"enter"_s}
+        << u"backups/Email/meu \"bk\".mdb"_s << 5 << QStringList{kPerguntaBackup};
 }
 
 // What the user chose at the real dialog is what is copied: no other file of the folders
@@ -679,6 +684,7 @@ void TresorinTest::realDialogGivesWhatTheUserChose() {
     QVERIFY(insertNotes(env.dataFile(), 5));
     const QString p = QFileInfo(env.scratch(u""_s)).canonicalFilePath();
     QVERIFY(QDir(p).mkpath(u"backups/novos"_s));
+    QVERIFY(QDir(p).mkpath(u"backups/Email"_s));
     QVERIFY(QDir(p).mkpath(u"inicio"_s));
     const QString velho = p + u"/backups/velho.mdb"_s;
     banco(velho, 2);
@@ -694,14 +700,17 @@ void TresorinTest::realDialogGivesWhatTheUserChose() {
     VERIFICAR_BANCO(env.dataFile(), notasNoBanco);
     QCOMPARE(conteudo(velho), velhoAntes);
     QStringList feitos = arquivosDe(p + u"/backups"_s);
-    QStringList esperados{u"novos"_s, u"velho.mdb"_s};
+    QStringList esperados{u"Email"_s, u"novos"_s, u"velho.mdb"_s};
+    QStringList noEmail;
     if (!copia.isEmpty()) {
         VERIFICAR_BANCO(p + u"/"_s + copia, 5);
-        esperados << QFileInfo(copia).fileName();
+        (copia.startsWith(u"backups/Email/"_s) ? noEmail : esperados)
+            << QFileInfo(copia).fileName();
     }
     feitos.sort();
     esperados.sort();
     QCOMPARE(feitos, esperados);
+    QCOMPARE(arquivosDe(p + u"/backups/Email"_s), noEmail);
     QCOMPARE(arquivosDe(p + u"/backups/novos"_s), QStringList());
     QCOMPARE(arquivosDe(p + u"/inicio"_s), QStringList());
     QStringList vistas;
