@@ -97,8 +97,10 @@ bool linkBeforeDotDot(const QString& path) {
 // file, while the system walks into wherever "atalho" leads and steps back from there. And it
 // reads a name with a double quote as a list of quoted names, so `meu "bk".mdb` would be the
 // file "bk". Where the user's last act was typing such a path, the dialog takes that one file,
-// resolved the system's way, and asks before replacing it; everything else (clicks in the list,
-// going into folders, completion, "~", ".." alone, its own questions) is the toolkit's.
+// read from the folder shown and resolved the system's way, and asks before replacing it; a
+// ".." after a folder that is no link, or not there, is the toolkit's too; everything else (clicks
+// in the list, going into folders, completion, "~", ".." alone, its own questions) is the
+// toolkit's.
 class PathDialog : public QFileDialog {
 public:
     // `mode`: AnyFile to save, ExistingFile to open, Directory to choose a folder.

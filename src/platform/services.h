@@ -40,7 +40,8 @@ public:
 // Every call returns "" when the user cancels. The dialog is the toolkit's own (clicks in the
 // list, completion, "~", its replace question); only a typed path with ".." after a folder link
 // gives the file the system resolves (db::followLinks: a link is followed before a ".." after it
-// steps back), and a typed name with a double quote is that one name.
+// steps back), and a typed name with a double quote is that one name, read from the folder
+// shown (a "~" only where the text begins with it).
 class FileDialog {
 public:
     virtual ~FileDialog() = default;

@@ -27,6 +27,16 @@ QStringList arquivosDe(const QString& pasta) {
     return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// Writes a page of 200 table rows, each of which fits the writer's buffer, with no file of this
+// process growing past `limite` bytes meanwhile: "" when it was saved, else why not.
+QString gravarPagina(const QString& caminho, rlim_t limite = RLIM_INFINITY) {
+    WriteLimit limitado(limite);
+    platform::AnsiWriter out(caminho, platform::AnsiWriter::Html);
+    for (int i = 0; i < 200; ++i)
+        out.writeLine(QStringLiteral("<tr><td>linha %1</td></tr>").arg(i));
+    return out.commit() ? QString() : out.errorString();
+}
+
 } // namespace
 
 class WritersTest : public QObject {
@@ -47,19 +57,8 @@ void WritersTest::savedPageOnAFullDisk() {
         QVERIFY(antigo.commit());
     }
     const QByteArray antes = conteudo(pagina);
-    bool gravou = true;
-    QString erro;
-    {
-        // Every line fits the writer's buffer; the disk fills when it is written out.
-        WriteLimit limite(4096);
-        platform::AnsiWriter out(pagina, platform::AnsiWriter::Html);
-        for (int i = 0; i < 200; ++i)
-            out.writeLine(QStringLiteral("<tr><td>linha %1</td></tr>").arg(i));
-        gravou = out.commit();
-        erro = out.errorString();
-    }
-    QVERIFY(!gravou);
-    QVERIFY(!erro.isEmpty());
+    // The disk fills when the buffer is written out.
+    QVERIFY(!gravarPagina(pagina, 4096).isEmpty());
     QCOMPARE(conteudo(pagina), antes);
     QCOMPARE(arquivosDe(env.scratch(u""_s)), QStringList{u"lista.html"_s});
 }
@@ -116,19 +115,9 @@ void WritersTest::failedSaveSaysWhyInPortuguese() {
             QSKIP("não foi possível tirar a permissão de gravação");
     }
     const bool limitado = caso == u"limite"_s;
-    const QString caminho = env.scratch(limitado ? u"lista.html"_s : caso);
-    bool gravou = true;
-    QString erro;
-    {
-        WriteLimit limite(limitado ? 4096 : RLIM_INFINITY);
-        platform::AnsiWriter out(caminho, platform::AnsiWriter::Html);
-        for (int i = 0; i < 200; ++i)
-            out.writeLine(QStringLiteral("<tr><td>linha %1</td></tr>").arg(i));
-        gravou = out.commit();
-        erro = out.errorString();
-    }
-    QVERIFY(!gravou);
-    QCOMPARE(erro, motivo);
+    QCOMPARE(gravarPagina(env.scratch(limitado ? u"lista.html"_s : caso),
+                          limitado ? 4096 : RLIM_INFINITY),
+             motivo);
 }
 
 PANDORIM_CORE_TEST_MAIN(WritersTest)
