@@ -303,19 +303,29 @@ void TresorinTest::failedBackupKeepsOldFile_data() {
     QTest::addColumn<bool>("comBanco");
     QTest::addColumn<QString>("destino"); // inside the scratch folder
     QTest::addColumn<bool>("discoCheio");
-    QTest::newRow("no data file") << false << "copia.mdb" << false;
-    QTest::newRow("missing folder") << true << "nao/existe/copia.mdb" << false;
-    QTest::newRow("target is a folder") << true << "pasta" << false;
-    QTest::newRow("write fails midway") << true << "copia.mdb" << true;
+    QTest::addColumn<bool>("emUso"); // another program is part way through a change to it
+    QTest::newRow("no data file") << false << "copia.mdb" << false << false;
+    QTest::newRow("missing folder") << true << "nao/existe/copia.mdb" << false << false;
+    QTest::newRow("target is a folder") << true << "pasta" << false << false;
+    QTest::newRow("write fails midway") << true << "copia.mdb" << true << false;
+    // A busy data file is no damaged one: the copy fails, and is not called "not a data file".
+    QTest::newRow("data file in use") << true << "copia.mdb" << false << true;
 }
 
 void TresorinTest::failedBackupKeepsOldFile() {
     QFETCH(bool, comBanco);
     QFETCH(QString, destino);
     QFETCH(bool, discoCheio);
+    QFETCH(bool, emUso);
     TestEnvironment env(comBanco);
     if (comBanco)
         QVERIFY(insertNotes(env.dataFile(), 300)); // far larger than the old backup
+    db::Connection outro;
+    if (emUso) {
+        QVERIFY2(outro.open(env.dataFile(), kDataKey), qPrintable(outro.lastError()));
+        QVERIFY(outro.execute(u"BEGIN EXCLUSIVE"_s));
+        QVERIFY(outro.execute(u"INSERT INTO anotacoes (titulo) VALUES ('do outro')"_s));
+    }
     banco(env.scratch(u"copia.mdb"_s), 2);
     const QByteArray antigo = conteudo(env.scratch(u"copia.mdb"_s));
     QVERIFY(QDir().mkpath(env.scratch(u"pasta"_s)));
@@ -327,6 +337,11 @@ void TresorinTest::failedBackupKeepsOldFile() {
         // The data file is larger than this; the old backup is smaller.
         WriteLimit limite(discoCheio ? 64 * 1024 : RLIM_INFINITY);
         clicar(w, "cmdbackup");
+    }
+    if (emUso) {
+        QVERIFY2(outro.commit(), qPrintable(outro.lastError()));
+        outro.close();
+        VERIFICAR_BANCO(env.dataFile(), 301);
     }
 
     QCOMPARE(env.messages.shown.size(), 1);

@@ -243,8 +243,8 @@ struct Source {
 // check on the source too (a backup to restore); a backup of the data file checks only its
 // copy, which an engine copy of a damaged file fails as well.
 bool openSource(const QString& path, const QString& keyText, Source& src, QString* error,
-                bool integrity) {
-    if (!openKeyed(path, keyText, src.db, &src.pageSize, &src.usedRaw, error))
+                bool integrity, OpenFault* fault) {
+    if (!openKeyed(path, keyText, src.db, &src.pageSize, &src.usedRaw, error, fault))
         return false;
     int rc = sqlite3_exec(src.db.h, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -603,8 +603,10 @@ CopyResult backupDatabase(const QString& source, const QString& chosen, const QS
         return failure(QStringLiteral("o arquivo não existe: %1").arg(source));
     Source src;
     QString error;
-    if (!openSource(source, keyText, src, &error, false))
-        return invalid(error);
+    OpenFault fault = OpenFault::None;
+    // A source in use by another program, or that cannot be read, is no invalid one.
+    if (!openSource(source, keyText, src, &error, false, &fault))
+        return fault == OpenFault::Other ? failure(error) : invalid(error);
     if (QFileInfo(target).isDir())
         return failure(QStringLiteral("o destino é uma pasta: %1").arg(target));
     removeLeftovers(target);
@@ -630,8 +632,9 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
         return failure(QStringLiteral("o arquivo não existe: %1").arg(backup));
     Source src;
     QString error;
-    if (!openSource(backup, keyText, src, &error, true))
-        return invalid(error);
+    OpenFault sourceFault = OpenFault::None;
+    if (!openSource(backup, keyText, src, &error, true, &sourceFault))
+        return sourceFault == OpenFault::Other ? failure(error) : invalid(error);
     int rc = SQLITE_OK;
     const qint64 version = firstNumber(src.db.h, "PRAGMA user_version", &rc);
     if (rc != SQLITE_OK)
