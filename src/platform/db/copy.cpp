@@ -156,10 +156,6 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
     const QByteArray uri = QUrl::fromLocalFile(absolute).toEncoded();
     for (int round = 0; round < 3; ++round) {
         const FileKey key = findFileKey(absolute, keyText);
-        if (key.code == SQLITE_CANTOPEN) {
-            *error = QStringLiteral("não foi possível ler o arquivo %1: %2").arg(path, key.message);
-            return false;
-        }
         if (!key.ok()) {
             if (key.code == SQLITE_NOTADB || key.message.isEmpty()) {
                 why = OpenFault::NotData;

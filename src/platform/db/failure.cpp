@@ -1,5 +1,7 @@
 #include "platform/db/failure.h"
 
+#include "platform/db/files.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,8 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace db {
 namespace {
@@ -125,11 +125,8 @@ QString describeFailure(sqlite3* h) {
     if ((code & 0xff) == SQLITE_CANTOPEN && (error == ENOENT || error == 0)) {
         const char* file = sqlite3_db_filename(h, "main");
         if (file && *file) {
-            const QByteArray folder =
-                QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
-            const int refused =
-                ::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
-            if (refused == EACCES || refused == EPERM || refused == EROFS)
+            if (const int refused =
+                    folderRefusesWriting(QFileInfo(QFile::decodeName(file)).absolutePath()))
                 error = refused;
         }
     }

@@ -507,12 +507,10 @@ bool addNameIndex(const QString& path, const QString& keyText, int to, QString* 
     });
 }
 
-// Whether this user may not write in `folder`, by the system's own check of the rights the
-// process has now: a conversion writes its work file and its lock beside the data file.
+// Whether this user may not write in `folder`: a conversion writes its work file and its lock
+// beside the data file.
 bool folderNotWritable(const QString& folder) {
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0)
-        return false;
-    return errno == EACCES || errno == EPERM || errno == EROFS;
+    return folderRefusesWriting(folder) != 0;
 }
 
 QString notWritableReason(const QString& chosen, const QString& folder) {
