@@ -1,7 +1,5 @@
 #include "platform/db/failure.h"
 
-#include "platform/db/files.h"
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -187,6 +187,13 @@ QString describeSystemError(int error) {
             .arg(error)
             .arg(QString::fromLocal8Bit(std::strerror(error)));
     }
+}
+
+int folderRefusesWriting(const QString& folder) {
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return 0;
+    const int e = errno;
+    return e == EACCES || e == EPERM || e == EROFS ? e : 0;
 }
 
 QString describeSystemText(const QString& text) {

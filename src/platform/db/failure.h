@@ -33,6 +33,11 @@ QString describeFailure(sqlite3* h);
 // other failure, where what the connection holds may be left from an earlier one.
 int systemErrorBehind(sqlite3* h, int code);
 
+// Why this user may not make files in `folder`, by the system's own check of the rights the
+// process has now: EACCES, EPERM or EROFS; 0 when it may, or when the check failed for another
+// reason (the folder missing).
+int folderRefusesWriting(const QString& folder);
+
 // A system error (errno) as a short Portuguese clause, to follow a text that names the file:
 // "não foi possível criar um arquivo em /x: sem permissão de acesso".
 QString describeSystemError(int error);

@@ -132,13 +132,6 @@ void takePermissionsOf(const QString& newFile, const QString& oldFile) {
     ::chmod(file.constData(), old.st_mode & 07777);
 }
 
-int folderRefusesWriting(const QString& folder) {
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0)
-        return 0;
-    const int e = errno;
-    return e == EACCES || e == EPERM || e == EROFS ? e : 0;
-}
-
 bool syncFolder(const QString& folder) {
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

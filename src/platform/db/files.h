@@ -39,11 +39,6 @@ void takePermissionsOf(const QString& newFile, const QString& oldFile);
 // Syncs the folder itself, so that a rename in it outlives a power cut.
 bool syncFolder(const QString& folder);
 
-// Why this user may not make files in `folder`, by the system's own check of the rights the
-// process has now: EACCES, EPERM or EROFS; 0 when it may, or when the check failed for another
-// reason (the folder missing).
-int folderRefusesWriting(const QString& folder);
-
 // The form of the key and the cipher page size that read a data file, found on a read-only,
 // immutable look at it: that look takes no lock and never plays a journal back, so that the open
 // that follows rolls a hot journal back only with the file's own page size.
