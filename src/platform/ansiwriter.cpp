@@ -2,6 +2,7 @@
 
 #include "platform/db/failure.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringView>
 
@@ -25,6 +26,14 @@ int byteOf(char32_t u) {
         if (kHigh[i] != 0 && kHigh[i] == u)
             return 0x80 + i;
     return -1;
+}
+
+// Why the system does not let this user write the existing file `path`, asked as the save file
+// asked it: a disk that may only be read (EROFS) or the file's own permissions (EACCES).
+int refusalOf(const QString& path) {
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno != 0)
+        return errno;
+    return EACCES;
 }
 
 } // namespace
@@ -65,7 +74,7 @@ AnsiWriter::AnsiWriter(const QString& path, Mode m) : file(path), mode(m) {
         const QFileInfo named(path);
         error = named.isDir() ? db::describeSystemError(EISDIR)
                 : named.exists() && !named.isWritable()
-                    ? db::describeSystemError(EACCES)
+                    ? db::describeSystemError(refusalOf(path))
                     : db::describeSystemText(file.errorString());
     }
 }

@@ -3,6 +3,7 @@
 #include "noaccess.h"
 #include "platform/ansiwriter.h"
 #include "platform/settings_ini.h"
+#include "smalldisk.h"
 #include "writelimit.h"
 
 #include <QDir>
@@ -94,6 +95,10 @@ void WritersTest::failedSaveSaysWhyInPortuguese_data() {
     QTest::newRow("pasta sem gravação") << u"trancada/lista.html"_s << u"sem permissão de acesso"_s;
     QTest::newRow("arquivo grande demais")
         << u"limite"_s << u"o arquivo ficou maior do que o disco ou o sistema permite"_s;
+    QTest::newRow("disco só de leitura, arquivo novo")
+        << u"leitura/nova.html"_s << u"o disco só pode ser lido"_s;
+    QTest::newRow("disco só de leitura, sobre um arquivo")
+        << u"leitura/antiga.html"_s << u"o disco só pode ser lido"_s;
 }
 
 // Where the system refuses a saved page, the writer says why in Portuguese: the windows show it
@@ -113,6 +118,18 @@ void WritersTest::failedSaveSaysWhyInPortuguese() {
                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (!trancada->applied())
             QSKIP("não foi possível tirar a permissão de gravação");
+    }
+    std::optional<SmallDisk> disco;
+    if (caso.startsWith(u"leitura/"_s)) {
+        QVERIFY(QDir().mkpath(env.scratch(u"leitura"_s)));
+        disco.emplace(env.scratch(u"leitura"_s), 64 * 1024);
+        if (!disco->mounted())
+            QSKIP("não foi possível montar um disco só para o teste");
+        QFile antiga(env.scratch(u"leitura/antiga.html"_s));
+        QVERIFY(antiga.open(QIODevice::WriteOnly));
+        antiga.close();
+        if (!disco->readOnly())
+            QSKIP("não foi possível deixar o disco só de leitura");
     }
     const bool limitado = caso == u"limite"_s;
     QCOMPARE(gravarPagina(env.scratch(limitado ? u"lista.html"_s : caso),
