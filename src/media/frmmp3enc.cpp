@@ -1,6 +1,8 @@
 #include "media/frmmp3enc.h"
 
 #include "comum/frmcarregando.h"
+#include "platform/db/failure.h"
+#include "platform/db/files.h"
 #include "platform/process.h"
 #include "platform/services.h"
 
@@ -12,10 +14,17 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtEndian>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,18 +140,171 @@ bool mesmoArquivo(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == fb.canonicalFilePath();
 }
 
+// In place of a system error: the path names something other than a file or a folder.
+constexpr int kNaoEArquivo = -1;
+
+// The MP3 file could not be written: the system's reason, in the words of the saved lists.
+QString naoGravou(int erro) {
+    return QStringLiteral("não foi possível gravar o arquivo MP3: %1.")
+        .arg(erro == kNaoEArquivo ? QStringLiteral("o caminho não é de um arquivo")
+                                  : db::describeSystemError(erro));
+}
+
+// Why the file the MP3 is to replace may not be replaced, by the system's own check of this
+// user's rights: a folder or a device is no MP3 file, and a file that may only be read is kept
+// as the system would keep it from any other save. 0 when there is no such file or it may be
+// replaced.
+int recusaDoAlvo(const QString& alvo) {
+    const QByteArray nome = QFile::encodeName(alvo);
+    struct stat st {};
+    if (::stat(nome.constData(), &st) != 0)
+        return 0;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return kNaoEArquivo; // a device or a pipe is never replaced
+    if (::faccessat(AT_FDCWD, nome.constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    const int e = errno;
+    return e == EACCES || e == EPERM || e == EROFS ? e : 0;
+}
+
+// The file the encoder writes: ".<name>.pandorim-mp3-XXXXXX" beside the chosen one (the
+// program's own mark, then six letters or digits at random), a name no user gives a file. It
+// takes the chosen file's place only once the encoder has written it; otherwise it is removed
+// and the old file stays as it was.
+class Mp3Temporario {
+public:
+    Mp3Temporario() = default;
+    ~Mp3Temporario() { descartar(); }
+    Mp3Temporario(const Mp3Temporario&) = delete;
+    Mp3Temporario& operator=(const Mp3Temporario&) = delete;
+
+    // Creates the file beside `alvo`; 0, or the system's error that refused it.
+    int criar(const QString& alvo) {
+        const QFileInfo info(alvo);
+        const QString prefixo = info.absolutePath() + QLatin1Char('/') +
+                                db::ownNameBeside(info.fileName(), QStringLiteral("mp3-"));
+        static constexpr char kLetras[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int tentativa = 0; tentativa < 100; ++tentativa) {
+            QString nome = prefixo;
+            for (int i = 0; i < 6; ++i)
+                nome += QLatin1Char(
+                    kLetras[QRandomGenerator::system()->bounded(int(sizeof kLetras) - 1)]);
+            const QByteArray arquivo = QFile::encodeName(nome);
+            const int fd = ::open(arquivo.constData(),
+                                  O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return errno;
+            }
+            fd_ = fd;
+            arquivo_ = arquivo;
+            return 0;
+        }
+        return EEXIST;
+    }
+
+    QString caminho() const { return QFile::decodeName(arquivo_); }
+
+    // Whether the encoder left a file with something in it under the name.
+    bool escrito() const {
+        struct stat st {};
+        return nossa() && ::fstat(fd_, &st) == 0 && st.st_size > 0;
+    }
+
+    // Why the encoder could not write the file, as the system answers a write of it now: a
+    // full disk (ENOSPC, EDQUOT), a disk error. 0 when the write goes through, so that the
+    // encoder failed for another reason, or when nothing can be learnt.
+    int porQueNaoGravou() const {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+            return 0;
+        // More than the encoder writes at once: a disk that refused its last write has not
+        // this much left either.
+        qint64 sondagem = 64 * 1024;
+        // The encoder inherits this program's limit on a file's size. A file that reached it
+        // was cut there; a write past it would end this program too (SIGXFSZ).
+        rlimit limite{};
+        if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY) {
+            if (rlim_t(st.st_size) >= limite.rlim_cur)
+                return EFBIG;
+            sondagem = qMin(sondagem, qint64(limite.rlim_cur - rlim_t(st.st_size)));
+        }
+        const QByteArray zeros(sondagem, '\0');
+        for (qint64 feito = 0; feito < sondagem;) {
+            const ssize_t n = ::pwrite(fd_, zeros.constData() + feito, size_t(sondagem - feito),
+                                       off_t(st.st_size + feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return errno;
+            if (n == 0)
+                return 0;
+            feito += n;
+        }
+        return 0;
+    }
+
+    // Puts the written file in the place of `alvo`, with the old file's permissions; 0, or the
+    // system's error (the file is then removed).
+    int porNoLugar(const QString& alvo) {
+        if (!nossa())
+            return ENOENT;
+        db::takePermissionsOf(caminho(), alvo);
+        if (::fsync(fd_) != 0 || ::rename(arquivo_.constData(), QFile::encodeName(alvo)) != 0) {
+            const int e = errno;
+            descartar();
+            return e;
+        }
+        ::close(fd_);
+        fd_ = -1;
+        arquivo_.clear();
+        db::syncFolder(QFileInfo(alvo).absolutePath());
+        return 0;
+    }
+
+    // Removes the file, if the name is still the one this program made.
+    void descartar() {
+        if (fd_ < 0)
+            return;
+        if (nossa())
+            ::unlink(arquivo_.constData());
+        ::close(fd_);
+        fd_ = -1;
+        arquivo_.clear();
+    }
+
+private:
+    // Whether the name still names the file made here.
+    bool nossa() const {
+        struct stat aberto {
+        }, nomeado{};
+        return fd_ >= 0 && ::fstat(fd_, &aberto) == 0 &&
+               ::lstat(arquivo_.constData(), &nomeado) == 0 && S_ISREG(nomeado.st_mode) &&
+               nomeado.st_dev == aberto.st_dev && nomeado.st_ino == aberto.st_ino;
+    }
+
+    int fd_ = -1;
+    QByteArray arquivo_;
+};
+
 // Why the conversion failed, for the message; "" when the MP3 file was written.
-QString motivoFalha(const platform::ProcessResult& r, const QString& mp3) {
+QString motivoFalha(const platform::ProcessResult& r, const Mp3Temporario& saida) {
     if (!r.started)
         return QStringLiteral("não foi possível iniciar o codificador (%1).").arg(r.error);
+    const bool escrito = saida.escrito();
+    if (!r.crashed && r.exitCode == 0 && escrito)
+        return QString();
+    if (const int erro = saida.porQueNaoGravou())
+        return naoGravou(erro);
     if (r.crashed)
         return QStringLiteral("o codificador foi interrompido antes de terminar.");
     if (r.exitCode != 0)
         return QStringLiteral("o codificador terminou com o código de erro %1.").arg(r.exitCode);
-    const QFileInfo saida(mp3);
-    if (!saida.isFile() || saida.size() == 0)
-        return QStringLiteral("o arquivo MP3 não foi criado.");
-    return QString();
+    return QStringLiteral("o arquivo MP3 não foi criado.");
 }
 
 } // namespace
@@ -270,6 +432,19 @@ void frmmp3enc::converter() {
         return;
     }
 
+    // The MP3 goes where the path leads, through any link; the encoder writes it beside that
+    // file first.
+    const QString alvo = db::followLinks(mp3);
+    Mp3Temporario saida;
+    int recusa = recusaDoAlvo(alvo);
+    if (recusa == 0)
+        recusa = saida.criar(alvo);
+    if (recusa != 0) {
+        msg.show(platform::MsgIcon::Critical, kErro, kPrefixoErro + naoGravou(recusa),
+                 platform::MsgButtons::Ok, this);
+        return;
+    }
+
     convertendo = true;
     QPointer<frmmp3enc> self(this);
     auto* progresso = kit::showForm<frmcarregando>();
@@ -284,8 +459,13 @@ void frmmp3enc::converter() {
     QCoreApplication::processEvents();
 
     const platform::ProcessResult r =
-        platform::processRunner().run(encoder, {argumento(wav), argumento(mp3)}, 500);
-    const QString falha = motivoFalha(r, mp3);
+        platform::processRunner().run(encoder, {argumento(wav), saida.caminho()}, 500);
+    QString falha = motivoFalha(r, saida);
+    if (falha.isEmpty()) {
+        if (const int erro = saida.porNoLugar(alvo))
+            falha = naoGravou(erro);
+    }
+    saida.descartar();
 
     // The progress window stays above the others: it goes first, so the message is seen.
     kit::unloadForm(kit::loadedForm<frmcarregando>());
