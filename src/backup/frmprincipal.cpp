@@ -171,7 +171,8 @@ void frmprincipal::cmdbackup_Click() {
     const QString origem = txtbd->text();
     // The copy is checked (opened with the key, integrity_check) before it replaces the
     // chosen file; only then is it announced.
-    switch (db::backupDatabase(origem, destino, platform::dataKey()).status) {
+    const db::CopyResult resultado = db::backupDatabase(origem, destino, platform::dataKey());
+    switch (resultado.status) {
     case db::CopyStatus::Copied:
         break;
     case db::CopyStatus::SameFile:
@@ -190,8 +191,11 @@ void frmprincipal::cmdbackup_Click() {
                                     MsgButtons::Ok, this);
         return;
     case db::CopyStatus::Failed:
-        platform::messageBox().show(MsgIcon::Critical, kTituloErro, kErroBackup, MsgButtons::Ok,
-                                    this);
+        // Why, after the fixed text, as for a restore: an old backup or a data file in use by
+        // another program is left as it is, and the user learns to wait for that program.
+        platform::messageBox().show(MsgIcon::Critical, kTituloErro,
+                                    kErroBackup + QStringLiteral("\n\nMotivo: ") + resultado.error,
+                                    MsgButtons::Ok, this);
         return;
     }
     const MsgAnswer resposta = platform::messageBox().show(

@@ -174,6 +174,8 @@ private slots:
     void failedRestoreKeepsDataFile();
     void restoreOverADataFileInUseChangesNothing_data();
     void restoreOverADataFileInUseChangesNothing();
+    void restoreOverADamagedDataFile_data();
+    void restoreOverADamagedDataFile();
     void restoreFromTheDataFileItself();
     void restoreReadsTheFileTheTypedPathNames();
     void restoreOfANewerFormatIsRefused();
@@ -303,33 +305,56 @@ void TresorinTest::failedBackupKeepsOldFile_data() {
     QTest::addColumn<bool>("comBanco");
     QTest::addColumn<QString>("destino"); // inside the scratch folder
     QTest::addColumn<bool>("discoCheio");
-    QTest::addColumn<bool>("emUso"); // another program is part way through a change to it
-    QTest::newRow("no data file") << false << "copia.mdb" << false << false;
-    QTest::newRow("missing folder") << true << "nao/existe/copia.mdb" << false << false;
-    QTest::newRow("target is a folder") << true << "pasta" << false << false;
-    QTest::newRow("write fails midway") << true << "copia.mdb" << true << false;
+    // Another program is part way through a change to the data file ("dados") or to the old
+    // backup ("destino"), begun with `inicio`.
+    QTest::addColumn<QString>("emUso");
+    QTest::addColumn<QByteArray>("inicio");
+    QTest::addColumn<QString>("motivo"); // the end of the reason given after the fixed text
+    const QString ocupado =
+        u"O arquivo está em uso por outro programa. Espere um pouco e tente de novo."_s;
+    QTest::newRow("no data file") << false << "copia.mdb" << false << "" << QByteArray()
+                                  << u"/dados.mdb"_s;
+    QTest::newRow("missing folder")
+        << true << "nao/existe/copia.mdb" << false << "" << QByteArray() << u"a pasta não existe"_s;
+    QTest::newRow("target is a folder")
+        << true << "pasta" << false << "" << QByteArray() << u"/pasta"_s;
+    QTest::newRow("write fails midway")
+        << true << "copia.mdb" << true << "" << QByteArray()
+        << u"Não há espaço livre no disco. Libere espaço e tente de novo."_s;
     // A busy data file is no damaged one: the copy fails, and is not called "not a data file".
-    QTest::newRow("data file in use") << true << "copia.mdb" << false << true;
+    QTest::newRow("data file in use")
+        << true << "copia.mdb" << false << "dados" << QByteArray("BEGIN EXCLUSIVE") << ocupado;
+    // The old backup is that program's until it commits: it is not replaced under it.
+    QTest::newRow("old backup in use, exclusive")
+        << true << "copia.mdb" << false << "destino" << QByteArray("BEGIN EXCLUSIVE") << ocupado;
+    QTest::newRow("old backup in use, write lock")
+        << true << "copia.mdb" << false << "destino" << QByteArray("BEGIN IMMEDIATE") << ocupado;
 }
 
 void TresorinTest::failedBackupKeepsOldFile() {
     QFETCH(bool, comBanco);
     QFETCH(QString, destino);
     QFETCH(bool, discoCheio);
-    QFETCH(bool, emUso);
+    QFETCH(QString, emUso);
+    QFETCH(QByteArray, inicio);
+    QFETCH(QString, motivo);
     TestEnvironment env(comBanco);
     if (comBanco)
         QVERIFY(insertNotes(env.dataFile(), 300)); // far larger than the old backup
-    db::Connection outro;
-    if (emUso) {
-        QVERIFY2(outro.open(env.dataFile(), kDataKey), qPrintable(outro.lastError()));
-        QVERIFY(outro.execute(u"BEGIN EXCLUSIVE"_s));
-        QVERIFY(outro.execute(u"INSERT INTO anotacoes (titulo) VALUES ('do outro')"_s));
-    }
-    banco(env.scratch(u"copia.mdb"_s), 2);
-    const QByteArray antigo = conteudo(env.scratch(u"copia.mdb"_s));
+    const QString copia = env.scratch(u"copia.mdb"_s);
+    banco(copia, 2);
+    const QByteArray antigo = conteudo(copia);
+    struct stat inode {};
+    QCOMPARE(::stat(QFile::encodeName(copia).constData(), &inode), 0);
     QVERIFY(QDir().mkpath(env.scratch(u"pasta"_s)));
     const QStringList antes = arquivosDe(env.scratch(u""_s));
+    db::Connection outro;
+    if (!emUso.isEmpty()) {
+        const QString arquivo = emUso == u"dados"_s ? env.dataFile() : copia;
+        QVERIFY2(outro.open(arquivo, kDataKey), qPrintable(outro.lastError()));
+        QVERIFY(outro.execute(QString::fromLatin1(inicio)));
+        QVERIFY(outro.execute(u"INSERT INTO anotacoes (titulo) VALUES ('do outro')"_s));
+    }
     auto* w = kit::showForm<frmprincipal>();
     env.files.answers = {env.scratch(destino)};
     env.messages.answers = {MsgAnswer::Yes};
@@ -338,17 +363,28 @@ void TresorinTest::failedBackupKeepsOldFile() {
         WriteLimit limite(discoCheio ? 64 * 1024 : RLIM_INFINITY);
         clicar(w, "cmdbackup");
     }
-    if (emUso) {
+    if (!emUso.isEmpty()) {
         QVERIFY2(outro.commit(), qPrintable(outro.lastError()));
         outro.close();
-        VERIFICAR_BANCO(env.dataFile(), 301);
     }
 
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
     QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
-    QCOMPARE(env.messages.shown[0].text, kErroBackup);
-    QCOMPARE(conteudo(env.scratch(u"copia.mdb"_s)), antigo);
+    const QString dito = env.messages.shown[0].text;
+    QVERIFY2(dito.startsWith(kErroBackup + u"\n\nMotivo: "_s) && dito.endsWith(motivo),
+             qPrintable(dito));
+    if (emUso == u"dados"_s)
+        VERIFICAR_BANCO(env.dataFile(), 301);
+    if (emUso == u"destino"_s) {
+        // The same file, with that program's row in it.
+        struct stat depois {};
+        QCOMPARE(::stat(QFile::encodeName(copia).constData(), &depois), 0);
+        QCOMPARE(depois.st_ino, inode.st_ino);
+        VERIFICAR_BANCO(copia, 3);
+    } else {
+        QCOMPARE(conteudo(copia), antigo);
+    }
     QCOMPARE(arquivosDe(env.scratch(u""_s)), antes);
     QCOMPARE(backupGravado(env), u"<ausente>"_s);
     QCOMPARE(texto(w, "lblultimamanu"), u"Nunca foi realizado"_s);
@@ -622,6 +658,76 @@ void TresorinTest::restoreOverADataFileInUseChangesNothing() {
     QCOMPARE(::stat(QFile::encodeName(dados).constData(), &depois), 0);
     QCOMPARE(depois.st_ino, antes.st_ino);
     VERIFICAR_BANCO(dados, 5);
+    QCOMPARE(arquivosDe(env.programFolder()), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
+    QVERIFY(env.launcher.started.isEmpty());
+}
+
+void TresorinTest::restoreOverADamagedDataFile_data() {
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<int>("danificada");   // the page overwritten, counted from 1
+    QTest::addColumn<QByteArray>("outro"); // how another program holds the file, if one does
+    QTest::newRow("4 KB, second page") << 4096 << 2 << QByteArray();
+    QTest::newRow("4 KB, third page") << 4096 << 3 << QByteArray();
+    QTest::newRow("1 KB, second page") << 1024 << 2 << QByteArray();
+    // A damaged file that another program is writing is still that program's: it stays.
+    QTest::newRow("4 KB, second page, write lock") << 4096 << 2 << QByteArray("BEGIN IMMEDIATE");
+    QTest::newRow("4 KB, second page, exclusive lock")
+        << 4096 << 2 << QByteArray("BEGIN EXCLUSIVE");
+}
+
+// The data file still opens, but a page past the first fails the cipher's check: this is what
+// a restore is for. The backup, of the same page size, takes its place, and the question
+// follows only once the restored file reads whole.
+void TresorinTest::restoreOverADamagedDataFile() {
+    QFETCH(int, pagina);
+    QFETCH(int, danificada);
+    QFETCH(QByteArray, outro);
+    TestEnvironment env;
+    const QString dados = env.dataFile();
+    banco(dados, 400, pagina);
+    const QString backup = env.scratch(u"copia.mdb"_s);
+    banco(backup, 2, pagina);
+    {
+        QFile f(dados);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(qint64(danificada - 1) * pagina + 200));
+        QCOMPARE(f.write(QByteArray(64, 'x')), 64LL);
+    }
+    QVERIFY(integrity(dados) != u"ok"_s);
+    const QByteArray danificado = conteudo(dados);
+    struct stat antes {};
+    QCOMPARE(::stat(QFile::encodeName(dados).constData(), &antes), 0);
+    db::Connection programa;
+    if (!outro.isEmpty()) {
+        QVERIFY2(programa.open(dados, kDataKey), qPrintable(programa.lastError()));
+        QVERIFY2(programa.execute(QString::fromLatin1(outro)), qPrintable(programa.lastError()));
+    }
+
+    auto* w = kit::showForm<frmprincipal>();
+    env.files.answers = {backup};
+    env.messages.answers = {MsgAnswer::No};
+    clicar(w, "cmdrestaurar");
+    if (!outro.isEmpty())
+        programa.close(); // it gives up its change to the file
+
+    QCOMPARE(env.messages.shown.size(), 1);
+    const QString dito = env.messages.shown[0].text;
+    if (outro.isEmpty()) {
+        QCOMPARE(dito, kPerguntaRestauracao);
+        VERIFICAR_BANCO(dados, 2);
+        QCOMPARE(pageSizeOf(dados), pagina);
+    } else {
+        QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
+        QVERIFY2(dito.startsWith(kErroRestauracao + u"\n\nMotivo: "_s) &&
+                     dito.endsWith(u"O arquivo está em uso por outro programa. Espere um pouco e "
+                                   "tente de novo."_s),
+                 qPrintable(dito));
+        struct stat depois {};
+        QCOMPARE(::stat(QFile::encodeName(dados).constData(), &depois), 0);
+        QCOMPARE(depois.st_ino, antes.st_ino);
+        QCOMPARE(conteudo(dados), danificado);
+    }
+    VERIFICAR_BANCO(backup, 2);
     QCOMPARE(arquivosDe(env.programFolder()), QStringList({u"dados.mdb"_s, u"fundo.gif"_s}));
     QVERIFY(env.launcher.started.isEmpty());
 }

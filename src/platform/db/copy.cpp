@@ -124,6 +124,14 @@ int tryOpen(const QByteArray& uri, int flags, const FileKey& key, Handle& out) {
     return rc;
 }
 
+// Whether a failure on a file whose first page read with the key is damage: a page that fails
+// the cipher's check (the engine stops with its generic error, as no statement of ours is
+// wrong), or one the engine calls corrupt or no database.
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 // Why a data file did not open: it is not there, it is no data file (empty, another key or
 // format, damaged), or something else stood in the way (in use by another program, no
 // permission, a disk error): only the first two may be replaced by a restore.
@@ -172,10 +180,13 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
         if (rc == kFileReplaced)
             continue;
         if (rc != SQLITE_OK) {
-            if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
+            if (isDamage(rc)) {
                 why = OpenFault::NotData;
-            *error =
-                QStringLiteral("não foi possível abrir %1: %2").arg(path, describeFailure(out.h));
+                *error = QStringLiteral("o arquivo está danificado: %1").arg(path);
+            } else {
+                *error = QStringLiteral("não foi possível abrir %1: %2")
+                             .arg(path, describeFailure(out.h));
+            }
             out.close();
             return false;
         }
@@ -190,21 +201,35 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
 }
 
 // integrity_check "ok" (unless `integrity` is false) and the data file's tables, on an open
-// connection.
-bool checkOpen(sqlite3* h, QString* error, bool integrity = true) {
+// connection. `fault`, on false: NotData for a damaged file or one without the tables, Other
+// when the check itself could not run (the file in use by another program, a disk error).
+bool checkOpen(sqlite3* h, QString* error, bool integrity = true, OpenFault* fault = nullptr) {
+    OpenFault ignored = OpenFault::None;
+    OpenFault& why = fault ? *fault : ignored;
+    why = OpenFault::Other;
     int rc = SQLITE_OK;
     const QString result =
         integrity ? firstText(h, "PRAGMA integrity_check", &rc) : QStringLiteral("ok");
-    if (rc != SQLITE_OK || result != QLatin1String("ok")) {
-        *error = QStringLiteral("o arquivo está danificado (%1)")
-                     .arg(rc != SQLITE_OK ? describeFailure(h) : result);
+    if (rc == SQLITE_OK && result == QLatin1String("ok")) {
+        const qint64 tables = firstNumber(h, kTablesQuery, &rc);
+        if (rc == SQLITE_OK && tables == kTableCount) {
+            why = OpenFault::None;
+            return true;
+        }
+        if (rc == SQLITE_OK) {
+            why = OpenFault::NotData;
+            *error = QStringLiteral("o arquivo não tem as tabelas do banco de dados do software");
+            return false;
+        }
+    }
+    if (rc != SQLITE_OK && !isDamage(rc)) {
+        *error = describeFailure(h);
         return false;
     }
-    if (firstNumber(h, kTablesQuery, &rc) != kTableCount) {
-        *error = QStringLiteral("o arquivo não tem as tabelas do banco de dados do software");
-        return false;
-    }
-    return true;
+    why = OpenFault::NotData;
+    *error = rc != SQLITE_OK ? QStringLiteral("o arquivo está danificado")
+                             : QStringLiteral("o arquivo está danificado (%1)").arg(result);
+    return false;
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -242,19 +267,25 @@ bool openSource(const QString& path, const QString& keyText, Source& src, QStrin
                 bool integrity, OpenFault* fault) {
     if (!openKeyed(path, keyText, src.db, &src.pageSize, &src.usedRaw, error, fault))
         return false;
+    if (fault)
+        *fault = OpenFault::Other;
     int rc = sqlite3_exec(src.db.h, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         *error = QStringLiteral("não foi possível ler %1: %2").arg(path, describeFailure(src.db.h));
         return false;
     }
     // The first read takes the shared lock, waiting out a writer that is committing.
-    if (!checkOpen(src.db.h, error, integrity))
+    if (!checkOpen(src.db.h, error, integrity, fault))
         return false;
+    if (fault)
+        *fault = OpenFault::Other;
     src.pages = firstNumber(src.db.h, "PRAGMA page_count", &rc);
     if (rc != SQLITE_OK || src.pages <= 0) {
         *error = QStringLiteral("não foi possível ler %1: %2").arg(path, describeFailure(src.db.h));
         return false;
     }
+    if (fault)
+        *fault = OpenFault::None;
     return true;
 }
 
@@ -556,6 +587,86 @@ CopyResult putInPlace(const QString& temp, const QString& target) {
     return copied();
 }
 
+// The engine's own write lock on a file that is about to be replaced, taken through the
+// engine's file layer: no page is read, so it holds a data file of any page size or key, and a
+// damaged one. While it is held no other program is part way through a change to the file, nor
+// can one begin: whatever another program commits lands before the lock or, once the file is
+// replaced, is refused as a change to a file that was moved. Another program's change under way
+// is waited out for the engine's busy time, trying every millisecond, and never held up: the
+// lock is let go between tries.
+class WriteLock {
+public:
+    WriteLock() = default;
+    ~WriteLock() { release(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    enum class Result { Held, ReadOnly, Failed };
+    // ReadOnly: the file opens only for reading here, so no write lock can be had on it.
+    Result take(const QString& path, QString* why) {
+        release();
+        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_.h, SQLITE_OPEN_READWRITE,
+                                 nullptr);
+        sqlite3_file* f = nullptr;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_file_control(db_.h, "main", SQLITE_FCNTL_FILE_POINTER, &f);
+        if (rc == SQLITE_OK && (!f || !f->pMethods))
+            rc = SQLITE_CANTOPEN;
+        if (rc != SQLITE_OK) {
+            *why =
+                QStringLiteral("não foi possível abrir %1: %2").arg(path, describeFailure(db_.h));
+            db_.close();
+            return Result::Failed;
+        }
+        if (sqlite3_db_readonly(db_.h, "main") == 1) {
+            *why = QStringLiteral("não foi possível gravar %1: %2")
+                       .arg(path, describeFailure(SQLITE_READONLY));
+            db_.close();
+            return Result::ReadOnly;
+        }
+        for (int tries = 0;; ++tries) {
+            rc = f->pMethods->xLock(f, SQLITE_LOCK_SHARED);
+            if (rc == SQLITE_OK)
+                rc = f->pMethods->xLock(f, SQLITE_LOCK_EXCLUSIVE);
+            if (rc == SQLITE_OK) {
+                file_ = f;
+                return Result::Held;
+            }
+            f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
+            if ((rc & 0xff) != SQLITE_BUSY || tries >= kBusyTimeoutMs)
+                break;
+            sqlite3_sleep(1);
+        }
+        *why = QStringLiteral("não foi possível abrir %1: %2").arg(path, describeFailure(rc));
+        db_.close();
+        return Result::Failed;
+    }
+    void release() {
+        if (file_)
+            file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
+        file_ = nullptr;
+        db_.close();
+    }
+
+private:
+    Handle db_;
+    sqlite3_file* file_ = nullptr;
+};
+
+// Whether the data file at `path` is damaged: it is no data file, a page fails the cipher's
+// check, or the engine's check finds it broken. A file in use by another program, or that
+// cannot be read, is not.
+bool isDamaged(const QString& path, const QString& keyText) {
+    Handle h;
+    int pageSize = 0;
+    bool raw = false;
+    QString why;
+    OpenFault fault = OpenFault::None;
+    if (!openKeyed(path, keyText, h, &pageSize, &raw, &why, &fault))
+        return fault == OpenFault::NotData;
+    return !checkOpen(h.h, &why, true, &fault) && fault == OpenFault::NotData;
+}
+
 } // namespace
 
 bool lockFirstByte(int fd) {
@@ -612,6 +723,15 @@ CopyResult backupDatabase(const QString& source, const QString& chosen, const QS
     src.release();
     if (!ready)
         return result;
+    // An old backup that another program is changing is that program's until it is done: the
+    // copy takes its place only under its write lock. One that this user may only read has no
+    // write lock to take, and is replaced as any other file.
+    WriteLock lock;
+    QString why;
+    if (QFileInfo::exists(target) && lock.take(target, &why) == WriteLock::Result::Failed) {
+        QFile::remove(temp.path());
+        return failure(why);
+    }
     return putInPlace(temp.path(), target);
 }
 
@@ -664,28 +784,32 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
         bool full = false;
         error = runBackup(data.h, src.db.h, &full);
         data.close();
-        if (!error.isEmpty())
+        if (error.isEmpty()) {
+            if (!verifyCopy(dataFile, keyText, src, &why, false))
+                return failure(why);
+            return copied();
+        }
+        // A page of the data file that fails the check stops the engine's copy, which reads
+        // each old page before it writes it: a damaged file is what a restore is for, and is
+        // replaced beside it as below. Any other failure leaves it as it is.
+        if (full || !isDamaged(dataFile, keyText))
             return failure(error, full);
-        if (!verifyCopy(dataFile, keyText, src, &why, false))
-            return failure(why);
-        return copied();
     }
-    // Otherwise (missing, no data file, another page size) the backup is prepared and checked
-    // beside it and then takes its place. A data file of another page size is held under its
-    // write lock meanwhile: a program part way through a change to it makes the restore fail,
-    // not lose that change in a file about to be replaced.
-    if (opened && sqlite3_exec(data.h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return failure(
-            QStringLiteral("não foi possível abrir %1: %2").arg(dataFile, describeFailure(data.h)));
+    data.close();
+    // Otherwise (missing, damaged, no data file, another page size) the backup is prepared and
+    // checked beside it and then takes its place, under the old file's write lock: a program
+    // part way through a change to it makes the restore fail, not lose that change in a file
+    // about to be replaced.
+    WriteLock lock;
+    if (QFileInfo::exists(dataFile) && lock.take(dataFile, &why) != WriteLock::Result::Held)
+        return failure(why);
     TempBeside temp;
     CopyResult result;
     const bool ready = prepareBeside(dataFile, keyText, src, temp, &result);
     src.release();
     if (!ready)
         return result;
-    result = putInPlace(temp.path(), dataFile);
-    data.close(); // lets go of the old file's lock, with nothing written to it
-    return result;
+    return putInPlace(temp.path(), dataFile);
 }
 
 } // namespace db
