@@ -20,7 +20,14 @@
 //     before the rename, so it can never be played back into the copy.
 //   - a restore into a data file that opens with the key and has the backup's page size
 //     goes through the backup API straight into it: the engine takes the write lock and a
-//     failure part way rolls back to the old data.
+//     failure part way rolls back to the old data. A data file that is damaged (a page fails
+//     the cipher's check, or the engine's check finds it broken) stops that copy: it is then
+//     replaced as a file of another page size is;
+//   - a file that is replaced (an old backup, a data file of another page size or damaged) is
+//     held under the engine's write lock, taken through its file layer, until the copy has
+//     taken its place: a file that another program is part way through changing is that
+//     program's, and the copy ends in its error (in use) with the file and that change as they
+//     are. A busy file is never called damaged.
 // A target that is a symbolic link is written through it: the file it names takes the copy, with
 // that file's permissions and group. A failure leaves the target (and, for a restore, the data
 // file) as it was, and leaves no temporary file behind. A copy killed part way leaves its
@@ -51,7 +58,7 @@ struct CopyResult {
 CopyResult backupDatabase(const QString& source, const QString& target, const QString& keyText);
 
 // Restores the backup `backup` into the data file `dataFile` (which may be missing or
-// damaged). A backup of a newer format than this program knows is refused (SourceInvalid,
+// damaged, but not in use by another program). A backup of a newer format than this program knows is refused (SourceInvalid,
 // newerFormat): the programs could not open the data file it would leave.
 CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const QString& keyText);
 
