@@ -291,8 +291,9 @@ bool openSource(const QString& path, const QString& keyText, Source& src, QStrin
 
 // Copies every page of the source into `dest` in one step, inside the source's read
 // transaction. Empty on success; `sourceFault` tells a page of the source that did not read
-// (damaged, or not encrypted with the key).
-QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull, bool* sourceFault = nullptr) {
+// (damaged, or not encrypted with the key), `busy` a target that another program held.
+QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull, bool* sourceFault = nullptr,
+                  bool* busy = nullptr) {
     sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
     if (!b) {
         *diskFull = isSpaceError(dest, sqlite3_errcode(dest));
@@ -304,6 +305,8 @@ QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull, bool* sourceFault
         return QString();
     const int rc = step != SQLITE_DONE ? step : finish;
     *diskFull = isSpaceError(dest, rc);
+    if (busy)
+        *busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
     if (sourceFault)
         *sourceFault = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
     // The failure is told on the target's connection, or on no connection at all.
@@ -782,7 +785,8 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
         return failure(why);
     if (opened && pageSize == src.pageSize) {
         bool full = false;
-        error = runBackup(data.h, src.db.h, &full);
+        bool busy = false;
+        error = runBackup(data.h, src.db.h, &full, nullptr, &busy);
         data.close();
         if (error.isEmpty()) {
             if (!verifyCopy(dataFile, keyText, src, &why, false))
@@ -791,8 +795,9 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
         }
         // A page of the data file that fails the check stops the engine's copy, which reads
         // each old page before it writes it: a damaged file is what a restore is for, and is
-        // replaced beside it as below. Any other failure leaves it as it is.
-        if (full || !isDamaged(dataFile, keyText))
+        // replaced beside it as below. Any other failure (in use by another program, a full
+        // disk, a file that may only be read) leaves it as it is.
+        if (full || busy || !isDamaged(dataFile, keyText))
             return failure(error, full);
     }
     data.close();
