@@ -99,6 +99,15 @@ void abrirConexao() {
     platform::messageBox().show(platform::MsgIcon::Critical, QStringLiteral("Erro Fatal"), texto);
 }
 
+bool conferirConexao() {
+    const auto atual = mantida.lock();
+    if (!atual || atual != conexao || !atual->isOpen() || atual->isOnFile(arquivoBanco()))
+        return false;
+    abrirConexao();
+    // A failed open was reported there; the caller's own query then fails its own way.
+    return conexao && conexao->isOpen();
+}
+
 void fecharConexao() {
     std::shared_ptr<db::Recordset>* recordsets[] = {
         &rsAgenda, &rsCompromisso, &rsAnotacoes, &rsCadcd, &rsSenhas, &rsLivros, &rsLucrodesp};

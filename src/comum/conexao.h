@@ -35,6 +35,13 @@ extern std::shared_ptr<db::Recordset> rsLucrodesp;
 // rules above). On a failure conexao is a new, closed connection, RedeLocal becomes "SemRede" and
 // the critical "Erro Fatal" message is shown; the caller is not told and goes on.
 void abrirConexao();
+// For an action that uses conexao as it finds it, without abrirConexao: when conexao is the
+// kept connection, open, but no longer on the data file (a restored backup was renamed into
+// its place, or the settings now name another file), opens the data file as abrirConexao
+// does. True when it did and the new connection is open: what the lists show was read from
+// the old file. A connection closed on purpose, or one abrirConexao did not open, is left as
+// it is.
+bool conferirConexao();
 // Closes and releases the seven recordsets, then closes and releases conexao. Reports
 // nothing.
 void fecharConexao();

@@ -148,6 +148,8 @@ QVariant chaveSelecionada(const kit::RecordList* lista) {
 bool preencherCombo(QComboBox* caixa, const QString& tabela, const QString& coluna) {
     if (!caixa)
         return false;
+    // The values of the file in place now, not of one a restore has replaced.
+    conferirConexao();
     db::Recordset rs;
     if (!rs.open(conexao, QStringLiteral("SELECT DISTINCT ") + identificador(coluna) +
                               QStringLiteral(" FROM ") + identificador(tabela)))
@@ -253,37 +255,52 @@ bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool 
     return gravou;
 }
 
-void remover(const Remocao& r) {
-    if (r.abrirConexaoAntes)
-        abrirConexao();
+namespace {
+
+// The removal itself, on the connection as remover left it; true when it ran the loader.
+bool excluir(const Remocao& r) {
     const QVariant chave = chaveSelecionada(r.lista);
     if (!chave.isValid()) {
         if (r.abrirConexaoAntes)
             mostrarErro(kErro, QStringLiteral("Nenhum item está selecionado na lista."));
-        return;
+        return false;
     }
     if (platform::messageBox().show(MsgIcon::Question, r.tituloPergunta, r.pergunta,
                                     MsgButtons::YesNo) != MsgAnswer::Yes)
-        return;
+        return false;
     const QString coluna =
         r.colunaChave == QLatin1String("rowid") ? r.colunaChave : identificador(r.colunaChave);
     const QString sql = QStringLiteral("DELETE FROM ") + identificador(r.tabela) +
                         QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?");
     if (!conexao) {
         mostrarErro(kErro, QStringLiteral("A conexão com o banco de dados está fechada."));
-        return;
+        return false;
     }
     if (!conexao->execute(sql, {chave})) {
         mostrarErro(kErro, conexao->lastError());
-        return;
+        return false;
     }
     if (conexao->changes() == 0) {
         mostrarErro(kErro, kNaoExiste);
-        return;
+        return false;
     }
     conexao->close();
     mostrarInfo(r.sucesso);
-    if (r.recarregar)
+    if (!r.recarregar)
+        return false;
+    r.recarregar();
+    return true;
+}
+
+} // namespace
+
+void remover(const Remocao& r) {
+    // A data file put in place since the list was loaded: the row goes from the new file, by
+    // its key, and the list then shows what that file holds, whatever the removal's outcome.
+    const bool trocado = conferirConexao();
+    if (r.abrirConexaoAntes)
+        abrirConexao();
+    if (!excluir(r) && trocado && r.recarregar)
         r.recarregar();
 }
 
@@ -309,14 +326,18 @@ void editar(const Tipo& t) {
     const QVariant chave = chaveSelecionada(t.lista);
     if (!chave.isValid())
         return;
-    if (t.janelaAntes) {
-        t.janelaAntes();
+    // A data file put in place since the list was loaded: the list is read again from it and
+    // the record is looked up there, so that a save never writes the old file's text over it.
+    if (conferirConexao() && t.recarregar)
+        t.recarregar();
+    if (t.janelaAntes)
         abrirConexao();
-    }
     auto rs = std::make_shared<db::Recordset>();
     *t.global = rs;
     // A lookup that fails (the file in use by another program, a disk error) says why and
-    // opens nothing: an empty window would pass for a record that is gone.
+    // opens nothing: an empty window would pass for a record that is gone. So the kinds that
+    // show their window first show it only once the lookup ran, and a window the user already
+    // had open stays as it was.
     if (!rs->open(conexao,
                   QStringLiteral("SELECT * FROM ") + identificador(t.tabela) +
                       QStringLiteral(" WHERE [código] = ?"),
@@ -324,6 +345,8 @@ void editar(const Tipo& t) {
         mostrarErro(kErro, rs->lastError());
         return;
     }
+    if (t.janelaAntes)
+        t.janelaAntes();
     t.abrirEdicao(chave, *rs, rs->eof() ? kNaoExiste : QString());
 }
 

@@ -134,9 +134,9 @@ QVariant chaveSelecionada(const kit::RecordList* lista);
 // ---- Combo fillers
 
 // Adds to the end of the box's list every value of "SELECT DISTINCT <coluna> FROM <tabela>"
-// on `conexao`, as stored (with its blank), in the order the database gives; NULLs are left
-// out. The list is not emptied first and the box's text stays as it was. False when the query
-// could not run (the list is then unchanged).
+// on `conexao` (after conferirConexao), as stored (with its blank), in the order the database
+// gives; NULLs are left out. The list is not emptied first and the box's text stays as it was.
+// False when the query could not run (the list is then unchanged).
 bool preencherCombo(QComboBox* caixa, const QString& tabela, const QString& coluna);
 
 // ---- Add or edit mode
@@ -190,7 +190,9 @@ struct Remocao {
 // question (Yes/No, question icon); on Yes it deletes the one row whose key the selected row
 // carries, on the connection open at that moment, closes the connection, shows the success
 // message ("Info") and runs the loader. A delete that fails or finds no row shows the "Erro"
-// message (kErro and the description) instead, and nothing more runs.
+// message (kErro and the description) instead, and nothing more runs. When another file has
+// replaced the one the connection is on (conferirConexao), the new file is opened first, the
+// row is deleted there, and the loader runs whatever the outcome.
 void remover(const Remocao& r);
 
 // ---- Edit and remove openers of a kind
@@ -214,12 +216,12 @@ struct Tipo {
     // the "Erro" message instead of doing nothing.
     bool abrirConexaoAntes = false;
 
-    // Edit. Books and CDs show their window first (`janelaAntes`), then run abrirConexao and
-    // read the record on the new connection; the other kinds read it on the connection the
-    // last loader left open. A lookup that fails shows the "Erro" message with its reason and
-    // goes no further; otherwise `abrirEdicao` shows the window on what was read: `erro` is
-    // empty when the record was found, kNaoExiste for a record that is gone (`registro` is then
-    // left at its end).
+    // Edit. Books and CDs run abrirConexao, read the record on that connection and then show
+    // their window (`janelaAntes`) before filling it; the other kinds read it on the
+    // connection the last loader left open. A lookup that fails shows the "Erro" message with
+    // its reason and goes no further (no window is shown or changed); otherwise `abrirEdicao`
+    // shows the window on what was read: `erro` is empty when the record was found, kNaoExiste
+    // for a record that is gone (`registro` is then left at its end).
     std::function<void()> janelaAntes;
     std::function<void(const QVariant& chave, db::Recordset& registro, const QString& erro)>
         abrirEdicao;
@@ -229,7 +231,9 @@ struct Tipo {
 void remover(const Tipo& t);
 // The edit opener of every kind. With no selected row nothing happens; otherwise the one
 // row of the table whose "código" the selected row carries is read into a new *global, and
-// the window is opened on it as the kind says.
+// the window is opened on it as the kind says. When a data file was put in place of the one
+// the connection was on (conferirConexao), the kind's list is loaded again from it first
+// and the row is read there.
 void editar(const Tipo& t);
 
 // ---- Entry windows

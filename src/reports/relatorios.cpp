@@ -67,6 +67,8 @@ QString Consulta::sql(const QString& select) const {
 void garantirConexao() {
     if (!conexao || !conexao->isOpen())
         abrirConexao();
+    else
+        conferirConexao(); // a file a restore put in place is the one read
 }
 
 void preencherListas(const QString& tabela, const QList<Lista>& listas) {

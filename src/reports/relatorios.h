@@ -67,8 +67,9 @@ struct Lista {
 };
 void preencherListas(const QString& tabela, const QList<Lista>& listas);
 
-// Ensures conexao is an open connection, opening it when it is not (a failure to open is
-// reported by abrirConexao itself).
+// Ensures conexao is an open connection on the data file, opening it when it is not, or
+// when another file was put in place of the one it is on (a failure to open is reported by
+// abrirConexao itself).
 void garantirConexao();
 
 } // namespace relatorios

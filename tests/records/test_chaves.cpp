@@ -40,6 +40,8 @@ private slots:
     void deselectedRowIsNoRow();
     void editOpenerUnderAHeldFileSaysWhy_data();
     void editOpenerUnderAHeldFileSaysWhy();
+    void editOpenerUnderAHeldFileLeavesAnOpenWindow_data();
+    void editOpenerUnderAHeldFileLeavesAnOpenWindow();
 
 private:
     qint64 semear(const Tipo& t, const QString& nome) { return t.semear(banco, nome); }
@@ -180,10 +182,39 @@ void ChavesTest::editOpenerUnderAHeldFileSaysWhy() {
     QCOMPARE(env->messages.shown[0].text,
              u"Ocorreu o seguinte erro: O arquivo está em uso por outro programa. Espere um pouco "
              "e tente de novo."_s);
-    // Books and discs show their window before the lookup; it is left empty, with the message.
-    if (QWidget* f = janelaDeEdicao())
-        QVERIFY2(textoDe(campoDe<QWidget>(f, t.campoEditavel)).trimmed().isEmpty(), t.nome);
+    // No window is left open on nothing, which a save would call a record that is gone.
+    QCOMPARE(janelaDeEdicao(), nullptr);
     QCOMPARE(contarLinhas(banco, t.tabela), 1);
+}
+
+void ChavesTest::editOpenerUnderAHeldFileLeavesAnOpenWindow_data() {
+    staleRowNeverReachesAnotherRecord_data();
+}
+
+// The entry window is open, adding a record, when the user opens another record to edit while
+// the file is held: the window keeps its mode and what was typed into it.
+void ChavesTest::editOpenerUnderAHeldFileLeavesAnOpenWindow() {
+    QFETCH(int, tipo);
+    const Tipo& t = tiposRegistro()[tipo];
+    const qint64 chave = semear(t, u"Aluguel"_s);
+    mostrarPainel(t);
+    clicarBotao(w->*t.barra, "novo");
+    QWidget* f = janelaDeEdicao();
+    QVERIFY(f);
+    QWidget* campo = campoDe<QWidget>(f, t.campoEditavel);
+    QTest::keyClicks(campo, u"12"_s);
+    const QString digitado = textoDe(campo);
+    const QString titulo = f->windowTitle();
+    clicarLinha(t, chave);
+    QVERIFY(banco->execute(u"BEGIN EXCLUSIVE"_s));
+    env->messages.clear();
+    acionar(w->*t.barra, "editar");
+    QVERIFY(banco->rollback());
+
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(janelaDeEdicao(), f);
+    QCOMPARE(f->windowTitle(), titulo);
+    QCOMPARE(textoDe(campo), digitado);
 }
 
 PANDORIM_TEST_MAIN(ChavesTest)

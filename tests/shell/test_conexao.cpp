@@ -43,6 +43,8 @@ private slots:
     void keptOrReplaced_data();
     void keptOrReplaced();
     void keptConnectionSeesOtherWriters();
+    void conferirConexao__data();
+    void conferirConexao_();
     void fecharConexao_();
     void testarBanco_();
 };
@@ -272,6 +274,66 @@ void ConexaoTest::keptConnectionSeesOtherWriters() {
     QCOMPARE(conexao, first);
     QCOMPARE(conexao->scalar(u"SELECT group_concat(nome) FROM agenda ORDER BY nome"_s).toString(),
              u"Bia,Caio"_s);
+}
+
+// An action that uses the connection as it finds it follows a file put in place of the one
+// the kept connection is on, and leaves every other connection as it is.
+void ConexaoTest::conferirConexao__data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<int>("contacts"); // rows of agenda seen after the call; -1: not open
+    QTest::newRow("nothing changed") << "none" << false << 1;
+    QTest::newRow("a restored file renamed into place") << "renamed" << true << 0;
+    QTest::newRow("another data file chosen") << "network" << true << 0;
+    QTest::newRow("closed by the last action") << "closed" << false << -1;
+    QTest::newRow("not the kept connection") << "other" << false << 1;
+    QTest::newRow("a file in place that does not open") << "broken" << false << -1;
+}
+
+void ConexaoTest::conferirConexao_() {
+    QFETCH(QString, change);
+    QFETCH(bool, reopened);
+    QFETCH(int, contacts);
+    TestEnvironment env;
+    abrirConexao();
+    QVERIFY(conexao->execute(u"INSERT INTO agenda (nome) VALUES ('Ana')"_s));
+    auto first = conexao;
+    const QString novo = env.scratch(u"restaurado.mdb"_s);
+    if (change == u"renamed"_s || change == u"broken"_s) {
+        if (change == u"renamed"_s) {
+            QVERIFY(TestEnvironment::copyFreshDataFile(novo));
+        } else {
+            QFile f(novo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        QVERIFY(std::rename(novo.toUtf8().constData(), env.dataFile().toUtf8().constData()) == 0);
+    } else if (change == u"network"_s) {
+        QVERIFY(TestEnvironment::copyFreshDataFile(novo));
+        env.settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, novo);
+    } else if (change == u"closed"_s) {
+        conexao->close();
+    } else if (change == u"other"_s) {
+        // A connection of its own that some code put there, on a file since replaced.
+        first = std::make_shared<db::Connection>();
+        QVERIFY(first->open(env.dataFile(), chaveBanco()));
+        conexao = first;
+        QVERIFY(TestEnvironment::copyFreshDataFile(novo));
+        QVERIFY(std::rename(novo.toUtf8().constData(), env.dataFile().toUtf8().constData()) == 0);
+    }
+    QCOMPARE(conferirConexao(), reopened);
+    QCOMPARE(conexao == first, !reopened && change != u"broken"_s);
+    QCOMPARE(env.messages.count(u"Erro Fatal"_s), change == u"broken"_s ? 1 : 0);
+    if (contacts < 0) {
+        QVERIFY(!conexao->isOpen());
+        return;
+    }
+    QCOMPARE(conexao->scalar(u"SELECT count(*) FROM agenda"_s).toInt(), contacts);
+    // The connection it opened is the kept one: the next action gets it as it is.
+    const auto now = conexao;
+    QVERIFY(!conferirConexao());
+    abrirConexao();
+    QCOMPARE(conexao == now, change != u"other"_s);
 }
 
 void ConexaoTest::fecharConexao_() {
