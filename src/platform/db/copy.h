@@ -58,8 +58,9 @@ struct CopyResult {
 CopyResult backupDatabase(const QString& source, const QString& target, const QString& keyText);
 
 // Restores the backup `backup` into the data file `dataFile` (which may be missing or
-// damaged, but not in use by another program). A backup of a newer format than this program knows is refused (SourceInvalid,
-// newerFormat): the programs could not open the data file it would leave.
+// damaged, but not in use by another program). A backup of a newer format than this program knows
+// is refused (SourceInvalid, newerFormat): the programs could not open the data file it would
+// leave.
 CopyResult restoreDatabase(const QString& backup, const QString& dataFile, const QString& keyText);
 
 // Whether `path` is a whole data file: it opens with the key, passes integrity_check and
