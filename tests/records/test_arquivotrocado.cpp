@@ -111,6 +111,15 @@ private:
                  0);
         QCOMPARE(pageSizeOf(env->dataFile()), paginas);
     }
+    // The record "Aluguel" with "texto antigo", listed and clicked; then the file restored
+    // under the open window (restaurar, with "texto restaurado") and no message shown yet.
+    qint64 listarETrocar(const Tipo& t, int paginas) {
+        const qint64 chave = semearEm(banco, t, u"Aluguel"_s, u"texto antigo"_s);
+        listarEClicar(t, chave);
+        restaurar(t, paginas, chave, u"texto restaurado"_s);
+        env->messages.clear();
+        return chave;
+    }
     // The test's own connection on the data file as it is now.
     void reler() { QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError())); }
     QStringList nomesListados(const Tipo& t) {
@@ -154,11 +163,7 @@ void ArquivoTrocadoTest::editShowsTheRecordOfTheNewFile() {
     QFETCH(int, tipo);
     QFETCH(int, paginas);
     const Tipo& t = tiposRegistro()[tipo];
-    const qint64 chave = semearEm(banco, t, u"Aluguel"_s, u"texto antigo"_s);
-    listarEClicar(t, chave);
-    restaurar(t, paginas, chave, u"texto restaurado"_s);
-
-    env->messages.clear();
+    const qint64 chave = listarETrocar(t, paginas);
     clicarBotao(w->*t.barra, "editar");
     QWidget* f = janelaDeEdicao(w);
     QVERIFY(f);
@@ -187,11 +192,7 @@ void ArquivoTrocadoTest::removalTakesTheRowFromTheNewFile() {
     QFETCH(int, tipo);
     QFETCH(int, paginas);
     const Tipo& t = tiposRegistro()[tipo];
-    const qint64 chave = semearEm(banco, t, u"Aluguel"_s, u"texto antigo"_s);
-    listarEClicar(t, chave);
-    restaurar(t, paginas, chave, u"texto restaurado"_s);
-
-    env->messages.clear();
+    const qint64 chave = listarETrocar(t, paginas);
     env->messages.answers = {MsgAnswer::Yes};
     clicarBotao(w->*t.barra, "remover");
     QCOMPARE(criticos(), QStringList());
@@ -203,9 +204,7 @@ void ArquivoTrocadoTest::removalTakesTheRowFromTheNewFile() {
 }
 
 void ArquivoTrocadoTest::removalRefusedByASwapWorksOnTheNextTry_data() {
-    QTest::addColumn<int>("tipo");
-    for (int i = 0; i < tiposRegistro().size(); ++i)
-        QTest::newRow(tiposRegistro()[i].nome) << i;
+    linhasPorTipo();
 }
 
 // The file is replaced while the removal's question is on screen: the delete, already on its

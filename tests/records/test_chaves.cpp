@@ -66,9 +66,7 @@ private:
 };
 
 void ChavesTest::staleRowNeverReachesAnotherRecord_data() {
-    QTest::addColumn<int>("tipo");
-    for (int i = 0; i < tiposRegistro().size(); ++i)
-        QTest::newRow(tiposRegistro()[i].nome) << i;
+    linhasPorTipo();
 }
 
 // Copy A of the program lists a record; copy B (the test's own connection) removes it and adds

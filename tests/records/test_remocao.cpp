@@ -58,7 +58,6 @@ private slots:
     void saveOfARecordRemovedMeanwhile();
 
 private:
-    void porTipo();
     void mostrarPainel(const TipoRegistro& t) { t.mostrarPainel(w); }
     void remover(const TipoRegistro& t, MsgAnswer resposta) {
         env->messages.clear();
@@ -74,12 +73,6 @@ private:
     std::shared_ptr<db::Connection> banco;
     frmprincipal* w = nullptr;
 };
-
-void RemocaoTest::porTipo() {
-    QTest::addColumn<int>("tipo");
-    for (int i = 0; i < tiposRegistro().size(); ++i)
-        QTest::newRow(tiposRegistro()[i].nome) << i;
-}
 
 QString RemocaoTest::filtrar(const TipoRegistro& t) {
     if (t.tabela == u"agenda"_s) {
@@ -195,7 +188,7 @@ void RemocaoTest::removeAsksThenDeletesOnlyTheSelectedRow() {
 }
 
 void RemocaoTest::nothingSelectedRemovesAndOpensNothing_data() {
-    porTipo();
+    linhasPorTipo();
 }
 
 // An empty list, then rows of which the user ctrl+clicked the highlighted one off: nothing is
@@ -239,7 +232,7 @@ void RemocaoTest::nothingSelectedRemovesAndOpensNothing() {
 }
 
 void RemocaoTest::removalOfARowRemovedMeanwhile_data() {
-    porTipo();
+    linhasPorTipo();
 }
 
 // Another copy of the program removed the selected record: the question, then the "Erro"
@@ -268,7 +261,7 @@ void RemocaoTest::removalOfARowRemovedMeanwhile() {
 }
 
 void RemocaoTest::removalOnAClosedConnection_data() {
-    porTipo();
+    linhasPorTipo();
 }
 
 // The connection the last loader left open was closed meanwhile: the kinds that remove on it
@@ -294,7 +287,7 @@ void RemocaoTest::removalOnAClosedConnection() {
 }
 
 void RemocaoTest::saveOfARecordRemovedMeanwhile_data() {
-    porTipo();
+    linhasPorTipo();
 }
 
 // The entry window was opened on a record that another copy of the program then removed: the

@@ -229,6 +229,13 @@ inline const QList<TipoRegistro>& tiposRegistro() {
     return t;
 }
 
+// The rows of a test run once for each kind: a column "tipo", the kind's index.
+inline void linhasPorTipo() {
+    QTest::addColumn<int>("tipo");
+    for (int i = 0; i < tiposRegistro().size(); ++i)
+        QTest::newRow(tiposRegistro()[i].nome) << i;
+}
+
 // Clicks a list row as the user does; with Ctrl, a click on the selected row unselects it.
 inline void clicarLinha(kit::RecordList* l, qint64 chave, Qt::KeyboardModifiers teclas = {}) {
     const int i = linhaDaChave(l, chave);
