@@ -14,14 +14,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtEndian>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,10 +161,7 @@ int recusaDoAlvo(const QString& alvo) {
         return EISDIR;
     if (!S_ISREG(st.st_mode))
         return kNaoEArquivo; // a device or a pipe is never replaced
-    if (::faccessat(AT_FDCWD, nome.constData(), W_OK, AT_EACCESS) == 0)
-        return 0;
-    const int e = errno;
-    return e == EACCES || e == EPERM || e == EROFS ? e : 0;
+    return db::fileRefusesWriting(alvo);
 }
 
 // The file the encoder writes: ".<name>.pandorim-mp3-XXXXXX" beside the chosen one (the
@@ -182,29 +177,13 @@ public:
 
     // Creates the file beside `alvo`; 0, or the system's error that refused it.
     int criar(const QString& alvo) {
-        const QFileInfo info(alvo);
-        const QString prefixo = info.absolutePath() + QLatin1Char('/') +
-                                db::ownNameBeside(info.fileName(), QStringLiteral("mp3-"));
-        static constexpr char kLetras[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        for (int tentativa = 0; tentativa < 100; ++tentativa) {
-            QString nome = prefixo;
-            for (int i = 0; i < 6; ++i)
-                nome += QLatin1Char(
-                    kLetras[QRandomGenerator::system()->bounded(int(sizeof kLetras) - 1)]);
-            const QByteArray arquivo = QFile::encodeName(nome);
-            const int fd = ::open(arquivo.constData(),
-                                  O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-            if (fd < 0) {
-                if (errno == EEXIST)
-                    continue;
-                return errno;
-            }
-            fd_ = fd;
-            arquivo_ = arquivo;
-            return 0;
-        }
-        return EEXIST;
+        QString nome;
+        const int fd = db::createOwnBeside(alvo, QStringLiteral("mp3-"), 0666, &nome);
+        if (fd < 0)
+            return errno;
+        fd_ = fd;
+        arquivo_ = QFile::encodeName(nome);
+        return 0;
     }
 
     QString caminho() const { return QFile::decodeName(arquivo_); }
@@ -279,13 +258,7 @@ public:
 
 private:
     // Whether the name still names the file made here.
-    bool nossa() const {
-        struct stat aberto {
-        }, nomeado{};
-        return fd_ >= 0 && ::fstat(fd_, &aberto) == 0 &&
-               ::lstat(arquivo_.constData(), &nomeado) == 0 && S_ISREG(nomeado.st_mode) &&
-               nomeado.st_dev == aberto.st_dev && nomeado.st_ino == aberto.st_ino;
-    }
+    bool nossa() const { return fd_ >= 0 && db::stillNames(fd_, arquivo_); }
 
     int fd_ = -1;
     QByteArray arquivo_;

@@ -344,8 +344,6 @@ bool verifyCopy(const QString& path, const QString& keyText, const Source& src, 
 // does not let go. A copy killed part way leaves the file unlocked: the next copy to that target
 // removes it (removeLeftovers).
 constexpr char kTempMarker[] = "copia-"; // after the program's own mark (ownNameBeside)
-constexpr int kTempLetters = 6;
-constexpr char kTempAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // A copy creates its file empty and locks it at once: an empty, unlocked file younger than this
 // may be one between the two steps.
 constexpr qint64 kNewTempSeconds = 60;
@@ -370,14 +368,6 @@ bool waitForLock(int fd) {
     }
 }
 
-// Whether `name` still names the file open on `fd`.
-bool stillNamed(int fd, const QByteArray& name) {
-    struct stat held {
-    }, named{};
-    return ::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 &&
-           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
-}
-
 class TempBeside {
 public:
     TempBeside() = default;
@@ -392,33 +382,23 @@ public:
     // lack of space in *diskFull), with nothing left behind: a copy never runs on a file it does
     // not hold locked.
     bool create(const QString& target, QString* why, bool* diskFull) {
-        const QFileInfo info(target);
-        const QString prefix = info.absolutePath() + QLatin1Char('/') +
-                               ownNameBeside(info.fileName(), QLatin1String(kTempMarker));
+        const QString folder = QFileInfo(target).absolutePath();
         auto fail = [&](const QString& text, int e) {
-            *why = text.arg(info.absolutePath(), describeSystemError(e));
+            *why = text.arg(folder, describeSystemError(e));
             *diskFull = e == ENOSPC || e == EDQUOT;
             return false;
         };
         for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name = prefix;
-            for (int i = 0; i < kTempLetters; ++i)
-                name += QLatin1Char(kTempAlphabet[QRandomGenerator::system()->bounded(
-                    int(sizeof kTempAlphabet) - 1)]);
+            QString name;
+            const int fd = createOwnBeside(target, QLatin1String(kTempMarker), 0600, &name);
+            if (fd < 0)
+                return fail(QStringLiteral("não foi possível criar um arquivo em %1: %2"), errno);
             const QByteArray file = QFile::encodeName(name);
-            const int fd =
-                ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (fd < 0) {
-                const int e = errno;
-                if (e == EEXIST)
-                    continue;
-                return fail(QStringLiteral("não foi possível criar um arquivo em %1: %2"), e);
-            }
             if (g_tempCreated)
                 g_tempCreated(name);
             if (!waitForLock(fd)) {
                 const int e = errno;
-                if (stillNamed(fd, file))
+                if (stillNames(fd, file))
                     ::unlink(file.constData());
                 ::close(fd);
                 return fail(QStringLiteral("não foi possível travar o arquivo temporário da "
@@ -428,7 +408,7 @@ public:
             // A sweep that looked at the file meanwhile leaves an empty one alone unless its
             // time says it is old (a share's clock may be off): then the name may be gone, and
             // the copy starts again on a new one.
-            if (!stillNamed(fd, file)) {
+            if (!stillNames(fd, file)) {
                 ::close(fd);
                 continue;
             }
@@ -450,10 +430,10 @@ private:
 bool isTempName(const QString& name, const QString& targetName, bool journal) {
     const QString prefix = ownNameBeside(targetName, QLatin1String(kTempMarker));
     const QString suffix = journal ? QStringLiteral("-journal") : QString();
-    if (name.size() != prefix.size() + kTempLetters + suffix.size() || !name.startsWith(prefix) ||
-        !name.endsWith(suffix))
+    if (name.size() != prefix.size() + kOwnRandomLetters + suffix.size() ||
+        !name.startsWith(prefix) || !name.endsWith(suffix))
         return false;
-    for (int i = prefix.size(); i < prefix.size() + kTempLetters; ++i) {
+    for (int i = prefix.size(); i < prefix.size() + kOwnRandomLetters; ++i) {
         const char16_t c = name[i].unicode();
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
             return false;

@@ -189,11 +189,23 @@ QString describeSystemError(int error) {
     }
 }
 
-int folderRefusesWriting(const QString& folder) {
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+namespace {
+
+int refusal(const QString& path, int mode) {
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0)
         return 0;
     const int e = errno;
     return e == EACCES || e == EPERM || e == EROFS ? e : 0;
+}
+
+} // namespace
+
+int folderRefusesWriting(const QString& folder) {
+    return refusal(folder, W_OK | X_OK);
+}
+
+int fileRefusesWriting(const QString& file) {
+    return refusal(file, W_OK);
 }
 
 QString describeSystemText(const QString& text) {

@@ -37,6 +37,8 @@ int systemErrorBehind(sqlite3* h, int code);
 // process has now: EACCES, EPERM or EROFS; 0 when it may, or when the check failed for another
 // reason (the folder missing).
 int folderRefusesWriting(const QString& folder);
+// The same for writing the existing file `file`.
+int fileRefusesWriting(const QString& file);
 
 // A system error (errno) as a short Portuguese clause, to follow a text that names the file:
 // "não foi possível criar um arquivo em /x: sem permissão de acesso".

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <sqlcipher/sqlite3.h>
@@ -117,6 +118,37 @@ QString followLinks(const QString& path) {
 
 QString ownNameBeside(const QString& fileName, const QString& what) {
     return QLatin1Char('.') + fileName + QStringLiteral(".pandorim-") + what;
+}
+
+int createOwnBeside(const QString& target, const QString& what, int mode, QString* path) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const QFileInfo info(target);
+    const QString prefix =
+        info.absolutePath() + QLatin1Char('/') + ownNameBeside(info.fileName(), what);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = prefix;
+        for (int i = 0; i < kOwnRandomLetters; ++i)
+            name += QLatin1Char(
+                kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)]);
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0) {
+            *path = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool stillNames(int fd, const QByteArray& name) {
+    struct stat held {
+    }, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 void takePermissionsOf(const QString& newFile, const QString& oldFile) {

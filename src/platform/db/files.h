@@ -31,6 +31,19 @@ QString followLinks(const QString& path);
 // form is ever removed as a leftover of a copy or conversion cut short.
 QString ownNameBeside(const QString& fileName, const QString& what);
 
+// How many letters or digits at random follow the name of a file createOwnBeside makes.
+inline constexpr int kOwnRandomLetters = 6;
+
+// Creates a new file of this program's own beside `target`, in the folder the path names:
+// ownNameBeside(target's name, what) and then kOwnRandomLetters letters or digits at random,
+// opened for reading and writing with O_EXCL and without following a link, with `mode`. Its
+// descriptor, with its path in *path; -1 with errno set when the system refused it.
+int createOwnBeside(const QString& target, const QString& what, int mode, QString* path);
+
+// Whether `name` still names the file open on `fd` (the same device and inode, the name itself
+// no link): only then may the name be removed as that file.
+bool stillNames(int fd, const QByteArray& name);
+
 // Gives `newFile` the permission bits of `oldFile` and, where the system allows it, its group
 // (and its owner, for the superuser), so that the file renamed into its place is read and
 // written by exactly whom the old one was. Nothing is done when `oldFile` is missing.
