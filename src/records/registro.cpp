@@ -1,6 +1,7 @@
 #include "records/registro.h"
 
 #include "comum/conexao.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
@@ -9,6 +10,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDate>
+#include <QHash>
+
+#include <optional>
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -23,6 +27,67 @@ QString identificador(const QString& nome) {
     QString n = nome;
     n.remove(QLatin1Char(']'));
     return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
+// ---- What the user saw of a record
+//
+// A key names a record only in the file it was read from: a backup restored meanwhile (renamed
+// in, or copied in place) may hold another record under it. So each list row carries a digest
+// of the fields its loader read, and the list remembers its query; an entry window remembers
+// the digest of the whole record it opened. Before a key read earlier removes, opens or
+// rewrites a record, the row under that key is read again and its digest compared.
+
+// A digest of texts; 0 stands for none, so it is never given.
+class Resumo {
+public:
+    void misturar(QByteArrayView bytes, int marca) {
+        h = qHashMulti(h, marca, bytes.size());
+        if (!bytes.isEmpty())
+            h = qHashBits(bytes.data(), size_t(bytes.size()), h);
+    }
+    quint64 valor() const { return h ? h : 1; }
+
+private:
+    size_t h = 0x7a3d;
+};
+
+// The digest of the current row of a query, over every field it reads.
+quint64 resumoDe(const db::Query& q) {
+    Resumo r;
+    for (int i = 0; i < q.columnCount(); ++i)
+        r.misturar(q.utf8(i), q.isNull(i) ? 0 : 1);
+    return r.valor();
+}
+
+// The digest of the current row of a recordset, over every field.
+quint64 resumoDe(const db::Recordset& rs) {
+    Resumo r;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        const QVariant v = rs.value(i);
+        r.misturar(v.isValid() ? v.toString().toUtf8() : QByteArray(), v.typeId());
+    }
+    return r.valor();
+}
+
+// The query a list was filled by, kept on the list itself: its text, its values and the name
+// of the field that holds the key.
+constexpr const char* kOrigemSelect = "registroSelect";
+constexpr const char* kOrigemValores = "registroValores";
+constexpr const char* kOrigemChave = "registroCampoChave";
+
+// The record an entry window of each table was opened on: its key and its digest. Each kind
+// has one entry window, so one record per table.
+struct Aberto {
+    QVariant chave;
+    quint64 resumo = 0;
+};
+QHash<QString, Aberto>& abertos() {
+    static QHash<QString, Aberto> a;
+    return a;
+}
+
+bool mesmaChave(const QVariant& a, const QVariant& b) {
+    return a.isValid() && b.isValid() && a.toLongLong() == b.toLongLong();
 }
 
 } // namespace
@@ -82,12 +147,16 @@ bool carregarLista(kit::RecordList* lista, std::shared_ptr<db::Recordset>& globa
     db::Query q;
     bool ok = q.open(conexao, select, params);
     if (ok) {
+        lista->setProperty(kOrigemSelect, select);
+        lista->setProperty(kOrigemValores, params);
+        lista->setProperty(kOrigemChave, q.columnName(campoChave));
         // The rows are written into the list's storage and shown at once.
         Linha linha(q, *lista);
         while (q.next()) {
             celulas(linha);
             lista->endRow(q.isNull(campoChave) ? kit::RecordModel::kNoKey
                                                : q.value(campoChave).toLongLong());
+            lista->setWrittenStamp(resumoDe(q));
         }
         ok = !q.failed();
         if (!ok)
@@ -143,6 +212,50 @@ QVariant chaveSelecionada(const kit::RecordList* lista) {
     if (linha < 0)
         return QVariant();
     return lista->rowKey(linha);
+}
+
+LinhaVista linhaVista(const kit::RecordList* lista) {
+    LinhaVista v;
+    v.chave = chaveSelecionada(lista);
+    if (!v.chave.isValid())
+        return v;
+    v.resumo = lista->rowStamp(lista->selectedRow());
+    v.select = lista->property(kOrigemSelect).toString();
+    v.valores = lista->property(kOrigemValores).toList();
+    v.campoChave = lista->property(kOrigemChave).toString();
+    return v;
+}
+
+Conferencia conferir(const LinhaVista& vista, const QString& tabela, QString* erro) {
+    // A list no loader filled has nothing to compare.
+    if (vista.resumo == 0 || vista.select.isEmpty() || vista.campoChave.isEmpty())
+        return Conferencia::Mesma;
+    QString campo = vista.campoChave;
+    campo.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    db::Query q;
+    if (q.open(conexao,
+               QStringLiteral("SELECT * FROM (") + vista.select + QStringLiteral(") WHERE \"") +
+                   campo + QStringLiteral("\" = ?"),
+               QVariantList(vista.valores) << vista.chave) &&
+        q.next())
+        return resumoDe(q) == vista.resumo ? Conferencia::Mesma : Conferencia::Outra;
+    if (!q.failed()) {
+        // Not among the list's rows: a record of another content, or none.
+        bool ok = false;
+        const QVariant achado =
+            conexao->scalar(QStringLiteral("SELECT 1 FROM ") + identificador(tabela) +
+                                QStringLiteral(" WHERE [código] = ?"),
+                            {vista.chave}, &ok);
+        if (ok)
+            return achado.isValid() ? Conferencia::Outra : Conferencia::Sumiu;
+        q.close();
+        if (erro)
+            *erro = conexao->lastError();
+        return Conferencia::Falhou;
+    }
+    if (erro)
+        *erro = q.lastError();
+    return Conferencia::Falhou;
 }
 
 bool preencherCombo(QComboBox* caixa, const QString& tabela, const QString& coluna) {
@@ -209,16 +322,32 @@ qint64 inserir(std::shared_ptr<db::Recordset>& global, const QString& tabela, co
     return chave;
 }
 
-bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
-             const QString& colunaChave, const QVariant& chave, const Campos& campos,
-             QString* erro) {
+namespace {
+
+// alterar, and when `lido` is not 0 only while the row under the key is the record whose digest
+// it is: the check and the write then run in one transaction, and *escrito takes the digest of
+// the row as written.
+bool alterarConferido(std::shared_ptr<db::Recordset>& global, const QString& tabela,
+                      const QString& colunaChave, const QVariant& chave, const Campos& campos,
+                      QString* erro, quint64 lido, quint64* escrito) {
     auto rs = std::make_shared<db::Recordset>();
     global = rs;
     const QString sql =
         QStringLiteral("SELECT * FROM ") + identificador(tabela) + QStringLiteral(" WHERE ") +
         (colunaChave == QLatin1String("rowid") ? colunaChave : identificador(colunaChave)) +
         QStringLiteral(" = ?");
-    if (!rs->open(conexao, sql, {chave}, db::Access::Updatable)) {
+    // Held here: the transaction must outlive nothing it works on.
+    const std::shared_ptr<db::Connection> banco = conexao;
+    std::optional<db::Transaction> tx;
+    if (lido != 0 && banco) {
+        tx.emplace(*banco);
+        if (!tx->isActive()) {
+            if (erro)
+                *erro = banco->lastError();
+            return false;
+        }
+    }
+    if (!rs->open(banco, sql, {chave}, db::Access::Updatable)) {
         if (erro)
             *erro = rs->lastError();
         return false;
@@ -226,6 +355,11 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
     if (rs->eof()) {
         if (erro)
             *erro = kNaoExiste;
+        return false;
+    }
+    if (lido != 0 && resumoDe(*rs) != lido) {
+        if (erro)
+            *erro = kRegistroMudou;
         return false;
     }
     if (!atribuir(*rs, campos, erro))
@@ -236,20 +370,48 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
         return false;
     }
     rs->close();
+    if (tx) {
+        db::Recordset depois;
+        if (escrito && depois.open(banco, sql, {chave}) && !depois.eof())
+            *escrito = resumoDe(depois);
+        depois.close();
+        if (!tx->commit()) {
+            if (erro)
+                *erro = banco->lastError();
+            return false;
+        }
+    }
     global.reset();
     return true;
+}
+
+} // namespace
+
+bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
+             const QString& colunaChave, const QVariant& chave, const Campos& campos,
+             QString* erro) {
+    return alterarConferido(global, tabela, colunaChave, chave, campos, erro, 0, nullptr);
 }
 
 bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool adicionar,
             const QVariant& chave, const Campos& campos, const QString& textoErro) {
     QString erro;
     bool gravou = false;
-    if (adicionar)
+    if (adicionar) {
         gravou = inserir(global, tabela, campos, &erro) >= 0;
-    else if (!chave.isValid())
+    } else if (!chave.isValid()) {
         erro = kNaoExiste;
-    else
-        gravou = alterar(global, tabela, QStringLiteral("código"), chave, campos, &erro);
+    } else {
+        // The record the edit opener showed this window: written only while it is still the
+        // one under the key.
+        const auto aberto = abertos().constFind(tabela);
+        const bool conhecido = aberto != abertos().cend() && mesmaChave(aberto->chave, chave);
+        quint64 escrito = 0;
+        gravou = alterarConferido(global, tabela, QStringLiteral("código"), chave, campos, &erro,
+                                  conhecido ? aberto->resumo : 0, &escrito);
+        if (gravou && conhecido)
+            abertos()[tabela].resumo = escrito;
+    }
     if (!gravou)
         mostrarErro(textoErro, erro);
     return gravou;
@@ -257,10 +419,19 @@ bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool 
 
 namespace {
 
+// Shows why the key no longer names the record the list showed, and reads the list again.
+// True when it ran the loader.
+bool recusarLinha(const Remocao& r, Conferencia c) {
+    mostrarErro(kErro, c == Conferencia::Sumiu ? kNaoExiste : kItemMudou);
+    if (!r.recarregar)
+        return false;
+    r.recarregar();
+    return true;
+}
+
 // The removal itself, on the connection as remover left it; true when it ran the loader.
-bool excluir(const Remocao& r) {
-    const QVariant chave = chaveSelecionada(r.lista);
-    if (!chave.isValid()) {
+bool excluir(const Remocao& r, const LinhaVista& vista) {
+    if (!vista.chave.isValid()) {
         if (r.abrirConexaoAntes)
             mostrarErro(kErro, QStringLiteral("Nenhum item está selecionado na lista."));
         return false;
@@ -272,19 +443,41 @@ bool excluir(const Remocao& r) {
         r.colunaChave == QLatin1String("rowid") ? r.colunaChave : identificador(r.colunaChave);
     const QString sql = QStringLiteral("DELETE FROM ") + identificador(r.tabela) +
                         QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?");
-    if (!conexao) {
+    const std::shared_ptr<db::Connection> banco = conexao;
+    if (!banco) {
         mostrarErro(kErro, QStringLiteral("A conexão com o banco de dados está fechada."));
         return false;
     }
-    if (!conexao->execute(sql, {chave})) {
-        mostrarErro(kErro, conexao->lastError());
-        return false;
+    Conferencia c = Conferencia::Mesma;
+    {
+        // The check and the delete in one transaction: no other program writes in between.
+        db::Transaction tx(*banco);
+        if (!tx.isActive()) {
+            mostrarErro(kErro, banco->lastError());
+            return false;
+        }
+        QString erro;
+        c = conferir(vista, r.tabela, &erro);
+        if (c == Conferencia::Falhou) {
+            mostrarErro(kErro, erro);
+            return false;
+        }
+        if (c == Conferencia::Mesma) {
+            if (!banco->execute(sql, {vista.chave})) {
+                mostrarErro(kErro, banco->lastError());
+                return false;
+            }
+            if (banco->changes() == 0)
+                c = Conferencia::Sumiu;
+            else if (!tx.commit()) {
+                mostrarErro(kErro, banco->lastError());
+                return false;
+            }
+        }
     }
-    if (conexao->changes() == 0) {
-        mostrarErro(kErro, kNaoExiste);
-        return false;
-    }
-    conexao->close();
+    if (c != Conferencia::Mesma)
+        return recusarLinha(r, c);
+    banco->close();
     mostrarInfo(r.sucesso);
     if (!r.recarregar)
         return false;
@@ -295,12 +488,15 @@ bool excluir(const Remocao& r) {
 } // namespace
 
 void remover(const Remocao& r) {
+    // What the user saw, before anything reads the list again.
+    const LinhaVista vista = linhaVista(r.lista);
     // A data file put in place since the list was loaded: the row goes from the new file, by
-    // its key, and the list then shows what that file holds, whatever the removal's outcome.
+    // its key, while it is the record the list showed, and the list then shows what that file
+    // holds, whatever the removal's outcome.
     const bool trocado = conferirConexao();
     if (r.abrirConexaoAntes)
         abrirConexao();
-    if (!excluir(r) && trocado && r.recarregar)
+    if (!excluir(r, vista) && trocado && r.recarregar)
         r.recarregar();
 }
 
@@ -323,15 +519,33 @@ void remover(const Tipo& t) {
 }
 
 void editar(const Tipo& t) {
-    const QVariant chave = chaveSelecionada(t.lista);
-    if (!chave.isValid())
+    const LinhaVista vista = linhaVista(t.lista);
+    if (!vista.chave.isValid())
         return;
     // A data file put in place since the list was loaded: the list is read again from it and
     // the record is looked up there, so that a save never writes the old file's text over it.
-    if (conferirConexao() && t.recarregar)
+    bool recarregou = false;
+    if (conferirConexao() && t.recarregar) {
         t.recarregar();
+        recarregou = true;
+    }
     if (t.janelaAntes)
         abrirConexao();
+    // The key opens only the record the list showed: another one under it (a restored backup)
+    // is told, and the list read again; no window opens. A record that is gone is met by the
+    // kind's window below, as it was.
+    QString erro;
+    const Conferencia c = conferir(vista, t.tabela, &erro);
+    if (c == Conferencia::Falhou) {
+        mostrarErro(kErro, erro);
+        return;
+    }
+    if (c == Conferencia::Outra) {
+        mostrarErro(kErro, kItemMudou);
+        if (!recarregou && t.recarregar)
+            t.recarregar();
+        return;
+    }
     auto rs = std::make_shared<db::Recordset>();
     *t.global = rs;
     // A lookup that fails (the file in use by another program, a disk error) says why and
@@ -341,13 +555,16 @@ void editar(const Tipo& t) {
     if (!rs->open(conexao,
                   QStringLiteral("SELECT * FROM ") + identificador(t.tabela) +
                       QStringLiteral(" WHERE [código] = ?"),
-                  {chave})) {
+                  {vista.chave})) {
         mostrarErro(kErro, rs->lastError());
         return;
     }
+    // What the window opens on: its save rewrites only this record.
+    if (!rs->eof())
+        abertos()[t.tabela] = {vista.chave, resumoDe(*rs)};
     if (t.janelaAntes)
         t.janelaAntes();
-    t.abrirEdicao(chave, *rs, rs->eof() ? kNaoExiste : QString());
+    t.abrirEdicao(vista.chave, *rs, rs->eof() ? kNaoExiste : QString());
 }
 
 JanelaCadastro::JanelaCadastro(QWidget* parent) : kit::Form(parent) {}

@@ -62,6 +62,15 @@ inline const QString kErroIncluir =
 inline const QString kErroEditar =
     QStringLiteral("Ocorreu o seguinte erro ao tentar editar os dados: ");
 inline const QString kNaoExiste = QStringLiteral("O registro não existe mais no banco de dados.");
+// A list row, or an entry window, whose key names another record in the data file now.
+inline const QString kItemMudou = QStringLiteral(
+    "O item selecionado não é mais o que a lista mostrava: o arquivo de dados foi trocado (por "
+    "um backup restaurado, por exemplo) ou alterado por outro programa. A lista foi lida de novo "
+    "e nada foi alterado; confira o item e tente de novo.");
+inline const QString kRegistroMudou = QStringLiteral(
+    "O registro desta janela não é mais o que ela mostrava: o arquivo de dados foi trocado (por "
+    "um backup restaurado, por exemplo) ou alterado por outro programa depois que a janela foi "
+    "aberta. Nada foi gravado; feche a janela e abra o registro de novo pela lista.");
 inline const QString kCancelar = QStringLiteral("Cancelar");
 // The text a window without a photo keeps in its hidden path label, and stores.
 inline const QString kSemValor = QStringLiteral("Label3");
@@ -114,9 +123,11 @@ using Celulas = std::function<void(Linha& linha)>;
 // new recordset (left closed: the rows go straight from the statement into the list), runs
 // `select` (bound to `params`) on conexao and adds one row per record, in order, with the
 // cells from `celulas` and the key from the field `campoChave`. The list is filled in one
-// pass, without repainting for every row; its first row becomes the current one. The
-// connection is left open. False when the query could not run: the list then stays empty,
-// and *erro (when given) tells why.
+// pass, without repainting for every row; its first row becomes the current one. Each row
+// carries the digest of the fields `select` read for it, and the list keeps `select` and
+// `params`, so that a key acts later only on the record the row showed (linhaVista, conferir).
+// The connection is left open. False when the query could not run: the list then stays
+// empty, and *erro (when given) tells why.
 bool carregarLista(kit::RecordList* lista, std::shared_ptr<db::Recordset>& global,
                    const QString& select, const QVariantList& params, int campoChave,
                    const Celulas& celulas, QString* erro = nullptr);
@@ -130,6 +141,32 @@ QString celulaData(const QVariant& valor);
 // The key the selected row of the list carries; an invalid QVariant when there is no list,
 // no row, no selected row (the current row alone does not count) or no key.
 QVariant chaveSelecionada(const kit::RecordList* lista);
+
+// ---- What the user saw
+
+// A key names a record only in the file it was read from: a restored backup (renamed in or
+// copied in place), the settings naming another file or another program's writes may put
+// another record under it. What a list row showed is kept to be compared before the key acts.
+struct LinhaVista {
+    QVariant chave;     // invalid: no selected row
+    quint64 resumo = 0; // the digest of the fields its loader read; 0 when the row has none
+    QString select;     // the loader's query, its values, and the name of its key field
+    QVariantList valores;
+    QString campoChave;
+};
+// The selected row of the list as the user sees it (taken before anything reads the list
+// again).
+LinhaVista linhaVista(const kit::RecordList* lista);
+
+enum class Conferencia {
+    Mesma,  // the row under the key is the one the list showed (or the list kept nothing)
+    Outra,  // another record, or this one changed, is under the key
+    Sumiu,  // no record has the key
+    Falhou, // the file could not be read (why in *erro)
+};
+// Reads the row under the key again, on conexao, with the loader's query, and compares it
+// with what the list showed. `tabela` tells a changed record from one that is gone.
+Conferencia conferir(const LinhaVista& vista, const QString& tabela, QString* erro);
 
 // ---- Combo fillers
 
@@ -166,8 +203,11 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
 
 // The write of an entry window's save: in add mode a new row, else the row whose código is
 // `chave` (inserir or alterar on conexao). An edit without a key (no edit opener filled the
-// window) writes nothing. A failure shows the "Erro" message, `textoErro` (kErroIncluir, ...)
-// followed by why, and gives false.
+// window) writes nothing. An edit of the record the edit opener showed the window writes only
+// while the row under the key is still that record, as the window read it (a restored backup
+// may hold another one there): otherwise nothing is written and the reason is kRegistroMudou.
+// A failure shows the "Erro" message, `textoErro` (kErroIncluir, ...) followed by why, and
+// gives false; the window keeps what was typed.
 bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool adicionar,
             const QVariant& chave, const Campos& campos, const QString& textoErro);
 
@@ -189,10 +229,13 @@ struct Remocao {
 // The remover of every kind. With no selected row nothing is asked. Otherwise it asks the
 // question (Yes/No, question icon); on Yes it deletes the one row whose key the selected row
 // carries, on the connection open at that moment, closes the connection, shows the success
-// message ("Info") and runs the loader. A delete that fails or finds no row shows the "Erro"
-// message (kErro and the description) instead, and nothing more runs. When another file has
-// replaced the one the connection is on (conferirConexao), the new file is opened first, the
-// row is deleted there, and the loader runs whatever the outcome.
+// message ("Info") and runs the loader. The row goes only while it is the record the list
+// showed (conferir, in the delete's transaction): another record under the key, or none, shows
+// the "Erro" message (kItemMudou, kNaoExiste), removes nothing and runs the loader, so the
+// next try acts on the list of the file as it is. A delete that fails shows the "Erro" message
+// (kErro and the description) instead, and nothing more runs. When another file has replaced
+// the one the connection is on (conferirConexao), the new file is opened first, the row is
+// deleted there, and the loader runs whatever the outcome.
 void remover(const Remocao& r);
 
 // ---- Edit and remove openers of a kind
@@ -233,7 +276,8 @@ void remover(const Tipo& t);
 // row of the table whose "código" the selected row carries is read into a new *global, and
 // the window is opened on it as the kind says. When a data file was put in place of the one
 // the connection was on (conferirConexao), the kind's list is loaded again from it first
-// and the row is read there.
+// and the row is read there. Another record under the key than the one the list showed opens
+// nothing: the "Erro" message (kItemMudou) says so and the list is read again.
 void editar(const Tipo& t);
 
 // ---- Entry windows

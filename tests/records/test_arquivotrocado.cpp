@@ -1,15 +1,21 @@
-// A data file put in place while the program is open (a backup restored by the backup
-// program, renamed over the data file) is the one every record kind reads and writes next: the
-// edit opener shows the record as the new file holds it, a save keeps it, and a removal takes
-// the row from the new file.
+// Another data file put in place while the program is open: a backup restored by the backup
+// program (renamed over the data file, or copied into it in place) or the settings naming
+// another file. A key read from a list or a window before acts only on the record the user saw:
+// where the new file holds another record under it, nothing is removed, opened or written, the
+// user is told and the list shows the new file, and the next try works. Where it holds the same
+// record, everything works in one try.
 
 #include "comum/conexao.h"
 #include "datafiles.h"
+#include "platform/db/copy.h"
 #include "platform/values.h"
+#include "records/registro.h"
 #include "tiposfixture.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -25,6 +31,19 @@ using Tipo = TipoRegistro;
 
 namespace {
 
+ino_t inodeDe(const QString& caminho) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// How the other file takes the data file's place.
+enum class Troca {
+    Renomeado,      // a backup renamed over the data file (4 KB pages)
+    PrimeiraVersao, // the same, of 1 KB pages and the first version: converted when opened
+    NoLugar,        // a backup of the same page size copied into the open data file
+    Configuracao,   // the settings name another data file
+};
+
 // The column the kind's typed-into control (Tipo::campoEditavel) shows.
 QString colunaDoCampo(const Tipo& t) {
     const QHash<QString, QString> colunas = {
@@ -34,17 +53,23 @@ QString colunaDoCampo(const Tipo& t) {
     return colunas.value(QString::fromLatin1(t.campoEditavel));
 }
 
-// A row of the kind: its naming column `nome`, the typed-into control's column `texto`, the
-// kind's defaults elsewhere; with the key `chave` when one is given. Its key.
-qint64 semearEm(const std::shared_ptr<db::Connection>& banco, const Tipo& t, const QString& nome,
-                const QString& texto, qint64 chave = -1) {
-    QVariantMap campos = {{t.coluna, nome}};
-    campos.insert(colunaDoCampo(t), texto); // the text wins where both are one column
+// A record of the kind named `nome` (its typed-into control holding `texto` where that is
+// another column), the kind's defaults elsewhere; under the key `chave` when one is given.
+struct Registro {
+    QString nome;
+    QString texto;
+    qint64 chave = -1;
+};
+
+qint64 semearEm(const std::shared_ptr<db::Connection>& banco, const Tipo& t, const Registro& r) {
+    QVariantMap campos = {{t.coluna, r.nome}};
+    if (colunaDoCampo(t) != t.coluna)
+        campos.insert(colunaDoCampo(t), r.texto);
     QStringList colunas = t.colunas;
     QVariantList valores = comPadroes(colunas, campos, t.padroes);
-    if (chave >= 0) {
+    if (r.chave >= 0) {
         colunas << u"código"_s;
-        valores << chave;
+        valores << r.chave;
     }
     QStringList nomes;
     for (const QString& c : colunas)
@@ -65,6 +90,9 @@ public:
     std::function<void()> aoPerguntar;
 };
 
+const QString kAluguel = u"Aluguel"_s;
+const QString kTextoAluguel = u"texto antigo"_s;
+
 } // namespace
 
 class ArquivoTrocadoTest : public QObject {
@@ -81,47 +109,59 @@ private slots:
         encerrar(banco, env);
     }
 
-    void editShowsTheRecordOfTheNewFile_data();
-    void editShowsTheRecordOfTheNewFile();
-    void removalTakesTheRowFromTheNewFile_data();
-    void removalTakesTheRowFromTheNewFile();
+    void removalNeverTakesAnotherRecord_data();
+    void removalNeverTakesAnotherRecord();
+    void editOpenerNeverOpensAnotherRecord_data();
+    void editOpenerNeverOpensAnotherRecord();
+    void openWindowNeverOverwritesAnotherRecord_data();
+    void openWindowNeverOverwritesAnotherRecord();
+    void sameRecordIsEditedAndRemovedInOneTry_data();
+    void sameRecordIsEditedAndRemovedInOneTry();
     void removalRefusedByASwapWorksOnTheNextTry_data();
     void removalRefusedByASwapWorksOnTheNextTry();
 
 private:
-    // The list of the kind, shown from the data file as it is now; its row of `chave` clicked.
-    void listarEClicar(const Tipo& t, qint64 chave) {
+    // "Aluguel" in the data file, listed and clicked; its key.
+    qint64 listarAluguel(const Tipo& t) {
+        const qint64 chave = semearEm(banco, t, {kAluguel, kTextoAluguel});
         t.mostrarPainel(w);
         clicarLinha(w->*t.lista, chave);
-    }
-    // A backup renamed over the data file: the record `chave` named "Aluguel" with the text
-    // `texto`, and a record the open file does not have. Of 4 KB pages, or of 1 KB pages and
-    // marked as the first version, which the program converts when it opens it (and so puts
-    // yet another file in place).
-    void restaurar(const Tipo& t, int paginas, qint64 chave, const QString& texto) {
-        const QString copia = env->scratch(u"restaurado.mdb"_s);
-        QVERIFY(makeDataFile(copia, paginas));
-        auto outro = std::make_shared<db::Connection>();
-        QVERIFY2(outro->open(copia, chaveBanco()), qPrintable(outro->lastError()));
-        semearEm(outro, t, u"Aluguel"_s, texto, chave);
-        semearEm(outro, t, u"Só no restaurado"_s, u"Só no restaurado"_s, chave + 10);
-        outro->close();
-        QCOMPARE(std::rename(QFile::encodeName(copia).constData(),
-                             QFile::encodeName(env->dataFile()).constData()),
-                 0);
-        QCOMPARE(pageSizeOf(env->dataFile()), paginas);
-    }
-    // The record "Aluguel" with "texto antigo", listed and clicked; then the file restored
-    // under the open window (restaurar, with "texto restaurado") and no message shown yet.
-    qint64 listarETrocar(const Tipo& t, int paginas) {
-        const qint64 chave = semearEm(banco, t, u"Aluguel"_s, u"texto antigo"_s);
-        listarEClicar(t, chave);
-        restaurar(t, paginas, chave, u"texto restaurado"_s);
-        env->messages.clear();
         return chave;
     }
-    // The test's own connection on the data file as it is now.
-    void reler() { QVERIFY2(abrirBanco(banco, *env), qPrintable(banco->lastError())); }
+    // Another data file holding `registros` takes the data file's place, the way `como` says.
+    void trocar(Troca como, const Tipo& t, const QList<Registro>& registros) {
+        const QString outro = env->scratch(u"outro.mdb"_s);
+        QVERIFY(makeDataFile(outro, como == Troca::PrimeiraVersao ? 1024 : 4096));
+        auto c = std::make_shared<db::Connection>();
+        QVERIFY2(c->open(outro, chaveBanco()), qPrintable(c->lastError()));
+        for (const Registro& r : registros)
+            semearEm(c, t, r);
+        c->close();
+        switch (como) {
+        case Troca::Renomeado:
+        case Troca::PrimeiraVersao:
+            QCOMPARE(std::rename(QFile::encodeName(outro).constData(),
+                                 QFile::encodeName(env->dataFile()).constData()),
+                     0);
+            break;
+        case Troca::NoLugar: {
+            const ino_t antes = inodeDe(env->dataFile());
+            const db::CopyResult r = db::restoreDatabase(outro, env->dataFile(), chaveBanco());
+            QVERIFY2(r.status == db::CopyStatus::Copied, qPrintable(r.error));
+            QCOMPARE(inodeDe(env->dataFile()), antes); // the open file takes the copy
+            break;
+        }
+        case Troca::Configuracao:
+            env->settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, outro);
+            break;
+        }
+        env->messages.clear();
+    }
+    // The test's own connection on the data file the program uses now.
+    void reler() {
+        banco = std::make_shared<db::Connection>();
+        QVERIFY2(banco->open(arquivoBanco(), chaveBanco()), qPrintable(banco->lastError()));
+    }
     QStringList nomesListados(const Tipo& t) {
         QStringList nomes = colunaDaLista(w->*t.lista, t.colunaLista, true);
         nomes.sort();
@@ -142,62 +182,157 @@ private:
 
 namespace {
 
-void tiposEPaginas() {
+void tiposETrocas(const QList<Troca>& trocas) {
     QTest::addColumn<int>("tipo");
-    QTest::addColumn<int>("paginas");
+    QTest::addColumn<int>("troca");
+    const char* nomes[] = {"renomeado", "primeira versão", "no lugar", "configuração"};
     for (int i = 0; i < tiposRegistro().size(); ++i) {
-        QTest::addRow("%s, 4 KB", tiposRegistro()[i].nome) << i << 4096;
-        QTest::addRow("%s, 1 KB, primeira versão", tiposRegistro()[i].nome) << i << 1024;
+        for (Troca como : trocas)
+            QTest::addRow("%s, %s", tiposRegistro()[i].nome, nomes[int(como)]) << i << int(como);
     }
 }
 
+const QString kOutroNaLista = u"Ocorreu o seguinte erro: "_s + registro::kItemMudou;
+
 } // namespace
 
-void ArquivoTrocadoTest::editShowsTheRecordOfTheNewFile_data() {
-    tiposEPaginas();
+void ArquivoTrocadoTest::removalNeverTakesAnotherRecord_data() {
+    tiposETrocas({Troca::Renomeado, Troca::NoLugar, Troca::Configuracao});
 }
 
-// The list was read from the old file; the edit opener reads the record from the new one and
-// the list shows what that file holds. Saving the window unchanged keeps the restored text.
-void ArquivoTrocadoTest::editShowsTheRecordOfTheNewFile() {
+// The new file holds "Luz" under the key the list showed "Aluguel" with, and "Aluguel" under
+// another: "Remover" on "Aluguel" removes nothing, says why and lists the new file; the next
+// try, on that list, removes "Aluguel".
+void ArquivoTrocadoTest::removalNeverTakesAnotherRecord() {
     QFETCH(int, tipo);
-    QFETCH(int, paginas);
+    QFETCH(int, troca);
     const Tipo& t = tiposRegistro()[tipo];
-    const qint64 chave = listarETrocar(t, paginas);
+    const qint64 chave = listarAluguel(t);
+    const qint64 outraChave = chave + 5;
+    trocar(Troca(troca), t,
+           {{u"Luz"_s, u"texto da luz"_s, chave}, {kAluguel, kTextoAluguel, outraChave}});
+    reler();
+    const QVariantMap luz = t.ler(banco, chave);
+
+    env->messages.answers = {MsgAnswer::Yes};
+    clicarBotao(w->*t.barra, "remover");
+    QCOMPARE(criticos(), QStringList{kOutroNaLista});
+    QCOMPARE(env->messages.count(u"Info"_s), 0);
+    QCOMPARE(t.ler(banco, chave), luz);
+    QCOMPARE(contarLinhas(banco, t.tabela), 2);
+    QCOMPARE(nomesListados(t), (QStringList{kAluguel, u"Luz"_s}));
+
+    env->messages.clear();
+    env->messages.answers = {MsgAnswer::Yes};
+    clicarLinha(w->*t.lista, outraChave);
+    clicarBotao(w->*t.barra, "remover");
+    QCOMPARE(criticos(), QStringList());
+    QCOMPARE(env->messages.count(u"Info"_s), 1);
+    QVERIFY(t.ler(banco, outraChave).isEmpty());
+    QCOMPARE(t.ler(banco, chave), luz);
+    QCOMPARE(nomesListados(t), QStringList{u"Luz"_s});
+}
+
+void ArquivoTrocadoTest::editOpenerNeverOpensAnotherRecord_data() {
+    tiposETrocas({Troca::Renomeado, Troca::NoLugar});
+}
+
+// "Editar" on the stale "Aluguel" opens no window on "Luz": it says why and lists the new file;
+// the next try opens "Aluguel" as the new file holds it.
+void ArquivoTrocadoTest::editOpenerNeverOpensAnotherRecord() {
+    QFETCH(int, tipo);
+    QFETCH(int, troca);
+    const Tipo& t = tiposRegistro()[tipo];
+    const qint64 chave = listarAluguel(t);
+    const qint64 outraChave = chave + 5;
+    trocar(Troca(troca), t,
+           {{u"Luz"_s, u"texto da luz"_s, chave}, {kAluguel, u"texto novo"_s, outraChave}});
+
+    clicarBotao(w->*t.barra, "editar");
+    QCOMPARE(criticos(), QStringList{kOutroNaLista});
+    QCOMPARE(janelaDeEdicao(w), nullptr);
+    QCOMPARE(nomesListados(t), (QStringList{kAluguel, u"Luz"_s}));
+
+    env->messages.clear();
+    clicarLinha(w->*t.lista, outraChave);
+    clicarBotao(w->*t.barra, "editar");
+    QCOMPARE(criticos(), QStringList());
+    QWidget* f = janelaDeEdicao(w);
+    QVERIFY(f);
+    const QString esperado = colunaDoCampo(t) == t.coluna ? kAluguel : u"texto novo"_s;
+    QCOMPARE(textoDe(campoDe<QWidget>(f, t.campoEditavel)).trimmed(), esperado);
+}
+
+void ArquivoTrocadoTest::openWindowNeverOverwritesAnotherRecord_data() {
+    tiposETrocas({Troca::Renomeado, Troca::NoLugar});
+}
+
+// An entry window opened on "Aluguel" before the file was replaced: its save writes nothing over
+// "Luz", which the new file holds under that key, says why, and keeps what was typed.
+void ArquivoTrocadoTest::openWindowNeverOverwritesAnotherRecord() {
+    QFETCH(int, tipo);
+    QFETCH(int, troca);
+    const Tipo& t = tiposRegistro()[tipo];
+    const qint64 chave = listarAluguel(t);
     clicarBotao(w->*t.barra, "editar");
     QWidget* f = janelaDeEdicao(w);
     QVERIFY(f);
-    QCOMPARE(textoDe(campoDe<QWidget>(f, t.campoEditavel)).trimmed(), u"texto restaurado"_s);
-    const QStringList esperados = colunaDoCampo(t) == t.coluna
-                                      ? QStringList{u"Só no restaurado"_s, u"texto restaurado"_s}
-                                      : QStringList{u"Aluguel"_s, u"Só no restaurado"_s};
-    QCOMPARE(nomesListados(t), esperados);
+    trocar(Troca(troca), t, {{u"Luz"_s, u"texto da luz"_s, chave}});
+    reler();
+    const QVariantMap luz = t.ler(banco, chave);
 
+    auto* campo = campoDe<QWidget>(f, t.campoEditavel);
+    QVERIFY(campo);
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(campo, u"digitado"_s);
+    salvarJanela(f);
+    QCOMPARE(criticos(), QStringList{t.erroSalvar + registro::kRegistroMudou});
+    QCOMPARE(janelaDeEdicao(w), f);
+    QCOMPARE(textoDe(campo), u"digitado"_s);
+    QCOMPARE(t.ler(banco, chave), luz);
+    QCOMPARE(contarLinhas(banco, t.tabela), 1);
+}
+
+void ArquivoTrocadoTest::sameRecordIsEditedAndRemovedInOneTry_data() {
+    tiposETrocas({Troca::Renomeado, Troca::PrimeiraVersao, Troca::NoLugar});
+}
+
+// The new file holds the very record the list showed under its key (a backup of the same data
+// file): the edit opener shows it, its save writes it, and its removal takes it, each at the
+// first try; the list shows the new file.
+void ArquivoTrocadoTest::sameRecordIsEditedAndRemovedInOneTry() {
+    QFETCH(int, tipo);
+    QFETCH(int, troca);
+    const Tipo& t = tiposRegistro()[tipo];
+    const qint64 chave = listarAluguel(t);
+    trocar(Troca(troca), t,
+           {{kAluguel, kTextoAluguel, chave}, {u"Só no restaurado"_s, u"Só"_s, chave + 10}});
+
+    clicarBotao(w->*t.barra, "editar");
+    QWidget* f = janelaDeEdicao(w);
+    QVERIFY(f);
+    auto* campo = campoDe<QWidget>(f, t.campoEditavel);
+    QVERIFY(campo);
+    const bool nomeado = colunaDoCampo(t) == t.coluna;
+    QCOMPARE(textoDe(campo).trimmed(), nomeado ? kAluguel : kTextoAluguel);
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(campo, u"editado"_s);
     salvarJanela(f);
     QCOMPARE(criticos(), QStringList());
     QCOMPARE(janelaDeEdicao(w), nullptr);
     reler();
     QCOMPARE(values::trimSpaces(t.ler(banco, chave).value(colunaDoCampo(t)).toString()),
-             u"texto restaurado"_s);
-    QCOMPARE(contarLinhas(banco, t.tabela), 2);
-}
+             u"editado"_s);
+    QStringList listados = {u"Só no restaurado"_s, nomeado ? u"editado"_s : kAluguel};
+    listados.sort();
+    QCOMPARE(nomesListados(t), listados);
 
-void ArquivoTrocadoTest::removalTakesTheRowFromTheNewFile_data() {
-    tiposEPaginas();
-}
-
-// The removal deletes the record from the new file, by its key, and the list then shows what
-// that file holds.
-void ArquivoTrocadoTest::removalTakesTheRowFromTheNewFile() {
-    QFETCH(int, tipo);
-    QFETCH(int, paginas);
-    const Tipo& t = tiposRegistro()[tipo];
-    const qint64 chave = listarETrocar(t, paginas);
+    env->messages.clear();
     env->messages.answers = {MsgAnswer::Yes};
+    clicarLinha(w->*t.lista, chave);
     clicarBotao(w->*t.barra, "remover");
     QCOMPARE(criticos(), QStringList());
     QCOMPARE(env->messages.count(u"Info"_s), 1);
-    reler();
     QVERIFY(t.ler(banco, chave).isEmpty());
     QCOMPARE(contarLinhas(banco, t.tabela), 1);
     QCOMPARE(nomesListados(t), QStringList{u"Só no restaurado"_s});
@@ -209,15 +344,17 @@ void ArquivoTrocadoTest::removalRefusedByASwapWorksOnTheNextTry_data() {
 
 // The file is replaced while the removal's question is on screen: the delete, already on its
 // way to the old file, is refused and says to try again; trying again removes the row from
-// the new file.
+// the new file, which holds the same record.
 void ArquivoTrocadoTest::removalRefusedByASwapWorksOnTheNextTry() {
     QFETCH(int, tipo);
     const Tipo& t = tiposRegistro()[tipo];
-    const qint64 chave = semearEm(banco, t, u"Aluguel"_s, u"texto antigo"_s);
-    listarEClicar(t, chave);
+    const qint64 chave = listarAluguel(t);
     PerguntaComEspera mensagens;
     platform::install(&mensagens);
-    mensagens.aoPerguntar = [&] { restaurar(t, 4096, chave, u"texto restaurado"_s); };
+    mensagens.aoPerguntar = [&] {
+        trocar(Troca::Renomeado, t,
+               {{kAluguel, kTextoAluguel, chave}, {u"Só no restaurado"_s, u"Só"_s, chave + 10}});
+    };
     mensagens.answers = {MsgAnswer::Yes};
     clicarBotao(w->*t.barra, "remover");
     QCOMPARE(mensagens.shown.size(), 2);

@@ -97,7 +97,10 @@ void ChavesTest::staleRowNeverReachesAnotherRecord() {
     QCOMPARE(registro(t, deB), escrito);
     QCOMPARE(contarLinhas(banco, t.tabela), 2);
 
-    // Edit opener: the list still names the removed record (a reload would show B's).
+    // Edit opener: the refused removal listed B's record; B replaces it again.
+    clicarLinha(t, deB);
+    const qint64 deNovoB = substituir(deB);
+    const QVariantMap escritoDeNovo = registro(t, deNovoB);
     env->messages.clear();
     acionar(w->*t.barra, "editar");
     if (QWidget* f = janelaDeEdicao()) {
@@ -105,19 +108,19 @@ void ChavesTest::staleRowNeverReachesAnotherRecord() {
         salvar(f);
     }
     QVERIFY(criticos() >= 1);
-    QCOMPARE(registro(t, deB), escrito);
+    QCOMPARE(registro(t, deNovoB), escritoDeNovo);
     QCOMPARE(contarLinhas(banco, t.tabela), 2);
     fecharTodasJanelas();
 
     // Save: the window was opened on a record that B then replaced.
     w = abrirPrincipal(*env);
     mostrarPainel(t);
-    clicarLinha(t, deB);
+    clicarLinha(t, deNovoB);
     acionar(w->*t.barra, "editar");
     QWidget* f = janelaDeEdicao();
     QVERIFY(f);
-    const qint64 terceiro = substituir(deB);
-    QVERIFY(terceiro > deB);
+    const qint64 terceiro = substituir(deNovoB);
+    QVERIFY(terceiro > deNovoB);
     const QVariantMap deNovo = registro(t, terceiro);
     env->messages.clear();
     t.preencher(f); // a seeded record leaves required fields empty

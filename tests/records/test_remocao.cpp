@@ -236,7 +236,7 @@ void RemocaoTest::removalOfARowRemovedMeanwhile_data() {
 }
 
 // Another copy of the program removed the selected record: the question, then the "Erro"
-// message, never the success; nothing else is removed and the list is not read again.
+// message, never the success; nothing else is removed and the list is read again.
 void RemocaoTest::removalOfARowRemovedMeanwhile() {
     QFETCH(int, tipo);
     const TipoRegistro& t = tiposRegistro()[tipo];
@@ -257,7 +257,7 @@ void RemocaoTest::removalOfARowRemovedMeanwhile() {
     QCOMPARE(env->messages.count(u"Info"_s), 0);
     QCOMPARE(contarLinhas(banco, t.tabela), 1);
     QCOMPARE(registro(t, primeira), antes);
-    QCOMPARE(l->rowCount(), 2);
+    QCOMPARE(colunaDaLista(l, t.colunaLista, true), QStringList{u"Primeira"_s});
 }
 
 void RemocaoTest::removalOnAClosedConnection_data() {

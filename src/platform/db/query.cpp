@@ -102,6 +102,12 @@ void Query::close() {
     connection_.reset();
 }
 
+QString Query::columnName(int column) const {
+    if (!stmt_ || column < 0 || column >= columns_)
+        return QString();
+    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+}
+
 QByteArrayView Query::utf8(int column) const {
     if (!onRow_ || column < 0 || column >= columns_)
         return {};

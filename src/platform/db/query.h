@@ -48,6 +48,8 @@ public:
     void close();
 
     int columnCount() const { return columns_; }
+    // The column's name in the result, as SQLite gives it ("" out of range).
+    QString columnName(int column) const;
     // The column's text as UTF-8 ("" for NULL); integers and reals as SQLite writes them.
     QByteArrayView utf8(int column) const;
     bool isNull(int column) const;

@@ -70,6 +70,9 @@ public:
     void appendCell(const QString& text) { model_->appendCell(QStringView(text)); }
     void endRow(qint64 key = RecordModel::kNoKey, int icon = 0) { model_->endRow(key, icon); }
     void endRow(const QVariant& key, int icon = 0);
+    // The stamp of the row just ended (RecordModel::setWrittenStamp), and of a shown row.
+    void setWrittenStamp(quint64 stamp) { model_->setWrittenStamp(stamp); }
+    quint64 rowStamp(int row) const { return model_->stamp(row); }
     void showAppended();
     // The rows written into `rows` (a model no view shows, filled on any thread) become this
     // list's rows in one step, its own dropped (RecordModel::takeRows).

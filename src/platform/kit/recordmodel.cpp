@@ -34,7 +34,8 @@ void RecordModel::setHeaders(const QStringList& headers) {
     keys_.reset();
     colors_.reset();
     icons_.reset();
-    hasColors_ = hasIcons_ = false;
+    stamps_.reset();
+    hasColors_ = hasIcons_ = hasStamps_ = false;
     order_.clear();
     changed_.clear();
     rows_ = 0;
@@ -157,6 +158,8 @@ void RecordModel::endRow(qint64 key, int icon) {
     }
     if (hasIcons_)
         icons_.push(quint8(std::clamp(icon, 0, 255)));
+    if (hasStamps_)
+        stamps_.push(0);
     ++rows_;
 }
 
@@ -191,6 +194,18 @@ void RecordModel::setWrittenBackground(const QColor& color) {
         storeBackground(rows_ - 1, color);
 }
 
+void RecordModel::setWrittenStamp(quint64 stamp) {
+    if (rows_ == 0)
+        return;
+    if (!hasStamps_) {
+        if (stamp == 0)
+            return;
+        stamps_.resize(rows_, 0);
+        hasStamps_ = true;
+    }
+    stamps_[rows_ - 1] = stamp;
+}
+
 void RecordModel::takeRows(RecordModel& other) {
     if (&other == this)
         return;
@@ -199,8 +214,10 @@ void RecordModel::takeRows(RecordModel& other) {
     std::swap(keys_, other.keys_);
     std::swap(colors_, other.colors_);
     std::swap(icons_, other.icons_);
+    std::swap(stamps_, other.stamps_);
     std::swap(hasColors_, other.hasColors_);
     std::swap(hasIcons_, other.hasIcons_);
+    std::swap(hasStamps_, other.hasStamps_);
     std::swap(changed_, other.changed_);
     std::swap(rows_, other.rows_);
     order_.clear();
@@ -219,7 +236,8 @@ void RecordModel::clearRows() {
     keys_.clear(kKeptBufferBytes);
     colors_.reset();
     icons_.reset();
-    hasColors_ = hasIcons_ = false;
+    stamps_.reset();
+    hasColors_ = hasIcons_ = hasStamps_ = false;
     order_.clear();
     if (order_.capacity() * sizeof(quint32) > kKeptBufferBytes)
         order_.shrink_to_fit();
@@ -309,6 +327,10 @@ qint64 RecordModel::key(int row) const {
 void RecordModel::setKey(int row, qint64 key) {
     if (valid(row))
         keys_[physical(row)] = key;
+}
+
+quint64 RecordModel::stamp(int row) const {
+    return valid(row) && hasStamps_ ? stamps_[physical(row)] : 0;
 }
 
 QColor RecordModel::background(int row) const {

@@ -132,6 +132,9 @@ public:
     void showAppended();
     // The background of the last row written, before it is shown.
     void setWrittenBackground(const QColor& color);
+    // The stamp of the last row written: a number its filler gives it (say, a digest of the
+    // record it shows) to tell later whether the row still shows what its source holds.
+    void setWrittenStamp(quint64 stamp);
     // Every row written into `other` becomes this model's rows, in place of its own, in one
     // reset whatever their number; `other` is left empty. A model that no view shows can be
     // written on a worker thread (writing emits nothing), then handed over on its own thread.
@@ -148,6 +151,7 @@ public:
 
     qint64 key(int row) const;
     void setKey(int row, qint64 key);
+    quint64 stamp(int row) const;     // 0 when none
     QColor background(int row) const; // invalid when none
     void setBackground(int row, const QColor& color);
     int icon(int row) const; // 0 when none
@@ -179,10 +183,12 @@ private:
     QStringList headers_;
     std::vector<Column> columns_;
     PodBuffer<qint64> keys_;
-    PodBuffer<QRgb> colors_;  // empty until a colour is set; 0 = none
-    PodBuffer<quint8> icons_; // empty until an icon is set; 0 = none
+    PodBuffer<QRgb> colors_;    // empty until a colour is set; 0 = none
+    PodBuffer<quint8> icons_;   // empty until an icon is set; 0 = none
+    PodBuffer<quint64> stamps_; // empty until a stamp is set; 0 = none
     bool hasColors_ = false;
     bool hasIcons_ = false;
+    bool hasStamps_ = false;
     std::vector<quint32> order_; // shown row -> stored row, empty when in stored order
     std::vector<std::pair<quint64, QString>> changed_; // cells rewritten after their row
     size_t rows_ = 0;                                  // complete rows written
