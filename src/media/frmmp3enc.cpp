@@ -164,10 +164,15 @@ int recusaDoAlvo(const QString& alvo) {
     return db::fileRefusesWriting(alvo);
 }
 
+// The program's own mark in the name of the file the encoder writes (after ownNameBeside's).
+const QString kMarcaMp3 = QStringLiteral("mp3-");
+
 // The file the encoder writes: ".<name>.pandorim-mp3-XXXXXX" beside the chosen one (the
 // program's own mark, then six letters or digits at random), a name no user gives a file. It
 // takes the chosen file's place only once the encoder has written it; otherwise it is removed
-// and the old file stays as it was.
+// and the old file stays as it was. It is held locked while the conversion lives: a conversion
+// cut short (the program killed, the computer off) leaves it unlocked, and the next conversion
+// to the same file removes it; another program's conversion still under way keeps its own.
 class Mp3Temporario {
 public:
     Mp3Temporario() = default;
@@ -175,10 +180,12 @@ public:
     Mp3Temporario(const Mp3Temporario&) = delete;
     Mp3Temporario& operator=(const Mp3Temporario&) = delete;
 
-    // Creates the file beside `alvo`; 0, or the system's error that refused it.
+    // Removes what conversions to `alvo` cut short left beside it, then creates the file
+    // there, locked; 0, or the system's error that refused it.
     int criar(const QString& alvo) {
+        db::removeOwnLeftovers(alvo, kMarcaMp3);
         QString nome;
-        const int fd = db::createOwnBeside(alvo, QStringLiteral("mp3-"), 0666, &nome);
+        const int fd = db::createOwnLockedBeside(alvo, kMarcaMp3, 0666, &nome);
         if (fd < 0)
             return errno;
         fd_ = fd;

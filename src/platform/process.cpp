@@ -2,6 +2,10 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -16,6 +20,16 @@ public:
         p.setStandardInputFile(QProcess::nullDevice());
         p.setStandardOutputFile(QProcess::nullDevice());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The program ends with the thread that waits for it, however that ends (killed too):
+        // nobody else would wait for it, and it would go on writing files nobody takes. The
+        // system sends it SIGKILL then; one started just as this program ended sees it for
+        // itself. (Only async-signal-safe calls: this runs in the new process before the exec.)
+        const pid_t waiter = ::getpid();
+        p.setChildProcessModifier([waiter] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != waiter)
+                ::_exit(127);
+        });
         p.start(QIODevice::ReadOnly);
         if (!p.waitForStarted(-1)) {
             r.error = p.errorString();

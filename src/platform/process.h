@@ -2,7 +2,10 @@
 // Running an outside program to its end: started with an argument list (never a shell command
 // line), without a window, and waited for on the calling thread. The wait checks every
 // `pollMs` milliseconds whether the program has ended and handles no window events meanwhile,
-// so the whole program waits with it.
+// so the whole program waits with it. The program ends with the thread that waits for it: if
+// this program ends meanwhile, killed or crashed, the system kills it (SIGKILL). That signal
+// reaches the process started and nothing it starts in turn: a script hands its work on with
+// exec.
 //
 //     const platform::ProcessResult r = platform::processRunner().run(program, {wav, mp3});
 //     if (!r.succeeded()) ...

@@ -4,25 +4,34 @@
 #include "fakeprocess.h"
 #include "media/frmmp3enc.h"
 #include "noaccess.h"
+#include "otherprocess.h"
+#include "platform/db/files.h"
 #include "platform/kit/form.h"
 #include "smalldisk.h"
 #include "writelimit.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -176,6 +185,13 @@ void descarregar(QWidget* w) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// What makes this test program, run again, the organizer of another process that converts one
+// WAV file (ConversaoFilha): its program folder, the WAV and the MP3; and its temporary files.
+constexpr char kPastaFilha[] = "PANDORIM_TESTE_MP3_PASTA";
+constexpr char kWavFilha[] = "PANDORIM_TESTE_MP3_WAV";
+constexpr char kMp3Filha[] = "PANDORIM_TESTE_MP3_DESTINO";
+constexpr char kTemporarios[] = "TMPDIR";
+
 } // namespace
 
 class Mp3EncTest : public QObject {
@@ -192,6 +208,23 @@ private slots:
     void encoderFailureKeepsTheOldMp3();
     void encoderOutputIs128kbps44kHzOfTheSameLength_data();
     void encoderOutputIs128kbps44kHzOfTheSameLength();
+    void encoderEndsWithItsProgramAndItsFileGoesNextTime();
+};
+
+// The organizer in another process (runThisProgramAgain): converts the WAV file its
+// environment names, and is killed while the encoder writes.
+class ConversaoFilha : public QObject {
+    Q_OBJECT
+private slots:
+    void converterAteSerEncerrada() {
+        TestEnvironment env(false);
+        env.folder.folder = qEnvironmentVariable(kPastaFilha);
+        auto* w = kit::showForm<frmmp3enc>();
+        w->txtwav->setText(qEnvironmentVariable(kWavFilha));
+        w->txtmp3->setText(qEnvironmentVariable(kMp3Filha));
+        QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+        descarregar(w);
+    }
 };
 
 void Mp3EncTest::encoderChecksBeforeStarting_data() {
@@ -648,5 +681,126 @@ void Mp3EncTest::encoderOutputIs128kbps44kHzOfTheSameLength() {
     descarregar(w);
 }
 
-PANDORIM_TEST_MAIN(Mp3EncTest)
+// The organizer killed while it converts over an old MP3: its encoder ends with it, the old
+// MP3 stays, and the file the encoder was writing is left beside it until the next conversion
+// to that MP3 removes it. That conversion leaves alone the file of another conversion to the
+// same MP3 still under way, and every name of another form.
+void Mp3EncTest::encoderEndsWithItsProgramAndItsFileGoesNextTime() {
+    QVERIFY2(!QStandardPaths::findExecutable(u"lame"_s).isEmpty(),
+             "the encoder needs lame (scripts/install-deps.sh installs it)");
+    TestEnvironment env;
+    QVERIFY(colocarEncoder(env));
+    const QString pasta = env.scratch(u"destino"_s);
+    QVERIFY(QDir().mkpath(pasta));
+    QVERIFY(QDir().mkpath(env.scratch(u"tmp"_s)));
+    const QString mp3 = pasta + u"/musica.mp3"_s;
+    const QByteArray antigo("MP3 antigo");
+    QVERIFY(escrever(mp3, antigo));
+    // Ten minutes of sound: seconds of the encoder's work.
+    const QString longo = env.scratch(u"longo.wav"_s);
+    QVERIFY(escrever(longo, wav(8, 1, 8000, 600)));
+
+    // What the killed organizer leaves running becomes this process's to wait for.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    pid_t organizador =
+        runThisProgramAgain({{kPastaFilha, QFile::encodeName(env.programFolder())},
+                             {kWavFilha, QFile::encodeName(longo)},
+                             {kMp3Filha, QFile::encodeName(mp3)},
+                             {kTemporarios, QFile::encodeName(env.scratch(u"tmp"_s))}});
+    QList<pid_t> codificador;
+    const auto limpar = qScopeGuard([&] {
+        if (organizador > 0)
+            killAndReap(organizador);
+        for (const pid_t id : codificador)
+            killAndReap(id);
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    });
+    QVERIFY(organizador > 0);
+
+    // Once the encoder has written part of the MP3 beside the old one:
+    QString temporario;
+    QElapsedTimer t;
+    t.start();
+    while (temporario.isEmpty() && t.elapsed() < 30000) {
+        for (const QString& nome : nomesEm(pasta)) {
+            if (temporarioDe(pasta + u"/"_s + nome, mp3) && QFileInfo(pasta, nome).size() > 0)
+                temporario = nome;
+        }
+        if (temporario.isEmpty() && ::waitpid(organizador, nullptr, WNOHANG) == organizador) {
+            organizador = -1;
+            QFAIL("the organizer ended before its encoder wrote");
+        }
+        ::usleep(1000);
+    }
+    QVERIFY2(!temporario.isEmpty(), "the encoder wrote nothing");
+    codificador = processesNaming(temporario);
+    QVERIFY(!codificador.isEmpty());
+    // the organizer holds that file locked, so that no other conversion's sweep takes it;
+    const QByteArray caminho = QFile::encodeName(pasta + u"/"_s + temporario);
+    const int olhar = ::open(caminho.constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(olhar >= 0);
+    const bool livre = db::lockFirstByte(olhar);
+    ::close(olhar);
+    QVERIFY2(!livre, "the file of a conversion under way is not held");
+
+    // it is killed, and its encoder ends with it, killed too;
+    QCOMPARE(::kill(organizador, SIGKILL), 0);
+    QCOMPARE(::waitpid(organizador, nullptr, 0), organizador);
+    organizador = -1;
+    while (!codificador.isEmpty()) {
+        int fim = 0;
+        QCOMPARE(::waitpid(codificador.first(), &fim, 0), codificador.first());
+        codificador.removeFirst();
+        QVERIFY2(WIFSIGNALED(fim) && WTERMSIG(fim) == SIGKILL,
+                 "the encoder went on after the organizer was killed");
+    }
+    // the old MP3 is as it was, the encoder's file beside it.
+    QCOMPARE(conteudo(mp3), antigo);
+    QVERIFY(QFileInfo(pasta, temporario).size() > 0);
+
+    // Beside them: the file of another program's conversion to this MP3, under way (locked), and
+    // names of other forms.
+    const QString viva = pasta + u"/.musica.mp3.pandorim-mp3-Viva42"_s;
+    QVERIFY(escrever(viva, "outra conversão"));
+    const int trava = ::open(QFile::encodeName(viva).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(trava >= 0);
+    const auto soltar = qScopeGuard([trava] { ::close(trava); });
+    QVERIFY(db::lockFirstByte(trava));
+    QStringList ficam = {u".musica.mp3.pandorim-mp3-Viva42"_s,
+                         u".musica.mp3.pandorim-mp3-Abcdefg"_s,
+                         u".musica.mp3.pandorim-mp3-Abc-ef"_s,
+                         u".musica.mp3.pandorim-copia-Abcdef"_s,
+                         u".outra.mp3.pandorim-mp3-Abcdef"_s,
+                         u"musica.mp3.pandorim-mp3-Abcdef"_s,
+                         u"musica.mp3"_s};
+    for (const QString& nome : ficam.mid(1, 5))
+        QVERIFY(escrever(pasta + u"/"_s + nome, "alheio"));
+
+    // The next conversion to the MP3 replaces it, and removes the killed one's file only.
+    const QString curto = env.scratch(u"curto.wav"_s);
+    QVERIFY(escrever(curto, wavCurto()));
+    auto* w = kit::showForm<frmmp3enc>();
+    w->txtwav->setText(curto);
+    w->txtmp3->setText(mp3);
+    QTest::mouseClick(w->cmdconverter, Qt::LeftButton);
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].title, u"Convertido"_s);
+    const Mp3 novo = lerMp3(conteudo(mp3));
+    QVERIFY2(novo.ok, qPrintable(novo.erro));
+    QStringList nomes = nomesEm(pasta);
+    nomes.sort();
+    ficam.sort();
+    QCOMPARE(nomes, ficam);
+    QCOMPARE(conteudo(viva), QByteArray("outra conversão"));
+    descarregar(w);
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kPastaFilha)) {
+        ConversaoFilha filha;
+        return pandorimTestMain(argc, argv, &filha);
+    }
+    Mp3EncTest tc;
+    return pandorimTestMain(argc, argv, &tc);
+}
 #include "test_mp3enc.moc"

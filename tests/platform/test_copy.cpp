@@ -6,6 +6,7 @@
 #include "datafiles.h"
 #include "environment.h"
 #include "platform/db/copy.h"
+#include "platform/db/files.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -5,7 +5,6 @@
 #include "platform/db/files.h"
 #include "platform/db/keycache.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -344,29 +343,8 @@ bool verifyCopy(const QString& path, const QString& keyText, const Source& src, 
 // does not let go. A copy killed part way leaves the file unlocked: the next copy to that target
 // removes it (removeLeftovers).
 constexpr char kTempMarker[] = "copia-"; // after the program's own mark (ownNameBeside)
-// A copy creates its file empty and locks it at once: an empty, unlocked file younger than this
-// may be one between the two steps.
-constexpr qint64 kNewTempSeconds = 60;
-// How long a copy waits for the lock on the file it has just made. Only a sweep takes it
-// meanwhile, and lets go after a few calls.
-constexpr int kTempLockWaitMs = 5000;
 
 void (*g_tempCreated)(const QString&) = nullptr;
-
-// Locks the first byte, waiting while another holder (a sweep looking at the file) has it.
-// False with errno set when the lock cannot be had.
-bool waitForLock(int fd) {
-    for (int waited = 0;; ++waited) {
-        if (lockFirstByte(fd))
-            return true;
-        const int e = errno;
-        if ((e != EAGAIN && e != EACCES && e != EINTR) || waited >= kTempLockWaitMs) {
-            errno = e;
-            return false;
-        }
-        ::usleep(1000);
-    }
-}
 
 class TempBeside {
 public:
@@ -388,35 +366,19 @@ public:
             *diskFull = e == ENOSPC || e == EDQUOT;
             return false;
         };
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name;
-            const int fd = createOwnBeside(target, QLatin1String(kTempMarker), 0600, &name);
-            if (fd < 0)
-                return fail(QStringLiteral("não foi possível criar um arquivo em %1: %2"), errno);
-            const QByteArray file = QFile::encodeName(name);
-            if (g_tempCreated)
-                g_tempCreated(name);
-            if (!waitForLock(fd)) {
-                const int e = errno;
-                if (stillNames(fd, file))
-                    ::unlink(file.constData());
-                ::close(fd);
-                return fail(QStringLiteral("não foi possível travar o arquivo temporário da "
-                                           "cópia em %1: %2"),
-                            e);
-            }
-            // A sweep that looked at the file meanwhile leaves an empty one alone unless its
-            // time says it is old (a share's clock may be off): then the name may be gone, and
-            // the copy starts again on a new one.
-            if (!stillNames(fd, file)) {
-                ::close(fd);
-                continue;
-            }
-            fd_ = fd;
-            path_ = name;
-            return true;
-        }
-        return fail(QStringLiteral("não foi possível criar um arquivo em %1: %2"), EEXIST);
+        QString name;
+        bool lockFailed = false;
+        const int fd = createOwnLockedBeside(target, QLatin1String(kTempMarker), 0600, &name,
+                                             &lockFailed, g_tempCreated);
+        if (fd < 0 && lockFailed)
+            return fail(QStringLiteral("não foi possível travar o arquivo temporário da cópia em "
+                                       "%1: %2"),
+                        errno);
+        if (fd < 0)
+            return fail(QStringLiteral("não foi possível criar um arquivo em %1: %2"), errno);
+        fd_ = fd;
+        path_ = name;
+        return true;
     }
     QString path() const { return path_; }
 
@@ -425,52 +387,20 @@ private:
     QString path_;
 };
 
-// Whether `name` is the name of a copy's temporary file for the target named `targetName`
-// (with "-journal" after it: that file's journal): the marker and exactly the random part.
-bool isTempName(const QString& name, const QString& targetName, bool journal) {
-    const QString prefix = ownNameBeside(targetName, QLatin1String(kTempMarker));
-    const QString suffix = journal ? QStringLiteral("-journal") : QString();
-    if (name.size() != prefix.size() + kOwnRandomLetters + suffix.size() ||
-        !name.startsWith(prefix) || !name.endsWith(suffix))
-        return false;
-    for (int i = prefix.size(); i < prefix.size() + kOwnRandomLetters; ++i) {
-        const char16_t c = name[i].unicode();
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
-            return false;
-    }
-    return true;
-}
-
 // Removes what copies to `target` that were killed part way left beside it: their temporary
 // files and those files' journals. A file of that name that another copy still holds locked is
 // left alone, and so is every other file.
 void removeLeftovers(const QString& target) {
     const QFileInfo info(target);
     const QDir folder(info.absolutePath());
+    removeOwnLeftovers(target, QLatin1String(kTempMarker),
+                       [](const QByteArray& file) { ::unlink((file + "-journal").constData()); });
     const QStringList names =
         folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    for (const QString& name : names) {
-        if (!isTempName(name, info.fileName(), false))
-            continue;
-        const QByteArray file = QFile::encodeName(folder.filePath(name));
-        const int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat held {
-        }, named{};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && lockFirstByte(fd) &&
-            (held.st_size > 0 || now - held.st_mtime > kNewTempSeconds) &&
-            ::lstat(file.constData(), &named) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino) {
-            ::unlink(file.constData());
-            ::unlink((file + "-journal").constData());
-        }
-        ::close(fd);
-    }
     // A journal whose file is gone (a copy killed between removing the two).
     for (const QString& name : names) {
-        if (isTempName(name, info.fileName(), true) &&
+        if (isOwnName(name, info.fileName(), QLatin1String(kTempMarker),
+                      QStringLiteral("-journal")) &&
             !QFileInfo::exists(folder.filePath(name.chopped(8))))
             QFile::remove(folder.filePath(name));
     }
@@ -651,15 +581,6 @@ bool isDamaged(const QString& path, const QString& keyText) {
 }
 
 } // namespace
-
-bool lockFirstByte(int fd) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
 
 void onCopyTempCreated(void (*hook)(const QString& path)) {
     g_tempCreated = hook;

@@ -76,9 +76,4 @@ QString asideJournalName(const QString& file);
 // it and before locking it (nullptr: none).
 void onCopyTempCreated(void (*hook)(const QString& path));
 
-// Takes, without waiting, the lock a copy holds on the first byte of its temporary file for
-// as long as it runs (an open file description lock on `fd`): false while another holds it.
-// A sweep takes it to tell a live copy's file from a killed one's.
-bool lockFirstByte(int fd);
-
 } // namespace db

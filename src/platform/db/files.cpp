@@ -3,6 +3,7 @@
 #include "platform/db/failure.h"
 #include "platform/db/keycache.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,28 @@ constexpr int kLookPauseMs = 20;
 constexpr int kKeyTextPageSizes[] = {4096, 1024};
 
 constexpr int kMaxLinks = 40; // the system's own limit before it answers ELOOP
+
+// A file of this program's own beside a target is made empty and locked at once: an empty,
+// unlocked one younger than this may be one between the two steps.
+constexpr qint64 kNewOwnFileSeconds = 60;
+// How long the maker of such a file waits for its lock. Only a sweep takes it meanwhile, and
+// lets go after a few calls.
+constexpr int kOwnLockWaitMs = 5000;
+
+// Locks the first byte, waiting while another holder (a sweep looking at the file) has it.
+// False with errno set when the lock cannot be had.
+bool waitForLock(int fd) {
+    for (int waited = 0;; ++waited) {
+        if (lockFirstByte(fd))
+            return true;
+        const int e = errno;
+        if ((e != EAGAIN && e != EACCES && e != EINTR) || waited >= kOwnLockWaitMs) {
+            errno = e;
+            return false;
+        }
+        ::usleep(1000);
+    }
+}
 
 std::mutex g_hookLock;
 std::function<void()> g_beforeTheLook;
@@ -149,6 +172,88 @@ bool stillNames(int fd, const QByteArray& name) {
     }, named{};
     return ::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 &&
            named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+bool lockFirstByte(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+int createOwnLockedBeside(const QString& target, const QString& what, int mode, QString* path,
+                          bool* lockFailed, const std::function<void(const QString&)>& created) {
+    if (lockFailed)
+        *lockFailed = false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name;
+        const int fd = createOwnBeside(target, what, mode, &name);
+        if (fd < 0)
+            return -1;
+        const QByteArray file = QFile::encodeName(name);
+        if (created)
+            created(name);
+        if (!waitForLock(fd)) {
+            const int e = errno;
+            if (stillNames(fd, file))
+                ::unlink(file.constData());
+            ::close(fd);
+            if (lockFailed)
+                *lockFailed = true;
+            errno = e;
+            return -1;
+        }
+        // A sweep that looked at the file meanwhile leaves an empty one alone unless its time
+        // says it is old (a share's clock may be off): then the name may be gone, and it starts
+        // again on a new one.
+        if (!stillNames(fd, file)) {
+            ::close(fd);
+            continue;
+        }
+        *path = name;
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool isOwnName(const QString& name, const QString& targetName, const QString& what,
+               const QString& suffix) {
+    const QString prefix = ownNameBeside(targetName, what);
+    if (name.size() != prefix.size() + kOwnRandomLetters + suffix.size() ||
+        !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    for (int i = prefix.size(); i < prefix.size() + kOwnRandomLetters; ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+void removeOwnLeftovers(const QString& target, const QString& what,
+                        const std::function<void(const QByteArray&)>& removed) {
+    const QFileInfo info(target);
+    const QDir folder(info.absolutePath());
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& name : names) {
+        if (!isOwnName(name, info.fileName(), what))
+            continue;
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && lockFirstByte(fd) &&
+            (held.st_size > 0 || now - held.st_mtime > kNewOwnFileSeconds) &&
+            stillNames(fd, file) && ::unlink(file.constData()) == 0 && removed)
+            removed(file);
+        ::close(fd);
+    }
 }
 
 void takePermissionsOf(const QString& newFile, const QString& oldFile) {

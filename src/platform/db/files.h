@@ -1,7 +1,8 @@
 #pragma once
-// What the code that replaces a data file shares (the copies, the conversion of an older file):
-// the file a path names, the permissions a new file takes from the one it replaces, and the
-// sync of a folder after a rename; and the look that learns a data file's cipher page size
+// What the code that replaces a file shares (the copies, the conversion of an older file, the
+// MP3 encoder): the file a path names, this program's own files made beside it (locked while
+// they live, swept once left over), the permissions a new file takes from the one it replaces,
+// and the sync of a folder after a rename; and the look that learns a data file's cipher page size
 // before it is opened for real.
 
 #include <QByteArray>
@@ -43,6 +44,36 @@ int createOwnBeside(const QString& target, const QString& what, int mode, QStrin
 // Whether `name` still names the file open on `fd` (the same device and inode, the name itself
 // no link): only then may the name be removed as that file.
 bool stillNames(int fd, const QByteArray& name);
+
+// Files of this program's own beside a target live locked: the one that made the file holds
+// an open file description lock on its first byte for as long as it works on it, and a sweep
+// takes that lock to tell a live file from the leftover of a copy or conversion cut short
+// (killed, or its computer off), whose lock went with it.
+//
+// Takes that lock on `fd`, without waiting: false, with errno set, while another holds it.
+bool lockFirstByte(int fd);
+
+// createOwnBeside, and the file locked at once (lockFirstByte, waiting while a sweep looks at
+// it), so that no sweep takes it for a leftover; the lock lasts until the descriptor is closed.
+// `created`, when set, is called with the path between the two steps. -1 with errno set when
+// the system refused the file or its lock, with nothing left behind; *lockFailed tells which.
+int createOwnLockedBeside(const QString& target, const QString& what, int mode, QString* path,
+                          bool* lockFailed = nullptr,
+                          const std::function<void(const QString&)>& created = {});
+
+// Whether `name` is exactly ownNameBeside(targetName, what), kOwnRandomLetters letters or
+// digits, then `suffix`: a name of this program's own and of nothing else.
+bool isOwnName(const QString& name, const QString& targetName, const QString& what,
+               const QString& suffix = QString());
+
+// Removes, in the folder of `target`, the leftovers of copies or conversions to it that were
+// cut short: the files named as createOwnBeside(target, what) names them (isOwnName, checked
+// before removal) that no live holder keeps locked. A file that holds nothing yet and is less
+// than a minute old is kept: it may be one between its two first steps. Links, folders, any
+// other name and a file taken by another meanwhile are left alone. `removed`, when set, is
+// called with the path of each file removed (for what goes with it).
+void removeOwnLeftovers(const QString& target, const QString& what,
+                        const std::function<void(const QByteArray&)>& removed = {});
 
 // Gives `newFile` the permission bits of `oldFile` and, where the system allows it, its group
 // (and its owner, for the superuser), so that the file renamed into its place is read and
