@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -37,25 +38,32 @@ QString identificador(const QString& nome) {
 // the digest of the whole record it opened. Before a key read earlier removes, opens or
 // rewrites a record, the row under that key is read again and its digest compared.
 
-// A digest of texts; 0 stands for none, so it is never given.
+// A digest of texts; 0 stands for none, so it is never given. The texts of a row are laid end
+// to end, each behind its mark and its length, and hashed in one call.
 class Resumo {
 public:
     void misturar(QByteArrayView bytes, int marca) {
-        h = qHashMulti(h, marca, bytes.size());
-        if (!bytes.isEmpty())
-            h = qHashBits(bytes.data(), size_t(bytes.size()), h);
+        const qint64 cabeca[2] = {marca, bytes.size()};
+        b.append(reinterpret_cast<const char*>(cabeca), sizeof cabeca);
+        b.append(bytes.data(), bytes.size());
     }
-    quint64 valor() const { return h ? h : 1; }
+    quint64 valor() const {
+        const quint64 h = qHashBits(b.constData(), size_t(b.size()), 0x7a3d);
+        return h ? h : 1;
+    }
 
 private:
-    size_t h = 0x7a3d;
+    QVarLengthArray<char, 2048> b;
 };
 
 // The digest of the current row of a query, over every field it reads.
 quint64 resumoDe(const db::Query& q) {
     Resumo r;
-    for (int i = 0; i < q.columnCount(); ++i)
-        r.misturar(q.utf8(i), q.isNull(i) ? 0 : 1);
+    for (int i = 0; i < q.columnCount(); ++i) {
+        // NULL reads as no text at all, an empty text as an empty one.
+        const QByteArrayView texto = q.utf8(i);
+        r.misturar(texto, texto.data() ? 1 : 0);
+    }
     return r.valor();
 }
 
