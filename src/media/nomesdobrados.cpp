@@ -105,7 +105,7 @@ private:
     static int aguardarBloqueio(void* p, int vezes) {
         auto* l = static_cast<LeitorDeNomes*>(p);
         constexpr int kPausaMs = 5;
-        if (l->parar_.load() || l->semEspera_ || vezes * kPausaMs >= db::kBusyTimeoutMs)
+        if (l->parar_.load() || l->semEspera_ || vezes * kPausaMs >= db::busyTimeoutMs())
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPausaMs));
         return 1;

@@ -1,11 +1,14 @@
 // Copies cut short: the hidden temporary file a killed backup leaves beside its target goes at
 // the next copy to that target, and nothing else does: not a user's file of a name like it, nor
 // the temporary file of a copy still running in another process, which holds its file locked
-// even when a sweep looks at it the moment it is made.
+// even when a sweep looks at it the moment it is made. And a copy that waited for another
+// program's lock on the file it replaces replaces no other file that took its name meanwhile.
 
 #include "datafiles.h"
 #include "environment.h"
+#include "platform/db/connection.h"
 #include "platform/db/copy.h"
+#include "platform/db/copyfiles.h"
 #include "platform/db/files.h"
 
 #include <QDateTime>
@@ -17,7 +20,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -125,6 +130,8 @@ class CopyTest : public QObject {
 private slots:
     void killedCopyLeavesNothingBehind();
     void copyHoldsItsFileLocked();
+    void copyThatWaitedReplacesNoOtherFile_data();
+    void copyThatWaitedReplacesNoOtherFile();
 };
 
 void CopyTest::killedCopyLeavesNothingBehind() {
@@ -239,6 +246,67 @@ void CopyTest::copyHoldsItsFileLocked() {
     QCOMPARE(integrity(target), u"ok"_s);
     QCOMPARE(rowCount(target), 20000LL);
     QCOMPARE(hiddenBeside(target), QStringList());
+}
+
+void CopyTest::copyThatWaitedReplacesNoOtherFile_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("backup over an old backup") << false;
+    // A data file of another page size is replaced beside, under its lock, as an old backup is.
+    QTest::newRow("restore over a data file of another page size") << true;
+}
+
+// Another program is part way through a change to the file a copy is about to replace: the copy
+// waits for its lock. Meanwhile another data file is renamed into that name, and a second program
+// begins writing to it; then the first one lets go. The lock the copy gets is on a file no name
+// names now: the copy ends as one in use, and the file that took the name keeps its writer's
+// commit.
+void CopyTest::copyThatWaitedReplacesNoOtherFile() {
+    QFETCH(bool, restore);
+    TestEnvironment env;
+    const QString source = env.scratch(u"origem.mdb"_s);
+    const QString target = env.scratch(u"alvo.mdb"_s);
+    const QString other = env.scratch(u"outro.mdb"_s);
+    QVERIFY(makeDataFile(source, 4096) && insertNotes(source, 3));
+    QVERIFY(makeDataFile(target, 1024) && insertNotes(target, 2));
+    QVERIFY(makeDataFile(other, 4096) && insertNotes(other, 5));
+    struct stat taking {};
+    QCOMPARE(::stat(QFile::encodeName(other).constData(), &taking), 0);
+    db::Connection holder;
+    QVERIFY2(holder.open(target, kDataKey), qPrintable(holder.lastError()));
+    QVERIFY(holder.execute(u"BEGIN IMMEDIATE"_s));
+
+    db::Connection writer;
+    bool waited = false;
+    db::runOnceWhileTheLockWaits([&] {
+        waited = true;
+        QCOMPARE(std::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(target).constData()),
+                 0);
+        QVERIFY2(writer.open(target, kDataKey), qPrintable(writer.lastError()));
+        QVERIFY(writer.execute(u"BEGIN IMMEDIATE"_s));
+        QVERIFY(writer.execute(u"INSERT INTO anotacoes (titulo) VALUES ('do outro')"_s));
+        QVERIFY(holder.rollback());
+    });
+    const db::CopyResult r = restore ? db::restoreDatabase(source, target, kDataKey)
+                                     : db::backupDatabase(source, target, kDataKey);
+    db::runOnceWhileTheLockWaits({});
+    QVERIFY(waited);
+    QVERIFY2(writer.commit(), qPrintable(writer.lastError()));
+    writer.close();
+    holder.close();
+
+    QCOMPARE(r.status, db::CopyStatus::Failed);
+    QVERIFY2(r.error.endsWith(u"O arquivo está em uso por outro programa. Espere um pouco e tente "
+                              "de novo."_s),
+             qPrintable(r.error));
+    struct stat named {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &named), 0);
+    QCOMPARE(named.st_ino, taking.st_ino);
+    QCOMPARE(integrity(target), u"ok"_s);
+    QCOMPARE(rowCount(target), 6LL);
+    QCOMPARE(
+        QDir(env.scratch(u""_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList({u"alvo.mdb"_s, u"origem.mdb"_s}));
 }
 
 PANDORIM_CORE_TEST_MAIN(CopyTest)

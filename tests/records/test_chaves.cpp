@@ -1,6 +1,7 @@
 // Every record kind acts on the one record its list row names, even while another copy of the
 // program changes the same file; and a list row that is not selected is no row at all.
 
+#include "busytime.h"
 #include "platform/kit/datepicker.h"
 #include "platform/kit/form.h"
 #include "platform/kit/lineedit.h"
@@ -60,6 +61,8 @@ private:
         return n;
     }
 
+    // Where another program holds the file here, it holds it for the whole action.
+    const ShortBusyTime espera;
     std::unique_ptr<TestEnvironment> env;
     std::shared_ptr<db::Connection> banco;
     frmprincipal* w = nullptr;

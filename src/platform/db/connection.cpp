@@ -10,6 +10,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -19,7 +20,17 @@ namespace {
 
 constexpr int kMaxCachedStatements = 64;
 
+std::atomic<int> g_busyTimeoutMs{kBusyTimeoutMs};
+
 } // namespace
+
+int busyTimeoutMs() {
+    return g_busyTimeoutMs.load();
+}
+
+void setBusyTimeoutMs(int ms) {
+    g_busyTimeoutMs.store(ms);
+}
 
 Connection::~Connection() {
     close();
@@ -56,7 +67,7 @@ int Connection::tryOpen(const QByteArray& file, int flags, const FileKey& key, Q
     }
     if (rc != SQLITE_OK)
         return failWith(rc);
-    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    sqlite3_busy_timeout(h, busyTimeoutMs());
     rc = registerFunctions(h);
     if (rc != SQLITE_OK)
         return failWith(rc);

@@ -25,7 +25,7 @@
 //     any this code knows (kNewestKnownVersion) is refused with a message that says so; an
 //     older one opens, and db::upgradeIfNeeded (upgrade.h) converts it;
 //   - journal_mode=DELETE (the file may lie on a network share and is copied by the backup
-//     program) and a busy timeout of kBusyTimeoutMs;
+//     program) and a busy timeout of busyTimeoutMs();
 //   - like() and the collation PTBR are registered (functions.h).
 //
 // Statements: every SQL text is prepared (and kept prepared for reuse) and takes its values
@@ -57,7 +57,13 @@ namespace db {
 
 struct FileKey;
 
+// How long the engine waits for another program's lock before it gives up with "in use": a
+// connection, a copy's lock on the file it replaces, a reader of its own. kBusyTimeoutMs unless
+// set otherwise; a connection takes the time set when it opens, the others read it when they
+// wait. Tests whose rows hold a file for the whole action shorten it: the outcome is the same.
 inline constexpr int kBusyTimeoutMs = 5000;
+int busyTimeoutMs();
+void setBusyTimeoutMs(int ms);
 // The layout version of the data file this code reads and writes (PRAGMA user_version).
 // Version 1 (user_version 0): 1 KB cipher pages, no key column in compromisso, anotacoes,
 // senhas and lucrodesp. Version 2: 4 KB cipher pages, a "código" key in every record table.

@@ -1,6 +1,7 @@
 #include "platform/db/copy.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/copyfiles.h"
 #include "platform/db/failure.h"
 #include "platform/db/files.h"
 #include "platform/db/keycache.h"
@@ -105,7 +106,7 @@ qint64 firstNumber(sqlite3* h, const char* sql, int* rc) {
 // timeout sleeps ever longer between tries and can miss every short gap between the commits
 // of a busy writer until it gives up; a copy only needs one gap to take its read lock.
 int retryEveryMillisecond(void*, int tries) {
-    if (tries >= kBusyTimeoutMs)
+    if (tries >= busyTimeoutMs())
         return 0;
     sqlite3_sleep(1);
     return 1;
@@ -123,10 +124,10 @@ int tryOpen(const QByteArray& uri, int flags, const FileKey& key, Handle& out) {
     return rc;
 }
 
-// Whether a failure on a file whose first page read with the key is damage: a page that fails
-// the cipher's check (the engine stops with its generic error, as no statement of ours is
-// wrong), or one the engine calls corrupt or no database.
-bool isDamage(int rc) {
+// Whether the engine's code `rc`, met on a file whose first page read with the key, tells of
+// damage: a page that fails the cipher's check (the engine stops with its generic error, as no
+// statement of ours is wrong), or one the engine calls corrupt or no database.
+bool isDamageCode(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
@@ -179,7 +180,7 @@ bool openKeyed(const QString& path, const QString& keyText, Handle& out, int* pa
         if (rc == kFileReplaced)
             continue;
         if (rc != SQLITE_OK) {
-            if (isDamage(rc)) {
+            if (isDamageCode(rc)) {
                 why = OpenFault::NotData;
                 *error = QStringLiteral("o arquivo está danificado: %1").arg(path);
             } else {
@@ -221,7 +222,7 @@ bool checkOpen(sqlite3* h, QString* error, bool integrity = true, OpenFault* fau
             return false;
         }
     }
-    if (rc != SQLITE_OK && !isDamage(rc)) {
+    if (rc != SQLITE_OK && !isDamageCode(rc)) {
         *error = describeFailure(h);
         return false;
     }
@@ -246,9 +247,83 @@ QString asideName(const QString& file, const QString& suffix) {
     return name;
 }
 
+// Whether a read under the transaction held on `h` is refused as damage. A page that fails the
+// cipher's check leaves the pager of its file refusing every read until that transaction ends,
+// even where the copy that read it went on to its end (the last page is read last).
+bool pagerRefusesReads(sqlite3* h, int* rc) {
+    *rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return *rc != SQLITE_OK;
+}
+
+// A private temporary database with the page size `pageSize`, encrypted under a random key of its
+// own and gone once closed: what a copy made only to read every page of a file writes to.
+int openScratch(Handle& scratch, int pageSize) {
+    int rc = sqlite3_open_v2("", &scratch.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        // x'<hex>', built in place and wiped once the engine has it.
+        static constexpr char kHex[] = "0123456789abcdef";
+        QByteArray bytes(kKeySize, '\0');
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                              kKeySize / int(sizeof(quint32)));
+        QByteArray key(2 * kKeySize + 3, '\'');
+        key[0] = 'x';
+        for (int i = 0; i < kKeySize; ++i) {
+            key[2 + 2 * i] = kHex[(uchar(bytes[i]) >> 4) & 0xf];
+            key[3 + 2 * i] = kHex[uchar(bytes[i]) & 0xf];
+        }
+        rc = sqlite3_key(scratch.h, key.constData(), int(key.size()));
+        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+        OPENSSL_cleanse(key.data(), size_t(key.size()));
+    }
+    if (rc == SQLITE_OK) {
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+        rc = sqlite3_exec(scratch.h, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
+// Whether every page of the file open on `h` reads through the cipher, its free pages too, which
+// no statement and not even integrity_check reads: the backup API copies them all into a scratch
+// database, under one read transaction (the caller's, or one of its own). On false, *why tells
+// why, and `damaged` whether a page fails the cipher's check (or is corrupt); otherwise the file
+// could not be read to its end (in use by another program, a disk error, no room for the scratch
+// database).
+bool everyPageReads(sqlite3* h, int pageSize, bool* damaged, QString* why) {
+    *damaged = false;
+    const bool ownTransaction = sqlite3_get_autocommit(h) != 0;
+    int rc = ownTransaction ? sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
+    if (ownTransaction && rc == SQLITE_OK)
+        pagerRefusesReads(h, &rc);
+    Handle scratch;
+    if (rc == SQLITE_OK && openScratch(scratch, pageSize) == SQLITE_OK) {
+        if (sqlite3_backup* b = sqlite3_backup_init(scratch.h, "main", h, "main")) {
+            const int step = sqlite3_backup_step(b, -1);
+            const int finish = sqlite3_backup_finish(b);
+            // The scratch database is new: none of its pages is read, so a page that fails is
+            // the file's.
+            rc = step != SQLITE_DONE ? step : finish;
+            if (rc == SQLITE_OK)
+                pagerRefusesReads(h, &rc);
+        } else {
+            *why = describeFailure(scratch.h);
+        }
+    } else if (rc == SQLITE_OK) {
+        *why = describeFailure(scratch.h);
+    }
+    if (ownTransaction)
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && why->isEmpty())
+        return true;
+    *damaged = isDamageCode(rc);
+    if (why->isEmpty())
+        *why = describeFailure(rc);
+    return false;
+}
+
 // A source opened, checked and held in a read transaction: nobody can commit a change to it
 // until release().
 struct Source {
+    QString path;
     Handle db;
     int pageSize = 0;
     bool usedRaw = false;
@@ -264,6 +339,7 @@ struct Source {
 // copy, which an engine copy of a damaged file fails as well.
 bool openSource(const QString& path, const QString& keyText, Source& src, QString* error,
                 bool integrity, OpenFault* fault) {
+    src.path = path;
     if (!openKeyed(path, keyText, src.db, &src.pageSize, &src.usedRaw, error, fault))
         return false;
     if (fault)
@@ -276,6 +352,17 @@ bool openSource(const QString& path, const QString& keyText, Source& src, QStrin
     // The first read takes the shared lock, waiting out a writer that is committing.
     if (!checkOpen(src.db.h, error, integrity, fault))
         return false;
+    // A backup to restore is read to its end, every page, before anything is touched: a page
+    // that fails the cipher's check is met, where a copy could not stop, in a free page too.
+    bool damaged = false;
+    QString why;
+    if (integrity && !everyPageReads(src.db.h, src.pageSize, &damaged, &why)) {
+        if (fault)
+            *fault = damaged ? OpenFault::NotData : OpenFault::Other;
+        *error = damaged ? QStringLiteral("o arquivo está danificado: %1").arg(path)
+                         : QStringLiteral("não foi possível ler %1: %2").arg(path, why);
+        return false;
+    }
     if (fault)
         *fault = OpenFault::Other;
     src.pages = firstNumber(src.db.h, "PRAGMA page_count", &rc);
@@ -288,28 +375,53 @@ bool openSource(const QString& path, const QString& keyText, Source& src, QStrin
     return true;
 }
 
+// What a copy through the backup API came to.
+struct CopyRun {
+    bool ok = false;
+    QString error;              // why not, in Portuguese
+    bool diskFull = false;      // a write refused for lack of space
+    bool pageFailed = false;    // a page stopped it: one that fails the cipher's check, or corrupt
+    bool sourceDamaged = false; // that page is the source's
+};
+
 // Copies every page of the source into `dest` in one step, inside the source's read
-// transaction. Empty on success; `sourceFault` tells a page of the source that did not read
-// (damaged, or not encrypted with the key), `busy` a target that another program held.
-QString runBackup(sqlite3* dest, sqlite3* src, bool* diskFull, bool* sourceFault = nullptr,
-                  bool* busy = nullptr) {
-    sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
+// transaction. The engine reads each page of the source and, where `dest` holds one already,
+// the page it writes over: a page of either that fails the cipher's check stops the copy with the
+// same generic code (the source's last page leaves its pager refusing reads instead). The source,
+// still held, is then read again to its end to tell whose page it was.
+CopyRun runBackup(sqlite3* dest, const Source& src) {
+    CopyRun run;
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", src.db.h, "main");
     if (!b) {
-        *diskFull = isSpaceError(dest, sqlite3_errcode(dest));
-        return describeFailure(dest);
+        run.diskFull = isSpaceError(dest, sqlite3_errcode(dest));
+        run.error = describeFailure(dest);
+        return run;
     }
     const int step = sqlite3_backup_step(b, -1);
     const int finish = sqlite3_backup_finish(b);
-    if (step == SQLITE_DONE && finish == SQLITE_OK)
-        return QString();
-    const int rc = step != SQLITE_DONE ? step : finish;
-    *diskFull = isSpaceError(dest, rc);
-    if (busy)
-        *busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-    if (sourceFault)
-        *sourceFault = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+    int rc = step != SQLITE_DONE ? step : finish;
+    if (rc == SQLITE_OK && !pagerRefusesReads(src.db.h, &rc)) {
+        run.ok = true;
+        return run;
+    }
+    run.diskFull = isSpaceError(dest, rc);
     // The failure is told on the target's connection, or on no connection at all.
-    return sqlite3_errcode(dest) != SQLITE_OK ? describeFailure(dest) : describeFailure(rc);
+    run.error = sqlite3_errcode(dest) != SQLITE_OK ? describeFailure(dest) : describeFailure(rc);
+    run.pageFailed = isDamageCode(rc);
+    if (!run.pageFailed)
+        return run;
+    QString why;
+    bool damaged = false;
+    if (everyPageReads(src.db.h, src.pageSize, &damaged, &why)) {
+        run.error = QStringLiteral("uma página não pôde ser lida durante a cópia, mas foi lida "
+                                   "inteira logo depois. Tente de novo.");
+    } else if (damaged) {
+        run.sourceDamaged = true;
+        run.error = QStringLiteral("o arquivo está danificado: %1").arg(src.path);
+    } else {
+        run.error = QStringLiteral("não foi possível ler %1: %2").arg(src.path, why);
+    }
+    return run;
 }
 
 // Opens a finished copy again with the key and checks it against the source. A data file
@@ -333,77 +445,6 @@ bool verifyCopy(const QString& path, const QString& keyText, const Source& src, 
         return false;
     }
     return true;
-}
-
-// The temporary file of a copy: ".<target's name>.pandorim-copia-XXXXXX" beside the target (the
-// marker, then six letters or digits at random), locked for as long as the copy that made it
-// lives. Only this program writes a name with that marker: the sweep of leftovers takes nothing
-// else for its own (".copia.mdb.antigo" is a user's file). The lock is an open file description
-// lock on its first byte, which SQLite never locks and which SQLite's own closing of the file
-// does not let go. A copy killed part way leaves the file unlocked: the next copy to that target
-// removes it (removeLeftovers).
-constexpr char kTempMarker[] = "copia-"; // after the program's own mark (ownNameBeside)
-
-void (*g_tempCreated)(const QString&) = nullptr;
-
-class TempBeside {
-public:
-    TempBeside() = default;
-    ~TempBeside() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TempBeside(const TempBeside&) = delete;
-    TempBeside& operator=(const TempBeside&) = delete;
-
-    // Creates the file (mode 0600) and locks it. On failure, why not in *why (and whether for
-    // lack of space in *diskFull), with nothing left behind: a copy never runs on a file it does
-    // not hold locked.
-    bool create(const QString& target, QString* why, bool* diskFull) {
-        const QString folder = QFileInfo(target).absolutePath();
-        auto fail = [&](const QString& text, int e) {
-            *why = text.arg(folder, describeSystemError(e));
-            *diskFull = e == ENOSPC || e == EDQUOT;
-            return false;
-        };
-        QString name;
-        bool lockFailed = false;
-        const int fd = createOwnLockedBeside(target, QLatin1String(kTempMarker), 0600, &name,
-                                             &lockFailed, g_tempCreated);
-        if (fd < 0 && lockFailed)
-            return fail(QStringLiteral("não foi possível travar o arquivo temporário da cópia em "
-                                       "%1: %2"),
-                        errno);
-        if (fd < 0)
-            return fail(QStringLiteral("não foi possível criar um arquivo em %1: %2"), errno);
-        fd_ = fd;
-        path_ = name;
-        return true;
-    }
-    QString path() const { return path_; }
-
-private:
-    int fd_ = -1;
-    QString path_;
-};
-
-// Removes what copies to `target` that were killed part way left beside it: their temporary
-// files and those files' journals. A file of that name that another copy still holds locked is
-// left alone, and so is every other file.
-void removeLeftovers(const QString& target) {
-    const QFileInfo info(target);
-    const QDir folder(info.absolutePath());
-    removeOwnLeftovers(target, QLatin1String(kTempMarker),
-                       [](const QByteArray& file) { ::unlink((file + "-journal").constData()); });
-    const QStringList names =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    // A journal whose file is gone (a copy killed between removing the two).
-    for (const QString& name : names) {
-        if (isOwnName(name, info.fileName(), QLatin1String(kTempMarker),
-                      QStringLiteral("-journal")) &&
-            !QFileInfo::exists(folder.filePath(name.chopped(8))))
-            QFile::remove(folder.filePath(name));
-    }
 }
 
 // Builds a checked copy of the source in a new temporary file beside `target` (locked while
@@ -452,23 +493,30 @@ bool prepareBeside(const QString& target, const QString& keyText, const Source& 
     }
     if (rc != SQLITE_OK)
         return discard(failure(describeFailure(dest.h), isSpaceError(dest.h, rc)));
-    bool full = false;
-    bool damaged = false;
-    const QString error = runBackup(dest.h, src.db.h, &full, &damaged);
+    const CopyRun run = runBackup(dest.h, src);
     dest.close();
     QString why;
-    if (error.isEmpty() && verifyCopy(path, keyText, src, &why))
+    if (run.ok && verifyCopy(path, keyText, src, &why))
         return true;
     // A copy that failed on its own target is a failed copy; one that failed on a damaged
     // source (still locked, so it is checked now as it was copied) says so.
-    if (!full && (damaged || !checkOpen(src.db.h, &why)))
-        return discard(invalid(why.isEmpty() ? error : why));
-    return discard(failure(error.isEmpty() ? why : error, full));
+    if (run.sourceDamaged)
+        return discard(invalid(run.error));
+    if (!run.diskFull && !checkOpen(src.db.h, &why))
+        return discard(invalid(why));
+    return discard(failure(run.ok ? why : run.error, run.diskFull));
 }
 
 // Moves a journal or write-ahead log left beside `target` aside (either would be played into
-// whatever file bears the name next), then renames `temp` over `target`.
-CopyResult putInPlace(const QString& temp, const QString& target) {
+// whatever file bears the name next), then renames `temp` over `target`. Where `lock` holds the
+// old file, the name must still name that file: another one renamed into its place is not the
+// copy's to replace, and counts as a file in use.
+CopyResult putInPlace(const QString& temp, const QString& target, const WriteLock& lock) {
+    if (lock.held() && !lock.stillNamed()) {
+        QFile::remove(temp);
+        return failure(QStringLiteral("não foi possível gravar %1: %2")
+                           .arg(target, describeFailure(SQLITE_BUSY)));
+    }
     const QFileInfo old(target);
     takePermissionsOf(temp, target);
     std::vector<std::pair<QString, QString>> moved; // from, to
@@ -500,91 +548,37 @@ CopyResult putInPlace(const QString& temp, const QString& target) {
     return copied();
 }
 
-// The engine's own write lock on a file that is about to be replaced, taken through the
-// engine's file layer: no page is read, so it holds a data file of any page size or key, and a
-// damaged one. While it is held no other program is part way through a change to the file, nor
-// can one begin: whatever another program commits lands before the lock or, once the file is
-// replaced, is refused as a change to a file that was moved. Another program's change under way
-// is waited out for the engine's busy time, trying every millisecond, and never held up: the
-// lock is let go between tries.
-class WriteLock {
-public:
-    WriteLock() = default;
-    ~WriteLock() { release(); }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-    enum class Result { Held, ReadOnly, Failed };
-    // ReadOnly: the file opens only for reading here, so no write lock can be had on it.
-    Result take(const QString& path, QString* why) {
-        release();
-        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_.h, SQLITE_OPEN_READWRITE,
-                                 nullptr);
-        sqlite3_file* f = nullptr;
-        if (rc == SQLITE_OK)
-            rc = sqlite3_file_control(db_.h, "main", SQLITE_FCNTL_FILE_POINTER, &f);
-        if (rc == SQLITE_OK && (!f || !f->pMethods))
-            rc = SQLITE_CANTOPEN;
-        if (rc != SQLITE_OK) {
-            *why =
-                QStringLiteral("não foi possível abrir %1: %2").arg(path, describeFailure(db_.h));
-            db_.close();
-            return Result::Failed;
-        }
-        if (sqlite3_db_readonly(db_.h, "main") == 1) {
-            *why = QStringLiteral("não foi possível gravar %1: %2")
-                       .arg(path, describeFailure(SQLITE_READONLY));
-            db_.close();
-            return Result::ReadOnly;
-        }
-        for (int tries = 0;; ++tries) {
-            rc = f->pMethods->xLock(f, SQLITE_LOCK_SHARED);
-            if (rc == SQLITE_OK)
-                rc = f->pMethods->xLock(f, SQLITE_LOCK_EXCLUSIVE);
-            if (rc == SQLITE_OK) {
-                file_ = f;
-                return Result::Held;
-            }
-            f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
-            if ((rc & 0xff) != SQLITE_BUSY || tries >= kBusyTimeoutMs)
-                break;
-            sqlite3_sleep(1);
-        }
-        *why = QStringLiteral("não foi possível abrir %1: %2").arg(path, describeFailure(rc));
-        db_.close();
-        return Result::Failed;
-    }
-    void release() {
-        if (file_)
-            file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
-        file_ = nullptr;
-        db_.close();
-    }
-
-private:
-    Handle db_;
-    sqlite3_file* file_ = nullptr;
-};
-
-// Whether the data file at `path` is damaged: it is no data file, a page fails the cipher's
-// check, or the engine's check finds it broken. A file in use by another program, or that
-// cannot be read, is not.
-bool isDamaged(const QString& path, const QString& keyText) {
+// Whether the data file at `path` is damaged: it is no data file, a page of it (a free one too)
+// fails the cipher's check, or the engine's check finds it broken. A file in use by another
+// program, or that cannot be read, is not: *unread then says why it could not be told.
+bool fileIsDamaged(const QString& path, const QString& keyText, QString* unread) {
     Handle h;
     int pageSize = 0;
     bool raw = false;
     QString why;
     OpenFault fault = OpenFault::None;
-    if (!openKeyed(path, keyText, h, &pageSize, &raw, &why, &fault))
-        return fault == OpenFault::NotData;
-    return !checkOpen(h.h, &why, true, &fault) && fault == OpenFault::NotData;
+    if (!openKeyed(path, keyText, h, &pageSize, &raw, &why, &fault)) {
+        if (fault == OpenFault::NotData)
+            return true;
+        *unread = why;
+        return false;
+    }
+    bool damaged = false;
+    if (!everyPageReads(h.h, pageSize, &damaged, &why)) {
+        if (damaged)
+            return true;
+        *unread = QStringLiteral("não foi possível ler %1: %2").arg(path, why);
+        return false;
+    }
+    if (checkOpen(h.h, &why, true, &fault))
+        return false;
+    if (fault == OpenFault::NotData)
+        return true;
+    *unread = why;
+    return false;
 }
 
 } // namespace
-
-void onCopyTempCreated(void (*hook)(const QString& path)) {
-    g_tempCreated = hook;
-}
 
 QString asideJournalName(const QString& file) {
     return asideName(file, QStringLiteral("-journal"));
@@ -636,7 +630,7 @@ CopyResult backupDatabase(const QString& source, const QString& chosen, const QS
         QFile::remove(temp.path());
         return failure(why);
     }
-    return putInPlace(temp.path(), target);
+    return putInPlace(temp.path(), target, lock);
 }
 
 CopyResult restoreDatabase(const QString& backup, const QString& chosen, const QString& keyText) {
@@ -685,21 +679,27 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
     if (!opened && fault == OpenFault::Other)
         return failure(why);
     if (opened && pageSize == src.pageSize) {
-        bool full = false;
-        bool busy = false;
-        error = runBackup(data.h, src.db.h, &full, nullptr, &busy);
+        const CopyRun run = runBackup(data.h, src);
         data.close();
-        if (error.isEmpty()) {
+        if (run.ok) {
             if (!verifyCopy(dataFile, keyText, src, &why, false))
                 return failure(why);
             return copied();
         }
+        // A free page of the backup, which its check before the copy does not read, may be the
+        // one that fails: then it is no backup to restore.
+        if (run.sourceDamaged)
+            return invalid(run.error);
         // A page of the data file that fails the check stops the engine's copy, which reads
-        // each old page before it writes it: a damaged file is what a restore is for, and is
-        // replaced beside it as below. Any other failure (in use by another program, a full
-        // disk, a file that may only be read) leaves it as it is.
-        if (full || busy || !isDamaged(dataFile, keyText))
-            return failure(error, full);
+        // each old page before it writes it, a free one too: a damaged file is what a restore is
+        // for, and is replaced beside it as below, once the file read again to the end shows
+        // the damage. Any other failure (in use by another program, a full disk, a file that
+        // may only be read, a disk error) leaves it as it is.
+        if (!run.pageFailed)
+            return failure(run.error, run.diskFull);
+        QString unread;
+        if (!fileIsDamaged(dataFile, keyText, &unread))
+            return failure(unread.isEmpty() ? run.error : unread);
     }
     data.close();
     // Otherwise (missing, damaged, no data file, another page size) the backup is prepared and
@@ -715,7 +715,7 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
     src.release();
     if (!ready)
         return result;
-    return putInPlace(temp.path(), dataFile);
+    return putInPlace(temp.path(), dataFile, lock);
 }
 
 } // namespace db

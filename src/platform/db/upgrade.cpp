@@ -493,7 +493,7 @@ bool indexesComplete(Connection& c, const QString& table, const QList<MadeIndex>
 
 // Version 2 to 3, in place: the index of the catalogue's file names.
 bool addNameIndex(const QString& path, const QString& keyText, int to, QString* why) {
-    return inPlace(path, keyText, to, why, kBusyTimeoutMs, [](Connection& c, QString* why) {
+    return inPlace(path, keyText, to, why, busyTimeoutMs(), [](Connection& c, QString* why) {
         if (!c.execute(QStringLiteral(
                 "CREATE INDEX IF NOT EXISTS arquivos_nomearq ON arquivos (nomearq)"))) {
             *why = c.lastError();
