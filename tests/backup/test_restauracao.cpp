@@ -114,12 +114,7 @@ void RestauracaoTest::failedRestoreKeepsDataFile() {
         clicar(w, "cmdrestaurar");
     }
 
-    QCOMPARE(env.messages.shown.size(), 1);
-    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
-    const QString dito = env.messages.shown[0].text;
-    QVERIFY2(dito.startsWith(kErroRestauracao + u"\n\nMotivo: "_s) && dito.endsWith(motivo),
-             qPrintable(dito));
+    verificarFalha(env, kErroRestauracao, motivo);
     // A restore that fails part way is rolled back by the engine: the same data, whole.
     if (caso == u"limite"_s)
         VERIFICAR_BANCO(env.dataFile(), 4);
@@ -248,11 +243,9 @@ void RestauracaoTest::restoreOverADamagedDataFile() {
         VERIFICAR_BANCO(dados, notasBackup);
         QCOMPARE(pageSizeOf(dados), pagina);
     } else {
-        QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
-        QVERIFY2(dito.startsWith(kErroRestauracao + u"\n\nMotivo: "_s) &&
-                     dito.endsWith(u"O arquivo está em uso por outro programa. Espere um pouco e "
-                                   "tente de novo."_s),
-                 qPrintable(dito));
+        verificarFalha(env, kErroRestauracao,
+                       u"O arquivo está em uso por outro programa. Espere um pouco e tente de "
+                       "novo."_s);
         struct stat depois {};
         QCOMPARE(::stat(QFile::encodeName(dados).constData(), &depois), 0);
         QCOMPARE(depois.st_ino, antes.st_ino);

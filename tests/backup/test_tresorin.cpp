@@ -228,12 +228,7 @@ void TresorinTest::failedBackupKeepsOldFile() {
         outro.close();
     }
 
-    QCOMPARE(env.messages.shown.size(), 1);
-    QCOMPARE(env.messages.shown[0].icon, MsgIcon::Critical);
-    QCOMPARE(env.messages.shown[0].title, u"Erro"_s);
-    const QString dito = env.messages.shown[0].text;
-    QVERIFY2(dito.startsWith(kErroBackup + u"\n\nMotivo: "_s) && dito.endsWith(motivo),
-             qPrintable(dito));
+    verificarFalha(env, kErroBackup, motivo);
     if (emUso == u"dados"_s)
         VERIFICAR_BANCO(env.dataFile(), 301);
     if (emUso == u"destino"_s) {

@@ -157,6 +157,14 @@ private:
         }
         env->messages.clear();
     }
+    // "Aluguel" listed and clicked; then a file put in place (trocar) that holds "Luz" under its
+    // key and "Aluguel", with `texto`, under another. The two keys.
+    std::pair<qint64, qint64> listarETrocarPorLuz(const Tipo& t, Troca como, const QString& texto) {
+        const qint64 chave = listarAluguel(t);
+        const qint64 outraChave = chave + 5;
+        trocar(como, t, {{u"Luz"_s, u"texto da luz"_s, chave}, {kAluguel, texto, outraChave}});
+        return {chave, outraChave};
+    }
     // The test's own connection on the data file the program uses now.
     void reler() {
         banco = std::make_shared<db::Connection>();
@@ -207,10 +215,7 @@ void ArquivoTrocadoTest::removalNeverTakesAnotherRecord() {
     QFETCH(int, tipo);
     QFETCH(int, troca);
     const Tipo& t = tiposRegistro()[tipo];
-    const qint64 chave = listarAluguel(t);
-    const qint64 outraChave = chave + 5;
-    trocar(Troca(troca), t,
-           {{u"Luz"_s, u"texto da luz"_s, chave}, {kAluguel, kTextoAluguel, outraChave}});
+    const auto [chave, outraChave] = listarETrocarPorLuz(t, Troca(troca), kTextoAluguel);
     reler();
     const QVariantMap luz = t.ler(banco, chave);
 
@@ -243,10 +248,8 @@ void ArquivoTrocadoTest::editOpenerNeverOpensAnotherRecord() {
     QFETCH(int, tipo);
     QFETCH(int, troca);
     const Tipo& t = tiposRegistro()[tipo];
-    const qint64 chave = listarAluguel(t);
-    const qint64 outraChave = chave + 5;
-    trocar(Troca(troca), t,
-           {{u"Luz"_s, u"texto da luz"_s, chave}, {kAluguel, u"texto novo"_s, outraChave}});
+    const auto [chave, outraChave] = listarETrocarPorLuz(t, Troca(troca), u"texto novo"_s);
+    Q_UNUSED(chave);
 
     clicarBotao(w->*t.barra, "editar");
     QCOMPARE(criticos(), QStringList{kOutroNaLista});

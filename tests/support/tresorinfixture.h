@@ -35,6 +35,18 @@ inline const QString kErroRestauracao =
                    "aberto você devera fecha-lô para poder restaurar o backup!");
 inline const QString kFiltro = QStringLiteral("Arquivos de banco de dados(*.mdb)|*.mdb");
 
+// The only message shown is the critical "Erro" of a failed copy: `texto` (kErroBackup,
+// kErroRestauracao), then "\n\nMotivo: " and a reason that ends with `motivo`.
+inline void verificarFalha(const TestEnvironment& env, const QString& texto,
+                           const QString& motivo) {
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].icon, platform::MsgIcon::Critical);
+    QCOMPARE(env.messages.shown[0].title, QStringLiteral("Erro"));
+    const QString dito = env.messages.shown[0].text;
+    QVERIFY2(dito.startsWith(texto + QStringLiteral("\n\nMotivo: ")) && dito.endsWith(motivo),
+             qPrintable(dito));
+}
+
 // Contents that have the shape of a data file (whole pages) and are none.
 inline const QByteArray kOutroBanco = QByteArray(3 * 1024, 'b');
 
