@@ -15,9 +15,11 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScreen>
 
@@ -114,17 +116,34 @@ public:
             options |= ShowDirsOnly;
         setOptions(options);
         // The toolkit selects in the list what a typed text names, and then takes the selection
-        // for the text; a click in the list afterwards is the user's choice, and then the
-        // selection, not the text, is what counts.
-        if (QLineEdit* name = nameBox())
+        // for the text; a press in the list afterwards is the user's choice, and then the
+        // selection, not the text, is what counts. Which of the two the user did last is read
+        // from the user's own input: the toolkit changes its selection on its own too.
+        if (QLineEdit* name = nameBox()) {
+            connect(name, &QLineEdit::textEdited, this, [this] { typedLast = true; });
             connect(name, &QLineEdit::textChanged, this, [this] { selectedByText = listed(); });
+        }
+        // Going into another folder, the toolkit drops its selection, and then reads the text.
+        if (auto* files = findChild<QFileSystemModel*>())
+            connect(files, &QFileSystemModel::rootPathChanged, this,
+                    [this] { selectedByText.clear(); });
+        for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
+            if (auto* view = findChild<QAbstractItemView*>(name)) {
+                view->installEventFilter(this);
+                view->viewport()->installEventFilter(this);
+            }
+        }
     }
 
     QString chosen; // the file or folder, once accepted here rather than by the toolkit
 
     void accept() override {
-        const QString file = typedFileTheToolkitMisreads();
+        // The text counts where the user typed it last, or where the list holds no choice.
+        const bool byText = typedLast || listed().isEmpty();
+        const QString file = byText ? typedFileTheToolkitMisreads() : QString();
         if (file.isEmpty()) {
+            if (typedLast)
+                selectAsForText();
             QFileDialog::accept();
             return;
         }
@@ -170,6 +189,25 @@ public:
         choose(file);
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            typedLast = false;
+            break;
+        case QEvent::KeyPress: { // Tab and Backtab only pass the focus on
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+                typedLast = false;
+            break;
+        }
+        default:
+            break;
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
 private:
     void choose(const QString& file) {
         chosen = file;
@@ -188,24 +226,42 @@ private:
 
     QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
-    // The files and folders selected in the list the dialog shows.
-    QStringList listed() const {
-        QStringList paths;
+    // The selection of the list the dialog shows (the detail view shares it).
+    QItemSelectionModel* selection() const {
         const auto* view = findChild<const QAbstractItemView*>(QStringLiteral("listView"));
-        if (!view || !view->selectionModel())
-            return paths;
-        for (const QModelIndex& row : view->selectionModel()->selectedRows())
-            paths << row.data(QFileSystemModel::FilePathRole).toString();
-        return paths;
+        return view ? view->selectionModel() : nullptr;
+    }
+
+    // The rows selected in that list.
+    QList<QPersistentModelIndex> listed() const {
+        QList<QPersistentModelIndex> rows;
+        if (const QItemSelectionModel* s = selection())
+            for (const QModelIndex& row : s->selectedRows())
+                rows << row;
+        return rows;
+    }
+
+    // The toolkit selects, while a path is typed, what each text of the box names, and then
+    // takes the selection for the text. It can lose track of a row it deselects (where a row of
+    // the same number in another folder stays selected): when its list is sorted again (the
+    // folder's contents come in, a file appears), that row is selected again, with no signal,
+    // and its accept would go into that folder. Its accept gets what it selected for the text.
+    void selectAsForText() {
+        QItemSelectionModel* s = selection();
+        if (!s)
+            return;
+        QItemSelection rows;
+        for (const QPersistentModelIndex& row : std::as_const(selectedByText))
+            if (row.isValid())
+                rows.select(row, row);
+        s->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     // The file the name box names for the system, where the toolkit would take another one for
-    // it; "" where the toolkit reads the box, or the list, as the user means it.
+    // it; "" where the toolkit reads the box as the user means it.
     QString typedFileTheToolkitMisreads() const {
         const QString typed = nameBox() ? nameBox()->text() : QString();
-        const QStringList selected = listed();
-        if (typed.isEmpty() || typed == QStringLiteral("..") ||
-            (!selected.isEmpty() && selected != selectedByText))
+        if (typed.isEmpty() || typed == QStringLiteral(".."))
             return QString();
         // From the folder shown where it is relative, "~" read as the toolkit reads it.
         const QString here = directory().absolutePath() + u'/';
@@ -221,7 +277,8 @@ private:
         return file;
     }
 
-    QStringList selectedByText; // what the toolkit selected in the list for the box's text
+    QList<QPersistentModelIndex> selectedByText; // what the toolkit selected for the box's text
+    bool typedLast = false; // the user's last act was an edit of the box, not a press in the list
 };
 
 // Runs the dialog; "" when it is cancelled. The parent may close while the dialog waits: the

@@ -287,6 +287,9 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
         << a << digitar(u"<p>/bk"_s) << false << sim << u""_s << nada << u"bk"_s << true;
     QTest::newRow("folder: folder path and Enter")
         << f << digitar(u"<p>/bk"_s) << false << sim << u"bk"_s << nada << u""_s << true;
+    QTest::newRow("save: folder name, Enter, Enter")
+        << s << digitar(u"novos"_s) + QStringList{u"enter"_s} << false << sim
+        << u"backups/novos/novos"_s << nada << u""_s << true;
     QTest::newRow("save: existing name, Não") << s << digitar(u"velho.mdb"_s) << false << nao
                                               << u""_s << velhoExiste << u"backups"_s << true;
     QTest::newRow("save: existing name, Sim")
@@ -343,6 +346,18 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
         << false;
     QTest::newRow("save: ./, link and ..") << s << digitar(u"./vinculo/../novo.mdb"_s) << false
                                            << sim << u"rede/novo.mdb"_s << nada << u""_s << false;
+    // A file that another program saves in the folder shown, while the path is in the box,
+    // makes the toolkit sort its list again; the toolkit then selects once more, unseen, the
+    // folder shown, which it had selected for "atalho/.." and lost track of when it took back
+    // "atalho" (a row of the same number as the folder's).
+    QTest::newRow("save: link and .., then a file appears")
+        << s << QStringList{u"pasta:<p>/copias/hoje"_s,
+                            u"ver:atalho"_s,
+                            u"digitar:atalho/../novo.mdb"_s,
+                            u"criar:<p>/copias/hoje/outro.mdb"_s,
+                            u"ver:outro.mdb"_s,
+                            u"enter"_s}
+        << false << sim << u"rede/novo.mdb"_s << nada << u""_s << false;
     QTest::newRow("open: link and ..")
         << a << digitar(linkPonto) << true << sim << rede << nada << u""_s << false;
     QTest::newRow("open: link and .., no file there")
@@ -400,6 +415,11 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn() {
     // A second link, in the folder the dialog opens on, to rede/sub.
     QVERIFY(::symlink("../rede/sub", QFile::encodeName(p + u"/backups/vinculo"_s).constData()) ==
             0);
+    // A folder that holds only a link to rede/sub, and is all the dialog knows of its own
+    // folder: the link's row and the folder's row in the list's model have the same number.
+    QVERIFY(QDir(p).mkpath(u"copias/hoje"_s));
+    QVERIFY(::symlink("../../rede/sub",
+                      QFile::encodeName(p + u"/copias/hoje/atalho"_s).constData()) == 0);
     QVERIFY(criar(p + u"/backups/velho.mdb"_s));
     if (naRede)
         QVERIFY(criar(p + u"/rede/bk/copia.mdb"_s));

@@ -1,7 +1,8 @@
 #pragma once
 // A user at the real file dialog (to save, to open, or to choose a folder), acting step by
 // step with real keys and clicks: types into the file name box, presses Enter, clicks or
-// double-clicks a name in the list, presses the dialog's button, Cancel or Esc. Every question
+// double-clicks a name in the list, waits until the list shows a name, presses the dialog's
+// button, Cancel or Esc; meanwhile another program may make a file. Every question
 // the dialog asks gets the same answer (a message with one button, that one). Once the steps
 // are done, a dialog still open is closed with Esc, and the folder it showed then is kept. The
 // messages it met are kept, as the box showed them.
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 #include <unistd.h>
 
 namespace testing_support {
@@ -37,8 +40,9 @@ inline bool montarAtalho(const QString& p) {
 class UsuarioDialogo : public QObject {
 public:
     // Steps: "pasta:<folder>" (the dialog opens showing that folder), "digitar:<text>",
-    // "enter", "clicar:<name>", "duplo:<name>" (in the list), "botao" (the dialog's own
-    // button: Salvar, Abrir, Escolher), "cancelar", "esc".
+    // "enter", "clicar:<name>", "duplo:<name>" (in the list), "ver:<name>" (until the list
+    // shows it), "botao" (the dialog's own button: Salvar, Abrir, Escolher), "cancelar", "esc",
+    // "criar:<path>" (another program makes that file).
     UsuarioDialogo(QStringList passos, QMessageBox::StandardButton resposta)
         : passos(std::move(passos)), resposta(resposta) {
         connect(&espera, &QTimer::timeout, this, &UsuarioDialogo::olhar);
@@ -120,6 +124,12 @@ private:
             }
             agindo = false;
             QTest::mouseClick(botao, Qt::LeftButton);
+        } else if (acao == QStringLiteral("ver")) {
+            itemNaLista(dialogo, valor);
+        } else if (acao == QStringLiteral("criar")) {
+            QFile arquivo(valor);
+            if (!arquivo.open(QIODevice::WriteOnly))
+                qWarning("could not make %s", qPrintable(valor));
         } else if (acao == QStringLiteral("esc")) {
             agindo = false;
             QTest::keyClick(modal, Qt::Key_Escape);
@@ -128,9 +138,10 @@ private:
         }
     }
 
-    // A click (or a double click) on the name in the list the dialog shows, once the list
-    // holds it: the dialog reads its folder in the background.
-    void clicarNaLista(QFileDialog* dialogo, const QString& nome, bool duplo) {
+    // The list the dialog shows, and in it the name, once the list holds it: the dialog reads
+    // its folder in the background.
+    static std::pair<QAbstractItemView*, QModelIndex> itemNaLista(QFileDialog* dialogo,
+                                                                  const QString& nome) {
         QAbstractItemView* lista = nullptr;
         for (const char* nomeLista : {"listView", "treeView"}) {
             auto* v = dialogo->findChild<QAbstractItemView*>(QString::fromLatin1(nomeLista));
@@ -139,7 +150,7 @@ private:
         }
         if (!lista) {
             qWarning("the file dialog shows no list");
-            return;
+            return {};
         }
         QModelIndex item;
         QElapsedTimer tempo;
@@ -154,10 +165,16 @@ private:
             if (!item.isValid())
                 QTest::qWait(10);
         }
-        if (!item.isValid()) {
+        if (!item.isValid())
             qWarning("the list shows no %s", qPrintable(nome));
+        return {lista, item};
+    }
+
+    // A click (or a double click) on the name in the list.
+    void clicarNaLista(QFileDialog* dialogo, const QString& nome, bool duplo) {
+        const auto [lista, item] = itemNaLista(dialogo, nome);
+        if (!item.isValid())
             return;
-        }
         lista->scrollTo(item);
         const QPoint ponto = lista->visualRect(item).center();
         // A double click is a click, then the second press that the system reports as double.
