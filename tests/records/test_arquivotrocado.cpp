@@ -1,9 +1,9 @@
 // Another data file put in place while the program is open: a backup restored by the backup
-// program (renamed over the data file, or copied into it in place) or the settings naming
-// another file. A key read from a list or a window before acts only on the record the user saw:
-// where the new file holds another record under it, nothing is removed, opened or written, the
-// user is told and the list shows the new file, and the next try works. Where it holds the same
-// record, everything works in one try.
+// program (renamed over the data file, or copied into it in place), the settings naming
+// another file, or another program rewriting the rows of the open file. A key read from a list or a
+// window before acts only on the record the user saw: where the new file holds another record under
+// it, nothing is removed, opened or written, the user is told and the list shows the new file, and
+// the next try works. Where it holds the same record, everything works in one try.
 
 #include "comum/conexao.h"
 #include "datafiles.h"
@@ -13,6 +13,7 @@
 #include "tiposfixture.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -42,6 +43,7 @@ enum class Troca {
     PrimeiraVersao, // the same, of 1 KB pages and the first version: converted when opened
     NoLugar,        // a backup of the same page size copied into the open data file
     Configuracao,   // the settings name another data file
+    OutroPrograma,  // another program (the engine's shell) rewrites the rows in the open file
 };
 
 // The column the kind's typed-into control (Tipo::campoEditavel) shows.
@@ -61,7 +63,8 @@ struct Registro {
     qint64 chave = -1;
 };
 
-qint64 semearEm(const std::shared_ptr<db::Connection>& banco, const Tipo& t, const Registro& r) {
+// The quoted column names of the record, and their values.
+std::pair<QStringList, QVariantList> camposDe(const Tipo& t, const Registro& r) {
     QVariantMap campos = {{t.coluna, r.nome}};
     if (colunaDoCampo(t) != t.coluna)
         campos.insert(colunaDoCampo(t), r.texto);
@@ -74,7 +77,29 @@ qint64 semearEm(const std::shared_ptr<db::Connection>& banco, const Tipo& t, con
     QStringList nomes;
     for (const QString& c : colunas)
         nomes << QLatin1Char('"') + c + QLatin1Char('"');
+    return {nomes, valores};
+}
+
+qint64 semearEm(const std::shared_ptr<db::Connection>& banco, const Tipo& t, const Registro& r) {
+    const auto [nomes, valores] = camposDe(t, r);
     return semearLinha(banco, t.tabela, nomes, valores);
+}
+
+// The record as an INSERT for the engine's shell (the test's own values, none of them typed).
+QString insercao(const Tipo& t, const Registro& r) {
+    const auto [nomes, valores] = camposDe(t, r);
+    QStringList literais;
+    for (const QVariant& v : valores) {
+        if (!v.isValid() || v.isNull())
+            literais << u"NULL"_s;
+        else if (v.typeId() == QMetaType::QString)
+            literais << QLatin1Char('\'') + v.toString().replace(u"'"_s, u"''"_s) +
+                            QLatin1Char('\'');
+        else
+            literais << v.toString();
+    }
+    return u"INSERT INTO "_s + t.tabela + u" ("_s + nomes.join(u", "_s) + u") VALUES ("_s +
+           literais.join(u", "_s) + u");\n"_s;
 }
 
 // Answers like the fake, and runs `aoPerguntar` once, when the first Yes/No question shows:
@@ -154,6 +179,22 @@ private:
         case Troca::Configuracao:
             env->settings.set(u"Quintavor"_s, u"Configurações"_s, u"RedeLocal"_s, outro);
             break;
+        case Troca::OutroPrograma: {
+            QString sql = u"PRAGMA key = '%1';\nPRAGMA cipher_page_size = 4096;\nBEGIN;\n"
+                          "DELETE FROM %2;\n"_s.arg(chaveBanco(), t.tabela);
+            for (const Registro& r : registros)
+                sql += insercao(t, r);
+            sql += u"COMMIT;\n"_s;
+            QProcess shell;
+            shell.start(u"sqlcipher"_s, {u"-init"_s, u"/dev/null"_s, u"-bail"_s, env->dataFile()});
+            QVERIFY(shell.waitForStarted());
+            shell.write(sql.toUtf8());
+            shell.closeWriteChannel();
+            QVERIFY(shell.waitForFinished(20000));
+            const QByteArray erros = shell.readAllStandardError();
+            QVERIFY2(shell.exitCode() == 0 && erros.isEmpty(), erros.constData());
+            break;
+        }
         }
         env->messages.clear();
     }
@@ -193,7 +234,8 @@ namespace {
 void tiposETrocas(const QList<Troca>& trocas) {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<int>("troca");
-    const char* nomes[] = {"renomeado", "primeira versão", "no lugar", "configuração"};
+    const char* nomes[] = {"renomeado", "primeira versão", "no lugar", "configuração",
+                           "outro programa"};
     for (int i = 0; i < tiposRegistro().size(); ++i) {
         for (Troca como : trocas)
             QTest::addRow("%s, %s", tiposRegistro()[i].nome, nomes[int(como)]) << i << int(como);
@@ -205,7 +247,7 @@ const QString kOutroNaLista = u"Ocorreu o seguinte erro: "_s + registro::kItemMu
 } // namespace
 
 void ArquivoTrocadoTest::removalNeverTakesAnotherRecord_data() {
-    tiposETrocas({Troca::Renomeado, Troca::NoLugar, Troca::Configuracao});
+    tiposETrocas({Troca::Renomeado, Troca::NoLugar, Troca::Configuracao, Troca::OutroPrograma});
 }
 
 // The new file holds "Luz" under the key the list showed "Aluguel" with, and "Aluguel" under
@@ -267,7 +309,7 @@ void ArquivoTrocadoTest::editOpenerNeverOpensAnotherRecord() {
 }
 
 void ArquivoTrocadoTest::openWindowNeverOverwritesAnotherRecord_data() {
-    tiposETrocas({Troca::Renomeado, Troca::NoLugar});
+    tiposETrocas({Troca::Renomeado, Troca::NoLugar, Troca::OutroPrograma});
 }
 
 // An entry window opened on "Aluguel" before the file was replaced: its save writes nothing over
