@@ -256,7 +256,6 @@ Conferencia conferir(const LinhaVista& vista, const QString& tabela, QString* er
                             {vista.chave}, &ok);
         if (ok)
             return achado.isValid() ? Conferencia::Outra : Conferencia::Sumiu;
-        q.close();
         if (erro)
             *erro = conexao->lastError();
         return Conferencia::Falhou;
@@ -331,6 +330,16 @@ qint64 inserir(std::shared_ptr<db::Recordset>& global, const QString& tabela, co
 }
 
 namespace {
+
+// Shows why the key no longer names the record the list showed, and reads the list again
+// with `recarregar` (when given). True when it ran the loader.
+bool recusarChave(Conferencia c, const std::function<void()>& recarregar) {
+    mostrarErro(kErro, c == Conferencia::Sumiu ? kNaoExiste : kItemMudou);
+    if (!recarregar)
+        return false;
+    recarregar();
+    return true;
+}
 
 // alterar, and when `lido` is not 0 only while the row under the key is the record whose digest
 // it is: the check and the write then run in one transaction, and *escrito takes the digest of
@@ -427,16 +436,6 @@ bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool 
 
 namespace {
 
-// Shows why the key no longer names the record the list showed, and reads the list again.
-// True when it ran the loader.
-bool recusarLinha(const Remocao& r, Conferencia c) {
-    mostrarErro(kErro, c == Conferencia::Sumiu ? kNaoExiste : kItemMudou);
-    if (!r.recarregar)
-        return false;
-    r.recarregar();
-    return true;
-}
-
 // The removal itself, on the connection as remover left it; true when it ran the loader.
 bool excluir(const Remocao& r, const LinhaVista& vista) {
     if (!vista.chave.isValid()) {
@@ -484,7 +483,7 @@ bool excluir(const Remocao& r, const LinhaVista& vista) {
         }
     }
     if (c != Conferencia::Mesma)
-        return recusarLinha(r, c);
+        return recusarChave(c, r.recarregar);
     banco->close();
     mostrarInfo(r.sucesso);
     if (!r.recarregar)
@@ -549,9 +548,7 @@ void editar(const Tipo& t) {
         return;
     }
     if (c == Conferencia::Outra) {
-        mostrarErro(kErro, kItemMudou);
-        if (!recarregou && t.recarregar)
-            t.recarregar();
+        recusarChave(c, recarregou ? std::function<void()>() : t.recarregar);
         return;
     }
     auto rs = std::make_shared<db::Recordset>();

@@ -686,8 +686,9 @@ CopyResult restoreDatabase(const QString& backup, const QString& chosen, const Q
                 return failure(why);
             return copied();
         }
-        // A free page of the backup, which its check before the copy does not read, may be the
-        // one that fails: then it is no backup to restore.
+        // The backup was read whole before the copy and is held since; should a page of it fail
+        // all the same (read again to learn whose page stopped the copy), it is no backup to
+        // restore.
         if (run.sourceDamaged)
             return invalid(run.error);
         // A page of the data file that fails the check stops the engine's copy, which reads
