@@ -82,9 +82,11 @@ void frmretcontato::cmdnatela_Click() {
     if (!relatorios::criterioDatas(this, consulta, chkdata, cbodata1, cbodata2,
                                    QStringLiteral("nascimento"), kDataFaltando))
         return;
-    consulta.contem(QStringLiteral("estado"), cboestado->currentText());
-    consulta.contem(QStringLiteral("cidade"), cbocidade->currentText());
-    consulta.contem(QStringLiteral("bairro"), cbobairro->currentText());
+    // Files of older versions may hold no value at all (NULL) in these columns: such a contact
+    // compares as empty text, so an empty criterion lists it as it lists every other.
+    consulta.contem(QStringLiteral("IFNULL(estado, '')"), cboestado->currentText());
+    consulta.contem(QStringLiteral("IFNULL(cidade, '')"), cbocidade->currentText());
+    consulta.contem(QStringLiteral("IFNULL(bairro, '')"), cbobairro->currentText());
 
     if (!relatorios::concluir<frmcontatoresult>(
             consulta, kSelecionar,

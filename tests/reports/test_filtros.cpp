@@ -142,10 +142,12 @@ void FiltrosTest::semearContatos() {
             QStringLiteral("Rio "), QStringLiteral("Copacabana "));
     contato("Carla", "F", QStringLiteral("1990/12/31"), QStringLiteral("SP "),
             QStringLiteral("Campinas "), QString::fromUtf8("Cambuí "));
+    // A file of an older version may hold no value (NULL) where our windows store "".
     contato("Davi", "f", QStringLiteral("1990/05/05"), QStringLiteral("SP "), QVariant(),
-            QStringLiteral("Centro ")); // no city: never listed
+            QStringLiteral("Centro "));
     contato("Ester", "", QStringLiteral("2000/02/01"), QStringLiteral("MG "),
             QStringLiteral("Belo Horizonte "), QString::fromUtf8("D'Ávila "));
+    contato("Zé", "f", QStringLiteral("1970/03/03"), QVariant(), QVariant(), QVariant());
 }
 
 // ---- Chooser and openers
@@ -270,23 +272,27 @@ void FiltrosTest::contactReport_data() {
     QTest::addColumn<QString>("cidade");
     QTest::addColumn<QString>("bairro");
     QTest::addColumn<QStringList>("nomes");
-    // Davi has no city: the empty criterion never lists him.
-    QTest::newRow("sem critérios") << ""
-                                   << ""
-                                   << ""
-                                   << "" << QStringLiteral("")
-                                   << QStringList{QStringLiteral("Ana"), QStringLiteral("Bruno"),
-                                                  QStringLiteral("Carla"), QStringLiteral("Ester")};
+    // Davi has no city and Zé no state, city or district: an empty criterion lists them, a
+    // typed one never matches a missing value.
+    QTest::newRow("sem critérios")
+        << ""
+        << ""
+        << ""
+        << "" << QStringLiteral("")
+        << QStringList{QStringLiteral("Ana"),  QStringLiteral("Bruno"), QStringLiteral("Carla"),
+                       QStringLiteral("Davi"), QStringLiteral("Ester"), QString::fromUtf8("Zé")};
     QTest::newRow("estado") << ""
                             << ""
                             << "SP "
                             << "" << QStringLiteral("")
-                            << QStringList{QStringLiteral("Ana"), QStringLiteral("Carla")};
+                            << QStringList{QStringLiteral("Ana"), QStringLiteral("Carla"),
+                                           QStringLiteral("Davi")};
     QTest::newRow("sem distinguir maiúsculas")
         << ""
         << ""
         << "sp"
-        << "" << QStringLiteral("") << QStringList{QStringLiteral("Ana"), QStringLiteral("Carla")};
+        << "" << QStringLiteral("")
+        << QStringList{QStringLiteral("Ana"), QStringLiteral("Carla"), QStringLiteral("Davi")};
     QTest::newRow("curinga %") << ""
                                << ""
                                << ""
@@ -316,12 +322,14 @@ void FiltrosTest::contactReport_data() {
     QTest::newRow("nascimento") << "01/01/1990"
                                 << "30/12/1990"
                                 << ""
-                                << "" << QStringLiteral("") << QStringList{QStringLiteral("Ana")};
+                                << "" << QStringLiteral("")
+                                << QStringList{QStringLiteral("Ana"), QStringLiteral("Davi")};
     QTest::newRow("pontas incluídas")
         << "01/02/1990"
         << "31/12/1990"
         << ""
-        << "" << QStringLiteral("") << QStringList{QStringLiteral("Ana"), QStringLiteral("Carla")};
+        << "" << QStringLiteral("")
+        << QStringList{QStringLiteral("Ana"), QStringLiteral("Carla"), QStringLiteral("Davi")};
     QTest::newRow("datas invertidas") << "31/12/1990"
                                       << "01/01/1990"
                                       << ""
@@ -450,9 +458,9 @@ void FiltrosTest::contactCheckBoxRule() {
     QVERIFY(!f->cbodata1->hasDate() && !f->cbodata2->hasDate());
     QVERIFY(!f->cbodata1->isEnabled());
 
-    // The cleared state no longer filters: every contact with the three values is listed.
+    // The cleared state no longer filters: every contact is listed.
     QTest::mouseClick(f->cmdnatela, Qt::LeftButton);
-    QCOMPARE(kit::loadedForm<frmcontatoresult>()->lstlista->rowCount(), 4);
+    QCOMPARE(kit::loadedForm<frmcontatoresult>()->lstlista->rowCount(), 6);
 }
 
 void FiltrosTest::contactMissingDate() {
@@ -484,7 +492,7 @@ void FiltrosTest::contactNoRowsClearsAnOpenResult() {
     abrirRelatorioContatos();
     QTest::mouseClick(kit::loadedForm<frmretcontato>()->cmdnatela, Qt::LeftButton);
     auto* r = kit::loadedForm<frmcontatoresult>();
-    QCOMPARE(r->lstlista->rowCount(), 4);
+    QCOMPARE(r->lstlista->rowCount(), 6);
 
     abrirRelatorioContatos();
     auto* f = kit::loadedForm<frmretcontato>();
