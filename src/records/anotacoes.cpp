@@ -49,6 +49,7 @@ registro::Tipo tipo(PainelAnotacoes* w) {
         f->setWindowTitle(QStringLiteral("Editar Anotação"));
         f->cmdok->setText(frmcadanotacoes::kEditar);
         f->mostrar(rs); // a note that is gone leaves the window with nothing to rewrite
+        return f;
     };
     return t;
 }

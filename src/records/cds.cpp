@@ -81,9 +81,11 @@ registro::Tipo tipo(PainelCds* w) {
         f->carregar();
     };
     t.abrirEdicao = [](const QVariant&, db::Recordset& rs, const QString& erro) {
+        auto* f = kit::form<frmcadcd>(); // the window janelaAntes showed
         // A record removed meanwhile leaves the window as it was.
         if (erro.isEmpty())
-            kit::form<frmcadcd>()->mostrar(rs); // the window janelaAntes showed
+            f->mostrar(rs);
+        return f;
     };
     return t;
 }

@@ -108,6 +108,7 @@ registro::Tipo tipo(PainelCompromissos* w) {
             f->esquecer();
         f->txttitulo->setEnabled(false);
         f->carregar();
+        return f;
     };
     return t;
 }

@@ -136,6 +136,7 @@ registro::Tipo tipo(PainelContas* w) {
         }
         f->txtdescricao->setEnabled(false);
         f->carregar();
+        return f;
     };
     return t;
 }

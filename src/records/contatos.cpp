@@ -121,6 +121,7 @@ registro::Tipo tipo(PainelContatos* w) {
         if (erro.isEmpty())
             f->mostrar(rs);
         f->carregar();
+        return f;
     };
     return t;
 }

@@ -74,7 +74,7 @@ void frmcadanotacoes::adicionar() {
         return;
     }
     abrirConexao();
-    if (!registro::gravar(rsAnotacoes, kTabela, true, QVariant(), campos(), registro::kErroIncluir))
+    if (!gravarRegistro(rsAnotacoes, kTabela, true, QVariant(), campos(), registro::kErroIncluir))
         return;
     conexao->close();
     carregarAnotacoes();
@@ -84,7 +84,7 @@ void frmcadanotacoes::adicionar() {
 void frmcadanotacoes::editar() {
     abrirConexao();
     // A window that no edit opener filled holds no row to rewrite.
-    if (!registro::gravar(rsAnotacoes, kTabela, false, chave, campos(), registro::kErroIncluir))
+    if (!gravarRegistro(rsAnotacoes, kTabela, false, chave, campos(), registro::kErroIncluir))
         return;
     conexao->close();
     carregarAnotacoes();

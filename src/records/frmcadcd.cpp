@@ -252,8 +252,7 @@ void frmcadcd::adicionar() {
     if (!tituloPreenchido(txtitulo->text()))
         return;
     abrirConexao();
-    if (!registro::gravar(rsCadcd, kTabela, true, QVariant(), campos(false),
-                          registro::kErroIncluir))
+    if (!gravarRegistro(rsCadcd, kTabela, true, QVariant(), campos(false), registro::kErroIncluir))
         return;
     conexao->close();
     carregarCds();
@@ -268,8 +267,8 @@ void frmcadcd::editar() {
     bool numero = false;
     const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
     // A window that no edit opener filled holds "Automático": no row has it.
-    if (!registro::gravar(rsCadcd, kTabela, false, numero ? QVariant(codigo) : QVariant(),
-                          campos(true), registro::kErroEditar))
+    if (!gravarRegistro(rsCadcd, kTabela, false, numero ? QVariant(codigo) : QVariant(),
+                        campos(true), registro::kErroEditar))
         return;
     conexao->close();
     carregarCds();

@@ -110,8 +110,8 @@ void frmcadcompromisso::adicionar() {
         return;
     }
     abrirConexao();
-    if (!registro::gravar(rsCompromisso, kTabela, true, QVariant(), campos(true),
-                          registro::kErroCadastrar))
+    if (!gravarRegistro(rsCompromisso, kTabela, true, QVariant(), campos(true),
+                        registro::kErroCadastrar))
         return;
     conexao->close();
     carregarCompromissos();
@@ -122,8 +122,7 @@ void frmcadcompromisso::editar() {
     abrirConexao();
     // A window no edit opener filled holds no row; the key is never given twice, so a removed
     // appointment stays removed.
-    if (!registro::gravar(rsCompromisso, kTabela, false, linha, campos(false),
-                          registro::kErroEditar))
+    if (!gravarRegistro(rsCompromisso, kTabela, false, linha, campos(false), registro::kErroEditar))
         return;
     conexao->close();
     carregarCompromissos();

@@ -294,7 +294,7 @@ void frmcadcontato::cmdok_Click() {
 
 void frmcadcontato::adicionar() {
     abrirConexao();
-    if (!registro::gravar(rsAgenda, kTabela, true, QVariant(), campos(), registro::kErroCadastrar))
+    if (!gravarRegistro(rsAgenda, kTabela, true, QVariant(), campos(), registro::kErroCadastrar))
         return;
     conexao->close();
     carregarContatos();
@@ -305,8 +305,8 @@ void frmcadcontato::editar() {
     bool numero = false;
     const qlonglong codigo = lblcodigo->text().toLongLong(&numero);
     // A window that no edit opener filled holds no código ("Label3"): no row has it.
-    if (!registro::gravar(rsAgenda, kTabela, false, numero ? QVariant(codigo) : QVariant(),
-                          campos(), registro::kErroCadastrar))
+    if (!gravarRegistro(rsAgenda, kTabela, false, numero ? QVariant(codigo) : QVariant(), campos(),
+                        registro::kErroCadastrar))
         return;
     conexao->close();
     carregarContatos();

@@ -162,8 +162,8 @@ void frmcadlivro::cmdinserir_Click() {
     bool numero = false;
     const qlonglong codigo = txtcodigo->text().toLongLong(&numero);
     // "Automático": no edit opener filled the window, and no book has that código.
-    if (!registro::gravar(rsLivros, kTabela, adicionando, numero ? QVariant(codigo) : QVariant(),
-                          campos(), registro::kErro))
+    if (!gravarRegistro(rsLivros, kTabela, adicionando, numero ? QVariant(codigo) : QVariant(),
+                        campos(), registro::kErro))
         return;
     conexao->close();
     // The message lets events run: the window may be closed meanwhile.

@@ -287,8 +287,8 @@ void frmcadlucrodesp::gravar(bool adicionar, const QString& tipo) {
         {QStringLiteral("informacoes"), values::storedText(txtinfo->text())},
     };
     // chave < 0: no edit opener found a row for this window.
-    if (!registro::gravar(rsLucrodesp, kTabela, adicionar, chave < 0 ? QVariant() : QVariant(chave),
-                          campos, registro::kErro))
+    if (!gravarRegistro(rsLucrodesp, kTabela, adicionar, chave < 0 ? QVariant() : QVariant(chave),
+                        campos, registro::kErro))
         return;
     kit::unloadForm(this);
     carregarContas();

@@ -86,7 +86,7 @@ void frmcadsenhas::adicionar() {
         return;
     }
     abrirConexao();
-    if (!registro::gravar(rsSenhas, kTabela, true, QVariant(), campos(), registro::kErroIncluir))
+    if (!gravarRegistro(rsSenhas, kTabela, true, QVariant(), campos(), registro::kErroIncluir))
         return;
     carregarSenhas();
     kit::unloadForm(this);
@@ -95,7 +95,7 @@ void frmcadsenhas::adicionar() {
 void frmcadsenhas::editar() {
     abrirConexao();
     // A window that no edit opener filled holds no row to rewrite.
-    if (!registro::gravar(rsSenhas, kTabela, false, chave, campos(), registro::kErroIncluir))
+    if (!gravarRegistro(rsSenhas, kTabela, false, chave, campos(), registro::kErroIncluir))
         return;
     carregarSenhas();
     kit::unloadForm(this);

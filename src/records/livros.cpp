@@ -94,11 +94,12 @@ registro::Tipo tipo(PainelLivros* w) {
     t.abrirEdicao = [](const QVariant&, db::Recordset& rs, const QString& erro) {
         if (!erro.isEmpty()) {
             registro::mostrarErro(registro::kErro, erro);
-            return;
+            return kit::loadedForm<frmcadlivro>(); // the message lets events run
         }
         auto* f = kit::form<frmcadlivro>(); // the window janelaAntes showed
         f->mostrar(rs);
         carregarCombos(f);
+        return f;
     };
     return t;
 }

@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDate>
-#include <QHash>
 #include <QVarLengthArray>
 
 #include <optional>
@@ -21,6 +20,9 @@ using platform::MsgIcon;
 
 namespace registro {
 namespace {
+
+const QString kTituloInfo = QStringLiteral("Info");
+const QString kNaoExiste = QStringLiteral("O registro não existe mais no banco de dados.");
 
 // A table or column name of the code in brackets: unlike double quotes, a bracketed name that
 // names no column is an error, never read as a text value.
@@ -35,8 +37,8 @@ QString identificador(const QString& nome) {
 // A key names a record only in the file it was read from: a backup restored meanwhile (renamed
 // in, or copied in place) may hold another record under it. So each list row carries a digest
 // of the fields its loader read, and the list remembers its query; an entry window remembers
-// the digest of the whole record it opened. Before a key read earlier removes, opens or
-// rewrites a record, the row under that key is read again and its digest compared.
+// the digest of the whole record it opened (JanelaCadastro). Before a key read earlier removes,
+// opens or rewrites a record, the row under that key is read again and its digest compared.
 
 // A digest of texts; 0 stands for none, so it is never given. The texts of a row are laid end
 // to end, each behind its mark and its length, and hashed in one call.
@@ -82,17 +84,6 @@ quint64 resumoDe(const db::Recordset& rs) {
 constexpr const char* kOrigemSelect = "registroSelect";
 constexpr const char* kOrigemValores = "registroValores";
 constexpr const char* kOrigemChave = "registroCampoChave";
-
-// The record an entry window of each table was opened on: its key and its digest. Each kind
-// has one entry window, so one record per table.
-struct Aberto {
-    QVariant chave;
-    quint64 resumo = 0;
-};
-QHash<QString, Aberto>& abertos() {
-    static QHash<QString, Aberto> a;
-    return a;
-}
 
 bool mesmaChave(const QVariant& a, const QVariant& b) {
     return a.isValid() && b.isValid() && a.toLongLong() == b.toLongLong();
@@ -222,6 +213,19 @@ QVariant chaveSelecionada(const kit::RecordList* lista) {
     return lista->rowKey(linha);
 }
 
+namespace {
+
+// What a list row showed, kept to be compared before its key acts.
+struct LinhaVista {
+    QVariant chave;     // invalid: no selected row
+    quint64 resumo = 0; // the digest of the fields its loader read; 0 when the row has none
+    QString select;     // the loader's query, its values, and the name of its key field
+    QVariantList valores;
+    QString campoChave;
+};
+
+// The selected row of the list as the user sees it (taken before anything reads the list
+// again).
 LinhaVista linhaVista(const kit::RecordList* lista) {
     LinhaVista v;
     v.chave = chaveSelecionada(lista);
@@ -234,6 +238,15 @@ LinhaVista linhaVista(const kit::RecordList* lista) {
     return v;
 }
 
+enum class Conferencia {
+    Mesma,  // the row under the key is the one the list showed (or the list kept nothing)
+    Outra,  // another record, or this one changed, is under the key
+    Sumiu,  // no record has the key
+    Falhou, // the file could not be read (why in *erro)
+};
+
+// Reads the row under the key again, on conexao, with the loader's query, and compares it
+// with what the list showed. `tabela` tells a changed record from one that is gone.
 Conferencia conferir(const LinhaVista& vista, const QString& tabela, QString* erro) {
     // A list no loader filled has nothing to compare.
     if (vista.resumo == 0 || vista.select.isEmpty() || vista.campoChave.isEmpty())
@@ -264,6 +277,8 @@ Conferencia conferir(const LinhaVista& vista, const QString& tabela, QString* er
         *erro = q.lastError();
     return Conferencia::Falhou;
 }
+
+} // namespace
 
 bool preencherCombo(QComboBox* caixa, const QString& tabela, const QString& coluna) {
     if (!caixa)
@@ -342,11 +357,11 @@ bool recusarChave(Conferencia c, const std::function<void()>& recarregar) {
 }
 
 // alterar, and when `lido` is not 0 only while the row under the key is the record whose digest
-// it is: the check and the write then run in one transaction, and *escrito takes the digest of
-// the row as written.
+// it is: the check and the write then run in one transaction. *recusado tells a row that is gone
+// or holds another record (nothing written, why in *erro) from a failure to read or write.
 bool alterarConferido(std::shared_ptr<db::Recordset>& global, const QString& tabela,
                       const QString& colunaChave, const QVariant& chave, const Campos& campos,
-                      QString* erro, quint64 lido, quint64* escrito) {
+                      QString* erro, quint64 lido, bool* recusado) {
     auto rs = std::make_shared<db::Recordset>();
     global = rs;
     const QString sql =
@@ -369,14 +384,11 @@ bool alterarConferido(std::shared_ptr<db::Recordset>& global, const QString& tab
             *erro = rs->lastError();
         return false;
     }
-    if (rs->eof()) {
+    if (rs->eof() || (lido != 0 && resumoDe(*rs) != lido)) {
         if (erro)
-            *erro = kNaoExiste;
-        return false;
-    }
-    if (lido != 0 && resumoDe(*rs) != lido) {
-        if (erro)
-            *erro = kRegistroMudou;
+            *erro = rs->eof() ? kNaoExiste : kRegistroMudou;
+        if (recusado)
+            *recusado = true;
         return false;
     }
     if (!atribuir(*rs, campos, erro))
@@ -387,16 +399,10 @@ bool alterarConferido(std::shared_ptr<db::Recordset>& global, const QString& tab
         return false;
     }
     rs->close();
-    if (tx) {
-        db::Recordset depois;
-        if (escrito && depois.open(banco, sql, {chave}) && !depois.eof())
-            *escrito = resumoDe(depois);
-        depois.close();
-        if (!tx->commit()) {
-            if (erro)
-                *erro = banco->lastError();
-            return false;
-        }
+    if (tx && !tx->commit()) {
+        if (erro)
+            *erro = banco->lastError();
+        return false;
     }
     global.reset();
     return true;
@@ -408,30 +414,6 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
              const QString& colunaChave, const QVariant& chave, const Campos& campos,
              QString* erro) {
     return alterarConferido(global, tabela, colunaChave, chave, campos, erro, 0, nullptr);
-}
-
-bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool adicionar,
-            const QVariant& chave, const Campos& campos, const QString& textoErro) {
-    QString erro;
-    bool gravou = false;
-    if (adicionar) {
-        gravou = inserir(global, tabela, campos, &erro) >= 0;
-    } else if (!chave.isValid()) {
-        erro = kNaoExiste;
-    } else {
-        // The record the edit opener showed this window: written only while it is still the
-        // one under the key.
-        const auto aberto = abertos().constFind(tabela);
-        const bool conhecido = aberto != abertos().cend() && mesmaChave(aberto->chave, chave);
-        quint64 escrito = 0;
-        gravou = alterarConferido(global, tabela, QStringLiteral("código"), chave, campos, &erro,
-                                  conhecido ? aberto->resumo : 0, &escrito);
-        if (gravou && conhecido)
-            abertos()[tabela].resumo = escrito;
-    }
-    if (!gravou)
-        mostrarErro(textoErro, erro);
-    return gravou;
 }
 
 namespace {
@@ -564,18 +546,51 @@ void editar(const Tipo& t) {
         mostrarErro(kErro, rs->lastError());
         return;
     }
-    // What the window opens on: its save rewrites only this record.
-    if (!rs->eof())
-        abertos()[t.tabela] = {vista.chave, resumoDe(*rs)};
+    // What the window opens on: its save rewrites only this record. A record that is gone
+    // leaves the window with the one it had, if any (the kinds keep their fields then, or
+    // forget their key).
+    const quint64 resumo = rs->eof() ? 0 : resumoDe(*rs);
     if (t.janelaAntes)
         t.janelaAntes();
-    t.abrirEdicao(vista.chave, *rs, rs->eof() ? kNaoExiste : QString());
+    JanelaCadastro* janela = t.abrirEdicao(vista.chave, *rs, resumo ? QString() : kNaoExiste);
+    if (janela && resumo)
+        janela->aberto = {vista.chave, resumo, t.recarregar};
 }
 
 JanelaCadastro::JanelaCadastro(QWidget* parent) : kit::Form(parent) {}
 
 void JanelaCadastro::loadEvent() {
     loadBackground();
+}
+
+bool JanelaCadastro::gravarRegistro(std::shared_ptr<db::Recordset>& global, const QString& tabela,
+                                    bool adicionar, const QVariant& chave, const Campos& campos,
+                                    const QString& textoErro) {
+    QString erro;
+    bool gravou = false;
+    bool recusado = false;
+    if (adicionar) {
+        gravou = inserir(global, tabela, campos, &erro) >= 0;
+    } else if (!chave.isValid()) {
+        erro = kNaoExiste;
+    } else {
+        // The record the edit opener showed this window: written only while it is still the
+        // one under the key.
+        const bool conhecido = mesmaChave(aberto.chave, chave);
+        gravou = alterarConferido(global, tabela, QStringLiteral("código"), chave, campos, &erro,
+                                  conhecido ? aberto.resumo : 0, &recusado);
+        recusado = recusado && conhecido;
+    }
+    if (gravou)
+        return true;
+    // The message lets events run: the window may be closed meanwhile.
+    const std::function<void()> recarregar = recusado ? aberto.recarregar : nullptr;
+    mostrarErro(textoErro, erro);
+    // The list still shows the record as the window read it: it shows the file as it is now,
+    // so that the next "Editar" there opens the record at the first try.
+    if (recarregar)
+        recarregar();
+    return false;
 }
 
 } // namespace registro

@@ -49,7 +49,6 @@ class RecordList;
 namespace registro {
 
 inline const QString kTituloErro = QStringLiteral("Erro");
-inline const QString kTituloInfo = QStringLiteral("Info");
 inline const QString kTituloRemover = QStringLiteral("Remover");
 inline const QString kTituloConfirmar = QStringLiteral("Confirmar?");
 inline const QString kPerguntaRemover =
@@ -61,7 +60,6 @@ inline const QString kErroIncluir =
     QStringLiteral("Ocorreu o seguinte erro ao tentar incluír os dados: ");
 inline const QString kErroEditar =
     QStringLiteral("Ocorreu o seguinte erro ao tentar editar os dados: ");
-inline const QString kNaoExiste = QStringLiteral("O registro não existe mais no banco de dados.");
 // A list row, or an entry window, whose key names another record in the data file now.
 inline const QString kItemMudou = QStringLiteral(
     "O item selecionado não é mais o que a lista mostrava: o arquivo de dados foi trocado (por "
@@ -125,7 +123,10 @@ using Celulas = std::function<void(Linha& linha)>;
 // cells from `celulas` and the key from the field `campoChave`. The list is filled in one
 // pass, without repainting for every row; its first row becomes the current one. Each row
 // carries the digest of the fields `select` read for it, and the list keeps `select` and
-// `params`, so that a key acts later only on the record the row showed (linhaVista, conferir).
+// `params`, so that a key acts later only on the record the row showed: a key names a record
+// only in the file it was read from, and a restored backup (renamed in or copied in place),
+// the settings naming another file or another program's writes may put another record under
+// it.
 // The connection is left open. False when the query could not run: the list then stays
 // empty, and *erro (when given) tells why.
 bool carregarLista(kit::RecordList* lista, std::shared_ptr<db::Recordset>& global,
@@ -141,32 +142,6 @@ QString celulaData(const QVariant& valor);
 // The key the selected row of the list carries; an invalid QVariant when there is no list,
 // no row, no selected row (the current row alone does not count) or no key.
 QVariant chaveSelecionada(const kit::RecordList* lista);
-
-// ---- What the user saw
-
-// A key names a record only in the file it was read from: a restored backup (renamed in or
-// copied in place), the settings naming another file or another program's writes may put
-// another record under it. What a list row showed is kept to be compared before the key acts.
-struct LinhaVista {
-    QVariant chave;     // invalid: no selected row
-    quint64 resumo = 0; // the digest of the fields its loader read; 0 when the row has none
-    QString select;     // the loader's query, its values, and the name of its key field
-    QVariantList valores;
-    QString campoChave;
-};
-// The selected row of the list as the user sees it (taken before anything reads the list
-// again).
-LinhaVista linhaVista(const kit::RecordList* lista);
-
-enum class Conferencia {
-    Mesma,  // the row under the key is the one the list showed (or the list kept nothing)
-    Outra,  // another record, or this one changed, is under the key
-    Sumiu,  // no record has the key
-    Falhou, // the file could not be read (why in *erro)
-};
-// Reads the row under the key again, on conexao, with the loader's query, and compares it
-// with what the list showed. `tabela` tells a changed record from one that is gone.
-Conferencia conferir(const LinhaVista& vista, const QString& tabela, QString* erro);
 
 // ---- Combo fillers
 
@@ -201,16 +176,6 @@ bool alterar(std::shared_ptr<db::Recordset>& global, const QString& tabela,
              const QString& colunaChave, const QVariant& chave, const Campos& campos,
              QString* erro);
 
-// The write of an entry window's save: in add mode a new row, else the row whose código is
-// `chave` (inserir or alterar on conexao). An edit without a key (no edit opener filled the
-// window) writes nothing. An edit of the record the edit opener showed the window writes only
-// while the row under the key is still that record, as the window read it (a restored backup
-// may hold another one there): otherwise nothing is written and the reason is kRegistroMudou.
-// A failure shows the "Erro" message, `textoErro` (kErroIncluir, ...) followed by why, and
-// gives false; the window keeps what was typed.
-bool gravar(std::shared_ptr<db::Recordset>& global, const QString& tabela, bool adicionar,
-            const QVariant& chave, const Campos& campos, const QString& textoErro);
-
 // ---- Remover
 
 struct Remocao {
@@ -230,15 +195,17 @@ struct Remocao {
 // question (Yes/No, question icon); on Yes it deletes the one row whose key the selected row
 // carries, on the connection open at that moment, closes the connection, shows the success
 // message ("Info") and runs the loader. The row goes only while it is the record the list
-// showed (conferir, in the delete's transaction): another record under the key, or none, shows
-// the "Erro" message (kItemMudou, kNaoExiste), removes nothing and runs the loader, so the
-// next try acts on the list of the file as it is. A delete that fails shows the "Erro" message
-// (kErro and the description) instead, and nothing more runs. When another file has replaced
-// the one the connection is on (conferirConexao), the new file is opened first, the row is
-// deleted there, and the loader runs whatever the outcome.
+// showed (checked in the delete's transaction): another record under the key, or none, shows
+// the "Erro" message (kItemMudou, or that the record is gone), removes nothing and runs the
+// loader, so the next try acts on the list of the file as it is. A delete that fails shows the
+// "Erro" message (kErro and the description) instead, and nothing more runs. When another file
+// has replaced the one the connection is on (conferirConexao), the new file is opened first,
+// the row is deleted there, and the loader runs whatever the outcome.
 void remover(const Remocao& r);
 
 // ---- Edit and remove openers of a kind
+
+class JanelaCadastro;
 
 // A record kind as its edit and remove openers see it. Each unit makes one from its panel
 // (`tipo(w)`) and hands it to editar and remover; what differs between kinds is written here.
@@ -263,10 +230,11 @@ struct Tipo {
     // their window (`janelaAntes`) before filling it; the other kinds read it on the
     // connection the last loader left open. A lookup that fails shows the "Erro" message with
     // its reason and goes no further (no window is shown or changed); otherwise `abrirEdicao`
-    // shows the window on what was read: `erro` is empty when the record was found, kNaoExiste
-    // for a record that is gone (`registro` is then left at its end).
+    // shows the window on what was read and gives it: `erro` is empty when the record was
+    // found, else it says that the record is gone (`registro` is then left at its end).
     std::function<void()> janelaAntes;
-    std::function<void(const QVariant& chave, db::Recordset& registro, const QString& erro)>
+    std::function<JanelaCadastro*(const QVariant& chave, db::Recordset& registro,
+                                  const QString& erro)>
         abrirEdicao;
 };
 
@@ -277,7 +245,8 @@ void remover(const Tipo& t);
 // the window is opened on it as the kind says. When a data file was put in place of the one
 // the connection was on (conferirConexao), the kind's list is loaded again from it first
 // and the row is read there. Another record under the key than the one the list showed opens
-// nothing: the "Erro" message (kItemMudou) says so and the list is read again.
+// nothing: the "Erro" message (kItemMudou) says so and the list is read again. A window opened
+// on a record keeps it (JanelaCadastro): its save rewrites only that record.
 void editar(const Tipo& t);
 
 // ---- Entry windows
@@ -291,6 +260,31 @@ public:
 
 protected:
     void loadEvent() override;
+
+    // The write of the window's save: in add mode a new row, else the row whose código is
+    // `chave` (inserir or alterar on conexao). An edit without a key (no edit opener filled
+    // the window) writes nothing. An edit of the record the edit opener showed the window
+    // writes only while the row under the key is still that record, as the window read it (a
+    // restored backup may hold another one there): otherwise nothing is written, the reason is
+    // kRegistroMudou (or that the record is gone), and the list the window was opened from is
+    // read again, so that the next "Editar" there acts on the file as it is. A failure shows
+    // the "Erro" message, `textoErro` (kErroIncluir, ...) followed by why, and gives false;
+    // the window stays open with what was typed.
+    bool gravarRegistro(std::shared_ptr<db::Recordset>& global, const QString& tabela,
+                        bool adicionar, const QVariant& chave, const Campos& campos,
+                        const QString& textoErro);
+
+private:
+    friend void editar(const Tipo& t);
+
+    // The record the edit opener showed the window: its key, the digest of its row as read,
+    // and the loader of the list it was chosen from. No key: none (an add).
+    struct Aberto {
+        QVariant chave;
+        quint64 resumo = 0;
+        std::function<void()> recarregar;
+    };
+    Aberto aberto;
 };
 
 } // namespace registro

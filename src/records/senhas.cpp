@@ -54,6 +54,7 @@ registro::Tipo tipo(PainelSenhas* w) {
         f->setWindowTitle(frmcadsenhas::kEditar);
         f->cmdok->setText(frmcadsenhas::kEditar);
         f->mostrar(rs); // an entry that is gone leaves the window with nothing to rewrite
+        return f;
     };
     return t;
 }

@@ -115,6 +115,16 @@ public:
     std::function<void()> aoPerguntar;
 };
 
+// Closes an entry window with its cancel button (cmdcancelar, or cmdsair).
+void fecharJanela(QWidget* f) {
+    auto* sair = campoDe<QPushButton>(f, "cmdcancelar");
+    if (!sair)
+        sair = campoDe<QPushButton>(f, "cmdsair");
+    QVERIFY(sair);
+    QTest::mouseClick(sair, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 const QString kAluguel = u"Aluguel"_s;
 const QString kTextoAluguel = u"texto antigo"_s;
 
@@ -216,6 +226,14 @@ private:
         nomes.sort();
         return nomes;
     }
+    // The key of the list row that shows `nome`; -1 when none does.
+    qint64 chaveListada(const Tipo& t, const QString& nome) {
+        kit::RecordList* l = w->*t.lista;
+        for (int i = 0; i < l->rowCount(); ++i)
+            if (l->cell(i, t.colunaLista).trimmed() == nome)
+                return l->rowKey(i).toLongLong();
+        return -1;
+    }
     QStringList criticos() const {
         QStringList textos;
         for (const auto& m : env->messages.shown)
@@ -313,7 +331,9 @@ void ArquivoTrocadoTest::openWindowNeverOverwritesAnotherRecord_data() {
 }
 
 // An entry window opened on "Aluguel" before the file was replaced: its save writes nothing over
-// "Luz", which the new file holds under that key, says why, and keeps what was typed.
+// "Luz", which the new file holds under that key, says why, keeps what was typed and lists the
+// new file. Closed, as the message says, the window opens again from "Aluguel" in the list at
+// the first try, on the record as the new file holds it, and saves it.
 void ArquivoTrocadoTest::openWindowNeverOverwritesAnotherRecord() {
     QFETCH(int, tipo);
     QFETCH(int, troca);
@@ -322,7 +342,9 @@ void ArquivoTrocadoTest::openWindowNeverOverwritesAnotherRecord() {
     clicarBotao(w->*t.barra, "editar");
     QWidget* f = janelaDeEdicao(w);
     QVERIFY(f);
-    trocar(Troca(troca), t, {{u"Luz"_s, u"texto da luz"_s, chave}});
+    const qint64 outraChave = chave + 5;
+    trocar(Troca(troca), t,
+           {{u"Luz"_s, u"texto da luz"_s, chave}, {kAluguel, u"texto novo"_s, outraChave}});
     reler();
     const QVariantMap luz = t.ler(banco, chave);
 
@@ -335,7 +357,28 @@ void ArquivoTrocadoTest::openWindowNeverOverwritesAnotherRecord() {
     QCOMPARE(janelaDeEdicao(w), f);
     QCOMPARE(textoDe(campo), u"digitado"_s);
     QCOMPARE(t.ler(banco, chave), luz);
-    QCOMPARE(contarLinhas(banco, t.tabela), 1);
+    QCOMPARE(contarLinhas(banco, t.tabela), 2);
+
+    fecharJanela(f);
+    QCOMPARE(janelaDeEdicao(w), nullptr);
+    env->messages.clear();
+    clicarLinha(w->*t.lista, chaveListada(t, kAluguel));
+    clicarBotao(w->*t.barra, "editar");
+    QCOMPARE(criticos(), QStringList());
+    f = janelaDeEdicao(w);
+    QVERIFY(f);
+    campo = campoDe<QWidget>(f, t.campoEditavel);
+    QVERIFY(campo);
+    const bool nomeado = colunaDoCampo(t) == t.coluna;
+    QCOMPARE(textoDe(campo).trimmed(), nomeado ? kAluguel : u"texto novo"_s);
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(campo, u"editado"_s);
+    salvarJanela(f);
+    QCOMPARE(criticos(), QStringList());
+    QCOMPARE(janelaDeEdicao(w), nullptr);
+    QCOMPARE(values::trimSpaces(t.ler(banco, outraChave).value(colunaDoCampo(t)).toString()),
+             u"editado"_s);
+    QCOMPARE(t.ler(banco, chave), luz);
 }
 
 void ArquivoTrocadoTest::sameRecordIsEditedAndRemovedInOneTry_data() {

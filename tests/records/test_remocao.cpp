@@ -291,7 +291,8 @@ void RemocaoTest::saveOfARecordRemovedMeanwhile_data() {
 }
 
 // The entry window was opened on a record that another copy of the program then removed: the
-// save shows the kind's "Erro" message, the window stays open as typed and nothing is written.
+// save shows the kind's "Erro" message, the window stays open as typed, nothing is written and
+// the list no longer shows the record.
 void RemocaoTest::saveOfARecordRemovedMeanwhile() {
     QFETCH(int, tipo);
     const TipoRegistro& t = tiposRegistro()[tipo];
@@ -320,6 +321,7 @@ void RemocaoTest::saveOfARecordRemovedMeanwhile() {
     QCOMPARE(textoDe(campo), u"novo"_s);
     QCOMPARE(contarLinhas(banco, t.tabela), 1);
     QCOMPARE(registro(t, primeira), antes);
+    QCOMPARE(colunaDaLista(w->*t.lista, t.colunaLista, true), QStringList{u"Primeira"_s});
 }
 
 PANDORIM_TEST_MAIN(RemocaoTest)
