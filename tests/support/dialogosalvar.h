@@ -1,6 +1,7 @@
 #pragma once
 // A user at the real file dialog (to save, to open, or to choose a folder), acting step by
-// step with real keys and clicks: types into the file name box, presses Enter, clicks or
+// step with real keys and clicks: types into the file name box (or puts a text in it through
+// the accessibility interface, as a screen reader does), presses Enter, clicks or
 // double-clicks a name in the list, waits until the list shows a name, presses the dialog's
 // button, Cancel or Esc; meanwhile another program may make a file. Every question
 // the dialog asks gets the same answer (a message with one button, that one). Once the steps
