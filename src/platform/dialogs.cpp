@@ -98,11 +98,11 @@ bool linkBeforeDotDot(const QString& path) {
 // cleans "atalho/../bk/copia.mdb" to "bk/copia.mdb" and selects, asks about and hands back that
 // file, while the system walks into wherever "atalho" leads and steps back from there. And it
 // reads a name with a double quote as a list of quoted names, so `meu "bk".mdb` would be the
-// file "bk". Where the user's last act was typing such a path, the dialog takes that one file,
-// read from the folder shown and resolved the system's way, and asks before replacing it; a
-// ".." after a folder that is no link, or not there, is the toolkit's too; everything else (clicks
-// in the list, going into folders, completion, "~", ".." alone, its own questions) is the
-// toolkit's.
+// file "bk". Where the user's last act was putting such a path in the name box (by keys, paste,
+// drop, completion or the accessibility interface), the dialog takes that one file, read from
+// the folder shown and resolved the system's way, and asks before replacing it; a ".." after a
+// folder that is no link, or not there, is the toolkit's too; everything else (clicks in the
+// list, going into folders, completion, "~", ".." alone, its own questions) is the toolkit's.
 class PathDialog : public QFileDialog {
 public:
     // `mode`: AnyFile to save, ExistingFile to open, Directory to choose a folder.
@@ -118,10 +118,19 @@ public:
         // The toolkit selects in the list what a typed text names, and then takes the selection
         // for the text; a press in the list afterwards is the user's choice, and then the
         // selection, not the text, is what counts. Which of the two the user did last is read
-        // from the user's own input: the toolkit changes its selection on its own too.
+        // from the user's own input: the toolkit changes its selection on its own too. Every
+        // change of the box's text is the user's (keys, paste, drop, completion, or a screen
+        // reader's or voice input's text through the accessibility interface, which sends no
+        // key) but the toolkit's own echo of the list's selection.
         if (QLineEdit* name = nameBox()) {
-            connect(name, &QLineEdit::textEdited, this, [this] { typedLast = true; });
-            connect(name, &QLineEdit::textChanged, this, [this] { selectedByText = listed(); });
+            shownText = name->text();
+            connect(name, &QLineEdit::textChanged, this, [this](const QString& text) {
+                shownText = text;
+                if (!echoing)
+                    typedLast = true;
+                selectedByText = listed();
+            });
+            echoSelection();
         }
         // Going into another folder, the toolkit drops its selection, and then reads the text.
         if (auto* files = findChild<QFileSystemModel*>())
@@ -209,6 +218,30 @@ protected:
     }
 
 private:
+    // Where the box has no focus, the toolkit writes the names of the files selected in the list
+    // into it whenever the selection changes: that is its echo, which is not the user's. It
+    // also does so when it selects what a text put in the box names, and would then replace a
+    // path the user put in with a link's ".." by the name of the file it reads for it.
+    void echoSelection() {
+        QItemSelectionModel* s = selection();
+        const char* signal = SIGNAL(selectionChanged(QItemSelection, QItemSelection));
+        const char* echo = SLOT(_q_selectionChanged());
+        if (!s || !disconnect(s, signal, this, echo)) {
+            qWarning("file dialog: the toolkit's echo of the list's selection is not known");
+            return;
+        }
+        connect(s, &QItemSelectionModel::selectionChanged, this, [this] {
+            // A selection made for a text the box holds, before the box's change is done, is
+            // the toolkit's reading of that text: the text stays.
+            const QLineEdit* name = nameBox();
+            if (name && name->text() != shownText)
+                return;
+            echoing = true;
+            QMetaObject::invokeMethod(this, "_q_selectionChanged", Qt::DirectConnection);
+            echoing = false;
+        });
+    }
+
     void choose(const QString& file) {
         chosen = file;
         QDialog::accept();
@@ -279,6 +312,8 @@ private:
 
     QList<QPersistentModelIndex> selectedByText; // what the toolkit selected for the box's text
     bool typedLast = false; // the user's last act was an edit of the box, not a press in the list
+    bool echoing = false;   // the toolkit is writing the list's selection into the box
+    QString shownText;      // the box's text, once every part of the dialog has seen it change
 };
 
 // Runs the dialog; "" when it is cancelled. The parent may close while the dialog waits: the

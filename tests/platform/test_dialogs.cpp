@@ -373,6 +373,29 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
                        "nome correto para a pasta."_s}
         << u"backups"_s << false;
 
+    // A path a screen reader or voice input puts in through the accessibility interface, with
+    // no key, is the user's, as if typed; with the focus in the list, the toolkit would also
+    // replace it by the name of the file it selects for it.
+    auto acessivel = [](const QString& texto) {
+        return QStringList{u"acessivel:"_s + texto, u"botao"_s};
+    };
+    QTest::newRow("save: name put in by accessibility")
+        << s << acessivel(u"novo.mdb"_s) << false << sim << u"backups/novo.mdb"_s << nada << u""_s
+        << true;
+    QTest::newRow("save: link and .. put in by accessibility, file there, Sim")
+        << s << acessivel(linkPonto) << true << sim << rede
+        << QStringList{u"<p>/rede/bk/copia.mdb já existe.\nDeseja substituí-la?"_s} << u""_s
+        << false;
+    QTest::newRow("save: file clicked, link and .. put in by accessibility, Sim")
+        << s << QStringList{u"clicar:velho.mdb"_s} + acessivel(linkPonto) << true << sim << rede
+        << QStringList{u"<p>/rede/bk/copia.mdb já existe.\nDeseja substituí-la?"_s} << u""_s
+        << false;
+    QTest::newRow("open: link and .. put in by accessibility")
+        << a << acessivel(linkPonto) << true << sim << rede << nada << u""_s << false;
+    QTest::newRow("folder: link and .. put in by accessibility")
+        << f << acessivel(u"<p>/atalho/.."_s) << false << sim << u"rede"_s << nada << u""_s
+        << false;
+
     // ".." after a folder that is not there, or is no link: the toolkit's own reading.
     QTest::newRow("open: missing folder and ..")
         << a << digitar(u"nao/../velho.mdb"_s) << false << sim << u"backups/velho.mdb"_s << nada

@@ -1,6 +1,7 @@
 #pragma once
 // A user at the real file dialog (to save, to open, or to choose a folder), acting step by
-// step with real keys and clicks: types into the file name box, presses Enter, clicks or
+// step with real keys and clicks: types into the file name box (or puts a text in it through
+// the accessibility interface, as a screen reader does), presses Enter, clicks or
 // double-clicks a name in the list, waits until the list shows a name, presses the dialog's
 // button, Cancel or Esc; meanwhile another program may make a file. Every question
 // the dialog asks gets the same answer (a message with one button, that one). Once the steps
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -40,9 +42,10 @@ inline bool montarAtalho(const QString& p) {
 class UsuarioDialogo : public QObject {
 public:
     // Steps: "pasta:<folder>" (the dialog opens showing that folder), "digitar:<text>",
-    // "enter", "clicar:<name>", "duplo:<name>" (in the list), "ver:<name>" (until the list
-    // shows it), "botao" (the dialog's own button: Salvar, Abrir, Escolher), "cancelar", "esc",
-    // "criar:<path>" (another program makes that file).
+    // "acessivel:<text>" (the box's text replaced through the accessibility interface), "enter",
+    // "clicar:<name>", "duplo:<name>" (in the list), "ver:<name>" (until the list shows it),
+    // "botao" (the dialog's own button: Salvar, Abrir, Escolher), "cancelar", "esc", "criar:<path>"
+    // (another program makes that file).
     UsuarioDialogo(QStringList passos, QMessageBox::StandardButton resposta)
         : passos(std::move(passos)), resposta(resposta) {
         connect(&espera, &QTimer::timeout, this, &UsuarioDialogo::olhar);
@@ -103,6 +106,18 @@ private:
                 focar(dialogo, nome);
                 QTest::keyClicks(nome, QString(c));
             }
+            digitadas << nome->text();
+        } else if (acao == QStringLiteral("acessivel")) {
+            // A screen reader or voice input puts the text in through the accessibility
+            // interface, with no key.
+            QAccessibleInterface* caixa = QAccessible::queryAccessibleInterface(nome);
+            QAccessibleEditableTextInterface* edicao =
+                caixa ? caixa->editableTextInterface() : nullptr;
+            if (!edicao) {
+                qWarning("the file name box has no editable text for accessibility");
+                return;
+            }
+            edicao->replaceText(0, int(nome->text().size()), valor);
             digitadas << nome->text();
         } else if (acao == QStringLiteral("enter")) {
             focar(dialogo, nome);
