@@ -3,6 +3,9 @@
 // the temporary file of a copy still running in another process, which holds its file locked
 // even when a sweep looks at it the moment it is made. And a copy that waited for another
 // program's lock on the file it replaces replaces no other file that took its name meanwhile.
+// A restore reads every page of the backup, and of a data file whose copy stopped, without holding
+// a copy of either in memory: the pages go to a temporary file, and a temporary disk too full for
+// them fails the restore as a full disk, never as damage.
 
 #include "datafiles.h"
 #include "environment.h"
@@ -10,13 +13,17 @@
 #include "platform/db/copy.h"
 #include "platform/db/copyfiles.h"
 #include "platform/db/files.h"
+#include "smalldisk.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlcipher/sqlite3.h>
 
 #include <atomic>
 #include <csignal>
@@ -123,16 +130,61 @@ void sweepLooksAtNewFile(const QString& path) {
     });
 }
 
+// Points the engine's temporary files at `folder` while it lives.
+class EngineTemporaryFolder {
+public:
+    explicit EngineTemporaryFolder(const QString& folder) {
+        sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(folder).constData());
+    }
+    ~EngineTemporaryFolder() {
+        sqlite3_free(sqlite3_temp_directory);
+        sqlite3_temp_directory = nullptr;
+    }
+    EngineTemporaryFolder(const EngineTemporaryFolder&) = delete;
+    EngineTemporaryFolder& operator=(const EngineTemporaryFolder&) = delete;
+};
+
+// Overwrites 64 bytes inside the page `page` (counted from 1) of a file of 4 KB pages.
+bool damagePage(const QString& path, qint64 page) {
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.seek((page - 1) * 4096 + 200) &&
+           f.write(QByteArray(64, 'x')) == 64;
+}
+
 } // namespace
 
 class CopyTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void killedCopyLeavesNothingBehind();
     void copyHoldsItsFileLocked();
     void copyThatWaitedReplacesNoOtherFile_data();
     void copyThatWaitedReplacesNoOtherFile();
+    void restoreHoldsNoCopyOfAFileInMemory_data();
+    void restoreHoldsNoCopyOfAFileInMemory();
+    void restoreWithNoRoomForTemporaryFilesFails();
+
+private:
+    QTemporaryDir kept;
+    QString large; // a backup of over 25 MB, 4 KB pages, made once
+    qint64 largeNotes = 0;
 };
+
+void CopyTest::initTestCase() {
+    QVERIFY(kept.isValid());
+    large = kept.filePath(u"grande.mdb"_s);
+    QVERIFY(makeDataFile(large, 4096));
+    db::Connection c;
+    QVERIFY2(c.open(large, kDataKey), qPrintable(c.lastError()));
+    QVERIFY2(c.execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 13000) INSERT INTO anotacoes (titulo, anotacoes) SELECT 'nota ' || "
+                       "i, hex(randomblob(700)) FROM n"_s),
+             qPrintable(c.lastError()));
+    largeNotes = c.scalar(u"SELECT count(*) FROM anotacoes"_s).toLongLong();
+    c.close();
+    QVERIFY(QFileInfo(large).size() > 25 * 1024 * 1024);
+}
 
 void CopyTest::killedCopyLeavesNothingBehind() {
     TestEnvironment env;
@@ -307,6 +359,97 @@ void CopyTest::copyThatWaitedReplacesNoOtherFile() {
     QCOMPARE(
         QDir(env.scratch(u""_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList({u"alvo.mdb"_s, u"origem.mdb"_s}));
+}
+
+void CopyTest::restoreHoldsNoCopyOfAFileInMemory_data() {
+    QTest::addColumn<QString>("damaged"); // which file has a page that fails the cipher's check
+    // The backup is copied straight into the data file.
+    QTest::newRow("in place over a whole data file") << u""_s;
+    // The copy in place stops on the damaged page; the data file is read again to its end to
+    // tell whose page it is, and the backup is copied beside it.
+    QTest::newRow("over a data file damaged near its end") << u"data"_s;
+    // A free page near its end, which only a read of every page meets: it is refused.
+    QTest::newRow("from a backup damaged on a free page near its end") << u"backup"_s;
+}
+
+// A restore reads every page of the backup (and of a damaged data file) before it copies: the
+// engine's memory during it stays far below the size of the files read, over 25 MB: under half.
+// The pages it holds back in a file it reads again, and a page that fails is still the file's.
+void CopyTest::restoreHoldsNoCopyOfAFileInMemory() {
+    QFETCH(QString, damaged);
+    TestEnvironment env;
+    const QString data = env.scratch(u"dados.mdb"_s);
+    QVERIFY(QFile::copy(large, data));
+    QVERIFY(insertNotes(data, 3));
+    QString backup = large;
+    qint64 notes = largeNotes;
+    if (damaged == u"data"_s) {
+        QVERIFY(damagePage(data, QFileInfo(data).size() / 4096 - 2));
+        QVERIFY(integrity(data) != u"ok"_s);
+    } else if (damaged == u"backup"_s) {
+        // The last notes removed leave the last pages free; the engine's check passes.
+        backup = env.scratch(u"copia.mdb"_s);
+        QVERIFY(QFile::copy(large, backup));
+        notes = largeNotes - 2000;
+        db::Connection c;
+        QVERIFY(c.open(backup, kDataKey));
+        QVERIFY(c.execute(u"DELETE FROM anotacoes WHERE \"código\" > ?"_s, {notes}));
+        c.close();
+        QVERIFY(damagePage(backup, QFileInfo(backup).size() / 4096 - 2));
+        QCOMPARE(integrity(backup), u"ok"_s);
+        QCOMPARE(rowCount(backup), notes);
+    }
+    const QByteArray dataBefore = bytes(data);
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(data).constData(), &before), 0);
+
+    const sqlite3_int64 used = sqlite3_memory_used();
+    sqlite3_memory_highwater(1);
+    const db::CopyResult r = db::restoreDatabase(backup, data, kDataKey);
+    const sqlite3_int64 peak = sqlite3_memory_highwater(0) - used;
+
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(data).constData(), &after), 0);
+    if (damaged == u"backup"_s) {
+        QCOMPARE(r.status, db::CopyStatus::SourceInvalid);
+        QCOMPARE(r.error, u"o arquivo está danificado: %1"_s.arg(backup));
+        QCOMPARE(bytes(data), dataBefore);
+    } else {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.status, db::CopyStatus::Copied);
+        QCOMPARE(integrity(data), u"ok"_s);
+        QCOMPARE(rowCount(data), notes);
+        // A damaged data file is replaced beside; a whole one takes the backup in place.
+        QCOMPARE(after.st_ino != before.st_ino, damaged == u"data"_s);
+    }
+    QVERIFY2(peak < QFileInfo(large).size() / 2, qPrintable(u"%1 bytes"_s.arg(peak)));
+}
+
+// The temporary disk has no room for the pages of the backup read: the restore fails as a full
+// disk of that folder (not as a damaged backup), and the data file and the folder are as they were.
+void CopyTest::restoreWithNoRoomForTemporaryFilesFails() {
+    TestEnvironment env;
+    const QString temporary = env.scratch(u"temporarios"_s);
+    QVERIFY(QDir().mkpath(temporary));
+    const QString data = env.scratch(u"dados.mdb"_s);
+    QVERIFY(makeDataFile(data, 4096) && insertNotes(data, 3));
+    const QByteArray before = bytes(data);
+    const SmallDisk disk(temporary, 1024 * 1024);
+    if (!disk.mounted())
+        QSKIP("no disk of its own can be mounted here");
+
+    db::CopyResult r;
+    {
+        const EngineTemporaryFolder engine(temporary);
+        r = db::restoreDatabase(large, data, kDataKey);
+    }
+    QCOMPARE(r.status, db::CopyStatus::Failed);
+    QCOMPARE(r.error, u"não foi possível ler %1: Não há espaço livre no disco da pasta de arquivos "
+                      "temporários %2. Libere espaço e tente de novo."_s.arg(large, temporary));
+    QCOMPARE(bytes(data), before);
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    QCOMPARE(hiddenBeside(data), QStringList());
 }
 
 PANDORIM_CORE_TEST_MAIN(CopyTest)

@@ -255,10 +255,26 @@ bool pagerRefusesReads(sqlite3* h, int* rc) {
     return *rc != SQLITE_OK;
 }
 
+// The name of the scratch database on its own connection.
+constexpr const char* kScratch = "leitura";
+
 // A private temporary database with the page size `pageSize`, encrypted under a random key of its
-// own and gone once closed: what a copy made only to read every page of a file writes to.
+// own, on a connection of its own: what a copy made only to read every page of a file writes to.
+// It is a file, not memory, which would have to hold as much as the file read: the engine's
+// temporary databases live in memory unless told otherwise, so the connection asks for files
+// before the scratch database is attached. The engine makes that file in its folder of temporary
+// files (SQLITE_TMPDIR, TMPDIR, /var/tmp, /tmp) and removes its name at once, so that nothing is
+// left even by a program killed part way; it writes only what its cache of a few pages cannot
+// hold, and writes nothing to a journal.
 int openScratch(Handle& scratch, int pageSize) {
-    int rc = sqlite3_open_v2("", &scratch.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(":memory:", &scratch.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(scratch.h, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray attach = QByteArray("ATTACH '' AS ") + kScratch;
+        rc = sqlite3_exec(scratch.h, attach.constData(), nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) {
         // x'<hex>', built in place and wiped once the engine has it.
         static constexpr char kHex[] = "0123456789abcdef";
@@ -271,15 +287,37 @@ int openScratch(Handle& scratch, int pageSize) {
             key[2 + 2 * i] = kHex[(uchar(bytes[i]) >> 4) & 0xf];
             key[3 + 2 * i] = kHex[uchar(bytes[i]) & 0xf];
         }
-        rc = sqlite3_key(scratch.h, key.constData(), int(key.size()));
+        rc = sqlite3_key_v2(scratch.h, kScratch, key.constData(), int(key.size()));
         OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
         OPENSSL_cleanse(key.data(), size_t(key.size()));
     }
-    if (rc == SQLITE_OK) {
-        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
-        rc = sqlite3_exec(scratch.h, pragma.constData(), nullptr, nullptr, nullptr);
+    const QByteArray pragmas[] = {"cipher_page_size = " + QByteArray::number(pageSize),
+                                  "journal_mode = OFF", "cache_size = -1024"};
+    for (const QByteArray& pragma : pragmas) {
+        if (rc != SQLITE_OK)
+            break;
+        const QByteArray sql = QByteArray("PRAGMA ") + kScratch + '.' + pragma;
+        rc = sqlite3_exec(scratch.h, sql.constData(), nullptr, nullptr, nullptr);
     }
     return rc;
+}
+
+// A full disk under the scratch database, told with the folder where the engine makes its
+// temporary files, which may not be the disk of the file read; "" for any other failure.
+QString scratchFull(sqlite3* scratch, int rc) {
+    if (!isSpaceError(scratch, rc))
+        return QString();
+    char* name = nullptr;
+    QString folder;
+    if (sqlite3_file_control(scratch, kScratch, SQLITE_FCNTL_TEMPFILENAME, &name) == SQLITE_OK &&
+        name)
+        folder = QFileInfo(QFile::decodeName(name)).absolutePath();
+    sqlite3_free(name);
+    if (folder.isEmpty())
+        return describeFailure(SQLITE_FULL);
+    return QStringLiteral("Não há espaço livre no disco da pasta de arquivos temporários %1. "
+                          "Libere espaço e tente de novo.")
+        .arg(folder);
 }
 
 // Whether every page of the file open on `h` reads through the cipher, its free pages too, which
@@ -296,14 +334,16 @@ bool everyPageReads(sqlite3* h, int pageSize, bool* damaged, QString* why) {
         pagerRefusesReads(h, &rc);
     Handle scratch;
     if (rc == SQLITE_OK && openScratch(scratch, pageSize) == SQLITE_OK) {
-        if (sqlite3_backup* b = sqlite3_backup_init(scratch.h, "main", h, "main")) {
+        if (sqlite3_backup* b = sqlite3_backup_init(scratch.h, kScratch, h, "main")) {
             const int step = sqlite3_backup_step(b, -1);
             const int finish = sqlite3_backup_finish(b);
-            // The scratch database is new: none of its pages is read, so a page that fails is
-            // the file's.
+            // The scratch database is new, and reads back only pages it wrote itself, under its
+            // own key: a page that fails is the file's. A write it refused is its own failure.
             rc = step != SQLITE_DONE ? step : finish;
             if (rc == SQLITE_OK)
                 pagerRefusesReads(h, &rc);
+            else
+                *why = scratchFull(scratch.h, rc);
         } else {
             *why = describeFailure(scratch.h);
         }

@@ -6,7 +6,9 @@
 //     must hold the tables of the data file; the backup to restore must also pass
 //     PRAGMA integrity_check and be read to its end, every page (the free ones too, which that
 //     check never reads), before anything is touched (a backup of the data file is checked in
-//     its copy, which a damaged source fails just the same);
+//     its copy, which a damaged source fails just the same). The pages read go to an encrypted
+//     temporary file of the engine's, which no name names, never into memory: a temporary disk
+//     without room for them fails the restore as a full disk;
 //   - a read transaction is held on the source for the whole copy, and SQLite's online
 //     backup API copies every page in one step inside it. A writer in another process can
 //     not commit meanwhile: it waits on the lock (its busy timeout) and commits after the
