@@ -27,30 +27,17 @@ namespace {
 
 QString pasta;
 
-void executar(sqlite3* h, const QByteArray& sql) {
-    if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        bench::die(sql.constData(), QString::fromUtf8(sqlite3_errmsg(h)));
-}
-
 // Fills the data file (4 KB pages) with notes until it holds about `megas` MB, in one
 // transaction, and exports the same data into a file of 1 KB pages beside it.
 void encher(const QString& arquivo, const QString& arquivo1k, int megas) {
-    sqlite3* h = nullptr;
-    const QByteArray key = platform::kDefaultDataKey.toUtf8();
-    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK)
-        bench::die("abrir o arquivo");
-    executar(h, "PRAGMA cipher_page_size = 4096");
-    executar(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                    QByteArray::number(megas * 680) +
-                    ") INSERT INTO anotacoes (titulo, anotacoes) SELECT 'nota ' || i, "
-                    "hex(randomblob(700)) FROM n");
-    executar(h, "ATTACH '" + QFile::encodeName(arquivo1k) + "' AS p1 KEY '" + key + "'");
-    executar(h, "PRAGMA p1.cipher_page_size = 1024");
-    executar(h, "SELECT sqlcipher_export('p1')");
-    executar(h, "DETACH p1");
-    sqlite3_close_v2(h);
+    bench::encherComNotas(arquivo, 4096, qint64(megas) * 680, [&](sqlite3* h) {
+        const QByteArray key = platform::kDefaultDataKey.toUtf8();
+        bench::executarSql(h,
+                           "ATTACH '" + QFile::encodeName(arquivo1k) + "' AS p1 KEY '" + key + "'");
+        bench::executarSql(h, "PRAGMA p1.cipher_page_size = 1024");
+        bench::executarSql(h, "SELECT sqlcipher_export('p1')");
+        bench::executarSql(h, "DETACH p1");
+    });
 }
 
 // The baseline: `cp`, then the copy and its folder synced to disk.

@@ -125,21 +125,6 @@ qsizetype leituraPura(Colunas& c) {
     return linhas;
 }
 
-// Resident and peak memory of the process, in bytes (/proc/self/status).
-qint64 memoria(const char* campo) {
-    std::ifstream f("/proc/self/status");
-    std::string linha;
-    const std::string chave = std::string(campo) + ":";
-    while (std::getline(f, linha)) {
-        if (linha.rfind(chave, 0) == 0)
-            return std::stoll(linha.substr(chave.size())) * 1024;
-    }
-    return 0;
-}
-void zerarPico() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -238,10 +223,10 @@ int main(int argc, char** argv) {
 
         // Memory: the growth of the peak over the state before, with the list empty.
         w->cmdllimpar->click();
-        const qint64 antes = memoria("VmRSS");
-        zerarPico();
+        const qint64 antes = bench::memoria("VmRSS");
+        bench::zerarPico();
         w->cmdlexibirtudo->click();
-        const qint64 pico = memoria("VmHWM") - antes;
+        const qint64 pico = bench::memoria("VmHWM") - antes;
         if (w->lstlocalizar->rowCount() != n)
             bench::die("a lista não tem todas as linhas");
 

@@ -34,36 +34,9 @@ constexpr int kPagina = 4096;
 constexpr double kMetaMB = 32;
 constexpr int kRodadas = 3;
 
-qint64 memoria(const char* campo) {
-    std::ifstream f("/proc/self/status");
-    std::string linha;
-    const std::string chave = std::string(campo) + ":";
-    while (std::getline(f, linha)) {
-        if (linha.rfind(chave, 0) == 0)
-            return std::stoll(linha.substr(chave.size())) * 1024;
-    }
-    return -1;
-}
-
-void executar(sqlite3* h, const QByteArray& sql) {
-    if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        bench::die(sql.constData(), QString::fromUtf8(sqlite3_errmsg(h)));
-}
-
 // Fills the data file (4 KB pages) with notes until it holds about `megas` MB.
 void encher(const QString& arquivo, int megas) {
-    sqlite3* h = nullptr;
-    const QByteArray key = platform::kDefaultDataKey.toUtf8();
-    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK)
-        bench::die("abrir o arquivo");
-    executar(h, "PRAGMA cipher_page_size = " + QByteArray::number(kPagina));
-    executar(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                    QByteArray::number(megas * 510) +
-                    ") INSERT INTO anotacoes (titulo, anotacoes) SELECT 'nota ' || i, "
-                    "hex(randomblob(700)) FROM n");
-    sqlite3_close_v2(h);
+    bench::encherComNotas(arquivo, kPagina, qint64(megas) * 510);
 }
 
 // Overwrites a few bytes inside the page `pagina` (counted from 1): it no longer passes the
@@ -85,10 +58,10 @@ qint64 picoEmFilho(const std::function<bool()>& passo) {
     const pid_t filho = ::fork();
     if (filho == 0) {
         ::close(canal[0]);
-        const qint64 antes = memoria("VmRSS");
-        std::ofstream("/proc/self/clear_refs") << "5"; // VmHWM from here
+        const qint64 antes = bench::memoria("VmRSS");
+        bench::zerarPico();
         const bool ok = passo();
-        const qint64 pico = memoria("VmHWM");
+        const qint64 pico = bench::memoria("VmHWM");
         const qint64 crescimento = ok && antes >= 0 && pico >= 0 ? pico - antes : -1;
         const bool escrito =
             ::write(canal[1], &crescimento, sizeof crescimento) == ssize_t(sizeof crescimento);

@@ -3,6 +3,7 @@
 // copied into a temporary program folder, and the side-by-side measure of a path against its
 // baseline.
 
+#include "platform/datakey.h"
 #include "platform/services.h"
 
 #include <QFile>
@@ -12,11 +13,13 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -76,6 +79,48 @@ inline QString copyShippedDataFile(const QString& folder) {
     if (!QFile::copy(QStringLiteral(PANDORIM_FRESH_DB), file))
         die("cópia de dados.mdb");
     return file;
+}
+
+// One line of /proc/self/status in bytes ("VmRSS" resident, "VmHWM" its peak); -1 when absent.
+inline qint64 memoria(const char* campo) {
+    std::ifstream f("/proc/self/status");
+    std::string linha;
+    const std::string chave = std::string(campo) + ":";
+    while (std::getline(f, linha)) {
+        if (linha.rfind(chave, 0) == 0)
+            return std::stoll(linha.substr(chave.size())) * 1024;
+    }
+    return -1;
+}
+
+// The peak (VmHWM) starts again from the resident memory of now.
+inline void zerarPico() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+inline void executarSql(sqlite3* h, const QByteArray& sql) {
+    if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        die(sql.constData(), QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+// Adds `notas` notes of about 1.4 KB each to the data file `arquivo` (made with the default key
+// and pages of `pagina` bytes), in one transaction; `depois` runs on the same connection.
+inline void encherComNotas(const QString& arquivo, int pagina, qint64 notas,
+                           const std::function<void(sqlite3*)>& depois = {}) {
+    sqlite3* h = nullptr;
+    const QByteArray key = platform::kDefaultDataKey.toUtf8();
+    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK)
+        die("abrir o arquivo");
+    executarSql(h, "PRAGMA cipher_page_size = " + QByteArray::number(pagina));
+    executarSql(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       QByteArray::number(notas) +
+                       ") INSERT INTO anotacoes (titulo, anotacoes) SELECT 'nota ' || i, "
+                       "hex(randomblob(700)) FROM n");
+    if (depois)
+        depois(h);
+    sqlite3_close_v2(h);
 }
 
 // The stand-ins of a benchmark that drives the real windows: a temporary program folder
