@@ -21,7 +21,7 @@ bool makeDataFile(const QString& path, int pageSize = 1024, const QString& key =
 bool makeDataFileOwnSalt(const QString& path, int pageSize = 1024, const QString& key = kDataKey);
 // The same, as a copy of one made once per test program for that page size and key: the copies
 // share its salt, so the key cache derives their key once (each new salt costs a full
-// derivation, about half a second under the sanitizers).
+// derivation, up to half a second under the sanitizers).
 bool copyDataFile(const QString& path, int pageSize = 1024, const QString& key = kDataKey);
 // The raw key "x'<hex>'" of the file's salt: the one the program's key cache holds, derived
 // once per salt (which makes the helpers here quick), or, where the program no longer uses it

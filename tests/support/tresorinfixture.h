@@ -148,8 +148,8 @@ inline bool danificarPaginaLivre(const QString& caminho, int pagina, int notas) 
     return false;
 }
 
-// The file is a whole data file holding `notas` notes, read with the raw key of its salt that
-// the key cache holds (the program derived it when it made the file).
+// The file is a whole data file holding `notas` notes, read with the raw key that the key cache
+// holds for its salt (put there by whoever made the file: the program, or these helpers).
 #define VERIFICAR_BANCO(caminho, notas)                                                            \
     do {                                                                                           \
         QCOMPARE(integrityByRawKey(caminho), QStringLiteral("ok"));                                \
