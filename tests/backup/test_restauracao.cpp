@@ -54,7 +54,7 @@ void RestauracaoTest::restore() {
     QCOMPARE(env.files.calls[0].kind, u"open"_s);
     QCOMPARE(env.files.calls[0].title, u"Restaurar backup do banco de dados"_s);
     QCOMPARE(env.files.calls[0].filter, kFiltro);
-    VERIFICAR_BANCO(env.dataFile(), 7);
+    VERIFICAR_BANCO_PELO_TEXTO(env.dataFile(), 7);
     VERIFICAR_BANCO(backup, 7);
     QCOMPARE(QFile::permissions(env.dataFile()) & QFileDevice::ReadOther,
              QFileDevice::Permissions());
@@ -73,7 +73,7 @@ void RestauracaoTest::restore() {
     env.files.answers = {backup};
     env.messages.answers = {MsgAnswer::Yes};
     clicar(w, "cmdrestaurar");
-    VERIFICAR_BANCO(env.dataFile(), 0);
+    VERIFICAR_BANCO_PELO_TEXTO(env.dataFile(), 0);
     QCOMPARE(env.launcher.started.size(), 1);
     QCOMPARE(env.launcher.started[0].program, env.programFolder() + u"/pandorim"_s);
     QVERIFY(fechou(w));
@@ -218,7 +218,7 @@ void RestauracaoTest::restoreOverADamagedDataFile() {
     } else {
         banco(backup, 2, pagina);
         QVERIFY(sobrescrever(dados, qint64(danificada - 1) * pagina + 200));
-        QVERIFY(integrity(dados) != u"ok"_s);
+        QVERIFY(integrityByRawKey(dados) != u"ok"_s);
     }
     const QByteArray danificado = conteudo(dados);
     struct stat antes {};
@@ -302,7 +302,7 @@ void RestauracaoTest::restoreOfANewerFormatIsRefused() {
     banco(backup, 3);
     {
         sqlite3* h = nullptr;
-        const QByteArray chave = kDataKey.toUtf8();
+        const QByteArray chave = rawKeyOf(backup);
         const QByteArray sql =
             "PRAGMA cipher_page_size = " + QByteArray::number(pageSizeOf(backup)) +
             "; PRAGMA user_version = " + QByteArray::number(db::kNewestKnownVersion + 1);
@@ -378,7 +378,7 @@ void RestauracaoTest::copiesUnderFaults() {
     TestEnvironment env;
     const QString dados = env.dataFile();
     const QString backup = env.scratch(u"copia.mdb"_s);
-    banco(dados, 50, paginaDados);
+    banco(dados, 50, paginaDados, caso == u"escritor"_s);
     banco(backup, 20, paginaBackup);
     const QByteArray backupAntes = conteudo(backup);
     std::unique_ptr<NoteWriter> escritor;
@@ -421,8 +421,8 @@ void RestauracaoTest::copiesUnderFaults() {
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
     QCOMPARE(env.messages.shown[0].text,
              operacao == u"backup"_s ? kPerguntaBackup : kPerguntaRestauracao);
-    QCOMPARE(integrity(dados), u"ok"_s);
-    QCOMPARE(integrity(backup), u"ok"_s);
+    QCOMPARE(integrityByRawKey(dados), u"ok"_s);
+    QCOMPARE(integrityByRawKey(backup), u"ok"_s);
     if (operacao == u"backup"_s) {
         // Every committed write is in the data file; the backup is one moment of it.
         QCOMPARE(rowCount(dados), 50LL + escritos);

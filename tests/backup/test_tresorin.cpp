@@ -129,7 +129,7 @@ void TresorinTest::backupAnsweredNo() {
     QCOMPARE(env.files.calls[0].kind, u"save"_s);
     QCOMPARE(env.files.calls[0].title, u"Realizar backup do banco de dados"_s);
     QCOMPARE(env.files.calls[0].filter, kFiltro);
-    VERIFICAR_BANCO(destino, 5);
+    VERIFICAR_BANCO_PELO_TEXTO(destino, 5);
     QCOMPARE(env.messages.shown.size(), 1);
     QCOMPARE(env.messages.shown[0].icon, MsgIcon::Question);
     QCOMPARE(env.messages.shown[0].title, u"Backup"_s);
@@ -347,7 +347,7 @@ void TresorinTest::sourceThatCannotBeADataFile() {
         QVERIFY(f.seek(40 * 1024));
         f.write(QByteArray(1024, 'z'));
         f.close();
-        QVERIFY(integrity(estranho) != u"ok"_s);
+        QVERIFY(integrityByRawKey(estranho) != u"ok"_s);
     }
     const QByteArray bytesEstranho = conteudo(estranho);
     banco(env.scratch(u"copia.mdb"_s), 2);

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -157,8 +158,8 @@ INSERT INTO arquivos VALUES ('a.mp3', 'Disco 1', '/música/', '1.024', '2020/01/
 const QStringList kTabelas = {u"agenda"_s, u"compromisso"_s, u"anotacoes"_s, u"senhas"_s,
                               u"livros"_s, u"cadcd"_s,       u"lucrodesp"_s, u"arquivos"_s};
 
-// Makes a version-1 file at `caminho` with the program's key.
-bool criarVersao1(const QString& caminho) {
+// Writes a version-1 file at `caminho` with the program's key.
+bool escreverVersao1(const QString& caminho) {
     QFile::remove(caminho);
     sqlite3* h = nullptr;
     bool ok = sqlite3_open_v2(caminho.toUtf8().constData(), &h,
@@ -173,6 +174,16 @@ bool criarVersao1(const QString& caminho) {
         qWarning("versão 1: %s", sqlite3_errmsg(h));
     sqlite3_close(h);
     return ok;
+}
+
+// Makes a version-1 file at `caminho`: a copy of one written once, whose key the program's key
+// cache then finds by its salt (each new salt costs a full key derivation).
+bool criarVersao1(const QString& caminho) {
+    static QTemporaryDir pasta;
+    static const QString modelo = pasta.filePath(u"versao1.mdb"_s);
+    static const bool escrito = pasta.isValid() && escreverVersao1(modelo);
+    QFile::remove(caminho);
+    return escrito && QFile::copy(modelo, caminho);
 }
 
 // Makes a version-2 file at `caminho`: the layout of now without the index of file names, with

@@ -5,20 +5,22 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <mutex>
 
 #include <sqlcipher/sqlite3.h>
 
 namespace testing_support {
 namespace {
 
-// The raw key of the file (derived once per salt by the program's key cache, which makes
-// these helpers quick), or the key text itself where `keyText` asks for it.
+// The raw key of the file, or the key text itself where `keyText` asks for it or the file has
+// no salt to read.
 QByteArray keyFor(const QString& path, const QString& key, bool keyText) {
-    QFile f(path);
-    if (keyText || !f.open(QIODevice::ReadOnly))
-        return key.toUtf8();
-    const QByteArray raw = db::rawKeyFor(f.read(db::kSaltSize), key);
+    const QByteArray raw = keyText ? QByteArray() : rawKeyOf(path, key);
     return raw.isEmpty() ? key.toUtf8() : raw;
 }
 
@@ -72,15 +74,17 @@ QByteArray notes(int count) {
            "hex(randomblob(400)) FROM n";
 }
 
-} // namespace
-
-bool makeDataFile(const QString& path, int pageSize, const QString& key) {
-    if (!TestEnvironment::copyFreshDataFile(path))
-        return false;
+// Replaces the fresh data file at `path` with one of that page size and key.
+bool exportDataFile(const QString& path, int pageSize, const QString& key) {
     const int fresh = pageSizeOf(path, kDataKey);
-    if (pageSize == fresh && key == kDataKey)
-        return true;
-    // Exported by the engine into a file of the wanted page size and key.
+    // Exported by the engine into a file of the wanted page size and key, under a salt of its
+    // own. The engine is given the raw key of that salt from the key cache, which derives it
+    // once: the file's own opens then find it there.
+    QByteArray salt(db::kSaltSize, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()),
+                                          db::kSaltSize / int(sizeof(quint32)));
+    QByteArray k = db::rawKeyFor(salt, key); // x'<hex>'
+    k = k.isEmpty() ? key.toUtf8() : k.chopped(1) + salt.toHex() + '\'';
     const QString work = path + QStringLiteral(".novo");
     QFile::remove(work);
     QFile empty(work); // the connection may not create files
@@ -91,8 +95,8 @@ bool makeDataFile(const QString& path, int pageSize, const QString& key) {
         Db db(path, kDataKey, fresh);
         if (!db.good)
             return false;
-        QByteArray k = key.toUtf8().replace('\'', "''");
-        if (!db.exec("ATTACH '" + QFile::encodeName(work) + "' AS novo KEY '" + k + "'") ||
+        if (!db.exec("ATTACH '" + QFile::encodeName(work) + "' AS novo KEY '" +
+                     k.replace('\'', "''") + "'") ||
             !db.exec("PRAGMA novo.cipher_page_size = " + QByteArray::number(pageSize)) ||
             db.text("SELECT sqlcipher_export('novo')") == QLatin1String("<erro>") ||
             !db.exec("DETACH novo"))
@@ -100,6 +104,54 @@ bool makeDataFile(const QString& path, int pageSize, const QString& key) {
     }
     QFile::remove(path);
     return QFile::rename(work, path) && pageSizeOf(path, key) == pageSize;
+}
+
+} // namespace
+
+QByteArray rawKeyOf(const QString& path, const QString& key) {
+    const QByteArray salt = db::readSalt(path);
+    if (salt.isEmpty())
+        return QByteArray();
+    const QByteArray raw = db::rawKeyFor(salt, key);
+    if (!raw.isEmpty())
+        return raw;
+    // The program no longer uses the raw key for that salt: the same key, derived here once.
+    static std::mutex lock;
+    static QHash<QByteArray, QByteArray> own;
+    const QByteArray id = salt + key.toUtf8();
+    const std::lock_guard<std::mutex> g(lock);
+    auto it = own.constFind(id);
+    if (it == own.constEnd()) {
+        const QByteArray k = db::pbkdf2Sha1(key.toUtf8(), salt, db::kKdfIterations, db::kKeySize);
+        it = own.insert(id, k.isEmpty() ? QByteArray() : "x'" + k.toHex() + '\'');
+    }
+    return *it;
+}
+
+bool makeDataFile(const QString& path, int pageSize, const QString& key) {
+    if (!TestEnvironment::copyFreshDataFile(path))
+        return false;
+    return (pageSize == pageSizeOf(path, kDataKey) && key == kDataKey) ||
+           exportDataFile(path, pageSize, key);
+}
+
+bool makeDataFileOwnSalt(const QString& path, int pageSize, const QString& key) {
+    return TestEnvironment::copyFreshDataFile(path) && exportDataFile(path, pageSize, key);
+}
+
+bool copyDataFile(const QString& path, int pageSize, const QString& key) {
+    static QTemporaryDir folder;
+    static QHash<QString, QString> made; // page size and key: the file made for them
+    const QString kind = QString::number(pageSize) + QLatin1Char(' ') + key;
+    QString model = made.value(kind);
+    if (model.isEmpty()) {
+        model = folder.filePath(QStringLiteral("modelo%1.mdb").arg(made.size()));
+        if (!folder.isValid() || !makeDataFile(model, pageSize, key))
+            return false;
+        made.insert(kind, model);
+    }
+    QFile::remove(path);
+    return QFile::copy(model, path);
 }
 
 bool makePlainFile(const QString& path) {
@@ -127,6 +179,14 @@ QString integrity(const QString& path, const QString& key) {
     Db db(path, key, size, true); // as the sqlcipher shell opens it
     if (!db.good)
         return QStringLiteral("não abre com o texto da chave");
+    return db.text("PRAGMA integrity_check");
+}
+
+QString integrityByRawKey(const QString& path, const QString& key) {
+    const int size = openAny(path, key);
+    if (size == 0)
+        return QStringLiteral("não abre");
+    Db db(path, key, size);
     return db.text("PRAGMA integrity_check");
 }
 

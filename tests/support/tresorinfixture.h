@@ -105,9 +105,10 @@ inline QStringList arquivosDe(const QString& pasta) {
     return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-// A data file holding `notas` notes.
-inline void banco(const QString& caminho, int notas, int pagina = 1024) {
-    QVERIFY(makeDataFile(caminho, pagina));
+// A data file holding `notas` notes, copied from the one made for that page size, or under a
+// salt of its own (makeDataFileOwnSalt) for a file that another connection writes meanwhile.
+inline void banco(const QString& caminho, int notas, int pagina = 1024, bool salProprio = false) {
+    QVERIFY(salProprio ? makeDataFileOwnSalt(caminho, pagina) : copyDataFile(caminho, pagina));
     if (notas > 0)
         QVERIFY(insertNotes(caminho, notas));
     QCOMPARE(rowCount(caminho), static_cast<long long>(notas));
@@ -138,7 +139,7 @@ inline bool danificarPaginaLivre(const QString& caminho, int pagina, int notas) 
         QFile::remove(prova);
         if (!QFile::copy(caminho, prova) || !sobrescrever(prova, posicao))
             break;
-        if (integrity(prova) == QStringLiteral("ok") && rowCount(prova) == notas) {
+        if (integrityByRawKey(prova) == QStringLiteral("ok") && rowCount(prova) == notas) {
             QFile::remove(prova);
             return sobrescrever(caminho, posicao);
         }
@@ -147,8 +148,16 @@ inline bool danificarPaginaLivre(const QString& caminho, int pagina, int notas) 
     return false;
 }
 
-// The file is a whole data file, read with the key text, holding `notas` notes.
+// The file is a whole data file holding `notas` notes, read with the raw key that the key cache
+// holds for its salt (put there by whoever made the file: the program, or these helpers).
 #define VERIFICAR_BANCO(caminho, notas)                                                            \
+    do {                                                                                           \
+        QCOMPARE(integrityByRawKey(caminho), QStringLiteral("ok"));                                \
+        QCOMPARE(rowCount(caminho), static_cast<long long>(notas));                                \
+    } while (false)
+
+// The same, read with the key text as another program would: a full key derivation.
+#define VERIFICAR_BANCO_PELO_TEXTO(caminho, notas)                                                 \
     do {                                                                                           \
         QCOMPARE(integrity(caminho), QStringLiteral("ok"));                                        \
         QCOMPARE(rowCount(caminho), static_cast<long long>(notas));                                \
@@ -158,10 +167,10 @@ inline bool danificarPaginaLivre(const QString& caminho, int pagina, int notas) 
 // program kept in WAL mode and was killed before it wrote the frames back.
 inline bool deixarWal(const QString& path, int notas) {
     const QString outro = path + QStringLiteral(".outro");
-    if (!makeDataFile(outro))
+    if (!copyDataFile(outro))
         return false;
     sqlite3* h = nullptr;
-    const QByteArray chave = kDataKey.toUtf8();
+    const QByteArray chave = rawKeyOf(outro);
     const QByteArray sql =
         "PRAGMA cipher_page_size = 1024; PRAGMA journal_mode = WAL; "
         "PRAGMA wal_autocheckpoint = 0; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
