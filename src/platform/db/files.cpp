@@ -12,6 +12,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -56,6 +57,11 @@ bool waitForLock(int fd) {
 }
 
 std::mutex g_hookLock;
+// Set once a raw key derived here has opened a file: this SQLCipher derives keys as we do, so a
+// file the raw key does not open is not opened by its key text either (each try of which derives
+// the key again). A file met while another program commits to it is tried again, not read as
+// needing the key text.
+std::atomic<bool> g_rawKeyOpens{false};
 std::function<void()> g_beforeTheLook;
 
 // One look on a read-only, immutable connection: the format version, which reads the first page
@@ -334,6 +340,8 @@ FileKey lookAt(const QString& absolutePath, const QString& keyText) {
             found.pageSize = size;
             found.key = key;
             found.raw = key == raw;
+            if (found.raw)
+                g_rawKeyOpens = true;
         } else if ((rc & 0xff) != SQLITE_NOTADB) {
             // Not a question of the key: the reason to give if nothing reads the file.
             found.code = rc;
@@ -356,7 +364,7 @@ FileKey lookAt(const QString& absolutePath, const QString& keyText) {
         }
         // An SQLCipher that derives keys its own way: the key text itself opens the file. Each
         // try derives the key again, so it is repeated only where it is the one form left.
-        if (raw.isEmpty() || attempt == 0) {
+        if (raw.isEmpty() || (attempt == 0 && !g_rawKeyOpens)) {
             for (int size : kKeyTextPageSizes) {
                 if (tryKey(text, size)) {
                     if (!raw.isEmpty())
