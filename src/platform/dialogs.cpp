@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,12 +16,12 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -94,15 +95,26 @@ bool linkBeforeDotDot(const QString& path) {
     return false;
 }
 
-// The toolkit's own file dialog, with one mend. The toolkit reads a typed path as text: it
-// cleans "atalho/../bk/copia.mdb" to "bk/copia.mdb" and selects, asks about and hands back that
-// file, while the system walks into wherever "atalho" leads and steps back from there. And it
-// reads a name with a double quote as a list of quoted names, so `meu "bk".mdb` would be the
-// file "bk". Where the user's last act was putting such a path in the name box (by keys, paste,
-// drop, completion or the accessibility interface), the dialog takes that one file, read from
-// the folder shown and resolved the system's way, and asks before replacing it; a ".." after a
-// folder that is no link, or not there, is the toolkit's too; everything else (clicks in the
-// list, going into folders, completion, "~", ".." alone, its own questions) is the toolkit's.
+// The toolkit's own file dialog, with two mends.
+//
+// What the box shows when the user acts is what is taken. The toolkit keeps its list's
+// selection in step with the name box only while the box has the focus, and then takes the
+// selection for the text; a screen reader or voice input puts text in without the focus, and
+// so does a user who clicked in the list or on a button just before, and the toolkit then
+// keeps the rows selected for an earlier text or by a click. So, whatever brought a text in
+// (keys, paste, drop, completion, the accessibility interface) and wherever the focus is, the
+// selection is made anew for each text the user puts in: exactly what the text names in the
+// folder shown. Once the user acts in the list instead (a click, or a key that moves or
+// changes its selection), the selection is the user's, and the box echoes it.
+//
+// The toolkit reads a typed path as text: it cleans "atalho/../bk/copia.mdb" to
+// "bk/copia.mdb", while the system walks into wherever "atalho" leads and steps back from
+// there; and it reads a name with a double quote as a list of quoted names, so `meu "bk".mdb`
+// would be the file "bk". Where the text is such a path, the dialog reads it itself: it takes
+// that one file, read from the folder shown and resolved the system's way, asks before
+// replacing it, and its button follows that reading. A ".." after a folder that is no link,
+// or not there, is the toolkit's reading too; everything else (going into folders, "~", ".."
+// alone, its own questions) is the toolkit's.
 class PathDialog : public QFileDialog {
 public:
     // `mode`: AnyFile to save, ExistingFile to open, Directory to choose a folder.
@@ -115,44 +127,54 @@ public:
         if (mode == Directory)
             options |= ShowDirsOnly;
         setOptions(options);
-        // The toolkit selects in the list what a typed text names, and then takes the selection
-        // for the text; a press in the list afterwards is the user's choice, and then the
-        // selection, not the text, is what counts. Which of the two the user did last is read
-        // from the user's own input: the toolkit changes its selection on its own too. Every
-        // change of the box's text is the user's (keys, paste, drop, completion, or a screen
-        // reader's or voice input's text through the accessibility interface, which sends no
-        // key) but the toolkit's own echo of the list's selection.
+        // Every change of the box's text is the user's but the toolkit's own echo of the list's
+        // selection. These run after the toolkit's own handlers of the same signals.
         if (QLineEdit* name = nameBox()) {
             shownText = name->text();
             connect(name, &QLineEdit::textChanged, this, [this](const QString& text) {
                 shownText = text;
-                if (!echoing)
+                if (!echoing) {
                     typedLast = true;
-                selectedByText = listed();
+                    selectWhatTheTextNames();
+                }
+                followButton();
             });
-            echoSelection();
+            wrapEcho();
         }
-        // Going into another folder, the toolkit drops its selection, and then reads the text.
+        if (QItemSelectionModel* s = selection()) {
+            const auto byKey = [this] {
+                if (keyInList)
+                    typedLast = false;
+            };
+            connect(s, &QItemSelectionModel::selectionChanged, this, byKey);
+            connect(s, &QItemSelectionModel::currentChanged, this, byKey);
+        }
         if (auto* files = findChild<QFileSystemModel*>())
-            connect(files, &QFileSystemModel::rootPathChanged, this,
-                    [this] { selectedByText.clear(); });
+            connect(files, &QFileSystemModel::rootPathChanged, this, [this] { followButton(); });
         for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
             if (auto* view = findChild<QAbstractItemView*>(name)) {
                 view->installEventFilter(this);
                 view->viewport()->installEventFilter(this);
             }
         }
+        if (const auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            button = box->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save
+                                                            : QDialogButtonBox::Open);
+        if (button)
+            button->installEventFilter(this);
     }
 
     QString chosen; // the file or folder, once accepted here rather than by the toolkit
 
     void accept() override {
-        // The text counts where the user typed it last, or where the list holds no choice.
+        // The text counts where the user put it in last, or where the list holds no choice.
         const bool byText = typedLast || listed().isEmpty();
         const QString file = byText ? typedFileTheToolkitMisreads() : QString();
         if (file.isEmpty()) {
+            // The toolkit can select a row again on its own, with no signal, when it sorts its
+            // list (the folder's contents come in, a file appears).
             if (typedLast)
-                selectAsForText();
+                selectWhatTheTextNames();
             QFileDialog::accept();
             return;
         }
@@ -200,17 +222,26 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
+        if (button && watched == button) {
+            if (event->type() == QEvent::EnabledChange)
+                followButton();
+            return QFileDialog::eventFilter(watched, event);
+        }
+        switch (event->type()) { // in the list
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             typedLast = false;
             break;
-        case QEvent::KeyPress: { // Tab and Backtab only pass the focus on
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
-                typedLast = false;
+        case QEvent::KeyPress:
+            // A key is a choice in the list only where it moves or changes the list's
+            // selection (arrows, a letter, Space), not where it only passes the focus on or
+            // is a modifier on its way to another key.
+            if (!keyInList) {
+                keyInList = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { keyInList = false; }, Qt::QueuedConnection);
+            }
             break;
-        }
         default:
             break;
         }
@@ -221,8 +252,9 @@ private:
     // Where the box has no focus, the toolkit writes the names of the files selected in the list
     // into it whenever the selection changes: that is its echo, which is not the user's. It
     // also does so when it selects what a text put in the box names, and would then replace a
-    // path the user put in with a link's ".." by the name of the file it reads for it.
-    void echoSelection() {
+    // path the user put in with a link's ".." by the name of the file it reads for it; and
+    // when the dialog selects anew what the user's text names.
+    void wrapEcho() {
         QItemSelectionModel* s = selection();
         const char* signal = SIGNAL(selectionChanged(QItemSelection, QItemSelection));
         const char* echo = SLOT(_q_selectionChanged());
@@ -234,8 +266,10 @@ private:
             // A selection made for a text the box holds, before the box's change is done, is
             // the toolkit's reading of that text: the text stays.
             const QLineEdit* name = nameBox();
-            if (name && name->text() != shownText)
+            if (reselecting || (name && name->text() != shownText)) {
+                QMetaObject::invokeMethod(this, "_q_updateOkButton", Qt::DirectConnection);
                 return;
+            }
             echoing = true;
             QMetaObject::invokeMethod(this, "_q_selectionChanged", Qt::DirectConnection);
             echoing = false;
@@ -274,20 +308,67 @@ private:
         return rows;
     }
 
-    // The toolkit selects, while a path is typed, what each text of the box names, and then
-    // takes the selection for the text. It can lose track of a row it deselects (where a row of
-    // the same number in another folder stays selected): when its list is sorted again (the
-    // folder's contents come in, a file appears), that row is selected again, with no signal,
-    // and its accept would go into that folder. Its accept gets what it selected for the text.
-    void selectAsForText() {
+    // The files and folders the box's text names: the one the dialog reads where the toolkit
+    // would misread the text; otherwise each name as the toolkit reads it, from the folder
+    // shown, "~" read as it reads it (a text naming another folder's file names that file,
+    // "" the folder shown).
+    QStringList namedByText() const {
+        const QString misread = typedFileTheToolkitMisreads();
+        if (!misread.isEmpty())
+            return {misread};
+        const QString text = nameBox() ? nameBox()->text() : QString();
+        if (text.startsWith(QStringLiteral("//")) || text.startsWith(u'\\'))
+            return {};
+        const QString here = directory().absolutePath() + u'/';
+        QStringList names;
+        if (text.contains(u'"')) {
+            const QStringList parts = text.split(u'"');
+            for (qsizetype i = 1; i < parts.size(); i += 2)
+                names << parts[i];
+        } else {
+            names << text;
+        }
+        QStringList paths;
+        for (const QString& name : std::as_const(names)) {
+            const QString path = QFileInfo::exists(here + name) ? name : expandTilde(name);
+            paths << (QDir::isRelativePath(path) ? here + path : path);
+        }
+        return paths;
+    }
+
+    // The list's selection made exactly what the box's text names: no row selected for an
+    // earlier text or by an earlier click stays for the toolkit to take.
+    void selectWhatTheTextNames() {
         QItemSelectionModel* s = selection();
-        if (!s)
+        const auto* files = findChild<const QFileSystemModel*>();
+        if (!s || !files || s->model() != files)
             return;
         QItemSelection rows;
-        for (const QPersistentModelIndex& row : std::as_const(selectedByText))
+        for (const QString& path : namedByText()) {
+            const QModelIndex row = files->index(path);
             if (row.isValid())
                 rows.select(row, row);
+        }
+        reselecting = true;
         s->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        reselecting = false;
+    }
+
+    // Where the dialog reads the text itself, its button says whether that reading can be
+    // taken; elsewhere it is as the toolkit sets it.
+    void followButton() {
+        if (!button || settingButton || !(typedLast || listed().isEmpty()))
+            return;
+        const QString file = typedFileTheToolkitMisreads();
+        if (file.isEmpty())
+            return;
+        const QFileInfo info(file);
+        const bool takes = fileMode() == Directory      ? info.isDir()
+                           : fileMode() == ExistingFile ? info.exists()
+                                                        : true;
+        settingButton = true;
+        button->setEnabled(takes);
+        settingButton = false;
     }
 
     // The file the name box names for the system, where the toolkit would take another one for
@@ -310,10 +391,13 @@ private:
         return file;
     }
 
-    QList<QPersistentModelIndex> selectedByText; // what the toolkit selected for the box's text
-    bool typedLast = false; // the user's last act was an edit of the box, not a press in the list
-    bool echoing = false;   // the toolkit is writing the list's selection into the box
-    QString shownText;      // the box's text, once every part of the dialog has seen it change
+    bool typedLast = false;   // the user's last act was putting a text in the box, not the list
+    bool keyInList = false;   // a key pressed in the list is being handled
+    bool echoing = false;     // the toolkit is writing the list's selection into the box
+    bool reselecting = false; // the dialog is selecting what the box's text names
+    bool settingButton = false;
+    QPointer<QPushButton> button; // Salvar, Abrir or Escolher
+    QString shownText; // the box's text, once every part of the dialog has seen it change
 };
 
 // Runs the dialog; "" when it is cancelled. The parent may close while the dialog waits: the

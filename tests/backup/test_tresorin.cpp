@@ -395,6 +395,13 @@ void TresorinTest::realDialogGivesWhatTheUserChose_data() {
     QTest::newRow("restore: backup clicked, then a folder")
         << u"cmdrestaurar"_s << QStringList{u"clicar:velho.mdb"_s, u"clicar:novos"_s, u"botao"_s}
         << u""_s << 5 << QStringList();
+    // A screen reader or voice input puts the other backup's whole path in after the click:
+    // that backup, the one the box shows, is what the data file takes.
+    QTest::newRow("restore: backup clicked, another's path put in by accessibility")
+        << u"cmdrestaurar"_s
+        << QStringList{u"clicar:velho.mdb"_s, u"acessivel:<p>/outros/novo.mdb"_s, u"botao"_s}
+        << u""_s << 3
+        << QStringList{u"O backup foi restaurado com sucesso! deseja iniciar o software agora?"_s};
     QTest::newRow("backup: a name beginning with ~")
         << u"cmdbackup"_s << QStringList{u"digitar:~copia.mdb"_s, u"enter"_s}
         << u"backups/~copia.mdb"_s << 5 << QStringList{kPerguntaBackup};
@@ -426,6 +433,10 @@ void TresorinTest::realDialogGivesWhatTheUserChose() {
     const QString velho = p + u"/backups/velho.mdb"_s;
     banco(velho, 2);
     const QByteArray velhoAntes = conteudo(velho);
+    QVERIFY(QDir(p).mkpath(u"outros"_s));
+    banco(p + u"/outros/novo.mdb"_s, 3);
+    for (QString& passo : passos)
+        passo.replace(u"<p>"_s, p);
     const QString pastaAntes = QDir::currentPath();
     QVERIFY(QDir::setCurrent(p + u"/inicio"_s));
     auto* w = kit::showForm<frmprincipal>();

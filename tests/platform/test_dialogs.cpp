@@ -396,6 +396,89 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
         << f << acessivel(u"<p>/atalho/.."_s) << false << sim << u"rede"_s << nada << u""_s
         << false;
 
+    // What the box shows when the user acts is what is taken, whatever came before (a click in
+    // the list, a folder entered by the button, a question answered "Não", keys in the list
+    // that move nothing) and however the text came in: by keys with the box focused, or through
+    // the accessibility interface with the focus in the list or on a button, set whole or
+    // deleted and then inserted.
+    const QString copia = u"<p>/bk/copia.mdb"_s;
+    const QStringList copiaExiste{u"copia.mdb já existe.\nDeseja substituí-la?"_s};
+    const QStringList clicarVelho{u"clicar:velho.mdb"_s};
+    const QStringList clicarNovos{u"clicar:novos"_s};
+    auto inserir = [](const QString& texto) {
+        return QStringList{u"inserir:"_s + texto, u"botao"_s};
+    };
+    auto teclar = [](const QString& texto) {
+        return QStringList{u"digitar:"_s + texto, u"botao"_s};
+    };
+    QTest::newRow("save: file clicked, name put in by accessibility")
+        << s << clicarVelho + acessivel(u"novo.mdb"_s) << false << sim << u"backups/novo.mdb"_s
+        << nada << u""_s << false;
+    QTest::newRow("save: file clicked, path put in by accessibility, Sim")
+        << s << clicarVelho + acessivel(copia) << false << sim << u"bk/copia.mdb"_s << copiaExiste
+        << u""_s << false;
+    QTest::newRow("save: file clicked, name deleted and inserted by accessibility")
+        << s << clicarVelho + inserir(u"novo.mdb"_s) << false << sim << u"backups/novo.mdb"_s
+        << nada << u""_s << false;
+    QTest::newRow("save: file clicked, name typed")
+        << s << clicarVelho + teclar(u"novo.mdb"_s) << false << sim << u"backups/novo.mdb"_s << nada
+        << u""_s << true;
+    QTest::newRow("save: Não, then a name put in by accessibility")
+        << s << acessivel(copia) + acessivel(u"novo.mdb"_s) << false << nao << u"backups/novo.mdb"_s
+        << copiaExiste << u""_s << false;
+    QTest::newRow("save: Não, then a name typed")
+        << s << teclar(copia) + teclar(u"novo.mdb"_s) << false << nao << u"backups/novo.mdb"_s
+        << copiaExiste << u""_s << true;
+    QTest::newRow("open: file clicked, path put in by accessibility")
+        << a << clicarVelho + acessivel(copia) << false << sim << u"bk/copia.mdb"_s << nada << u""_s
+        << false;
+    QTest::newRow("open: file clicked, path deleted and inserted by accessibility")
+        << a << clicarVelho + inserir(copia) << false << sim << u"bk/copia.mdb"_s << nada << u""_s
+        << false;
+    QTest::newRow("open: file clicked, path typed")
+        << a << clicarVelho + teclar(copia) << false << sim << u"bk/copia.mdb"_s << nada << u""_s
+        << true;
+    QTest::newRow("open: path deleted and inserted by accessibility")
+        << a << inserir(copia) << false << sim << u"bk/copia.mdb"_s << nada << u""_s << false;
+    QTest::newRow("open: folder entered by the button, name put in by accessibility")
+        << a << acessivel(u"<p>/bk"_s) + acessivel(u"copia.mdb"_s) << false << sim
+        << u"bk/copia.mdb"_s << nada << u""_s << false;
+    QTest::newRow("open: folder entered by the button, name deleted and inserted")
+        << a << acessivel(u"<p>/bk"_s) + inserir(u"copia.mdb"_s) << false << sim
+        << u"bk/copia.mdb"_s << nada << u""_s << false;
+    QTest::newRow("open: folder entered by the button, name typed")
+        << a << teclar(u"<p>/bk"_s) + teclar(u"copia.mdb"_s) << false << sim << u"bk/copia.mdb"_s
+        << nada << u""_s << true;
+    QTest::newRow("folder: folder clicked, path put in by accessibility")
+        << f << clicarNovos + acessivel(u"<p>/bk"_s) << false << sim << u"bk"_s << nada << u""_s
+        << false;
+    QTest::newRow("folder: folder clicked, path deleted and inserted by accessibility")
+        << f << clicarNovos + inserir(u"<p>/bk"_s) << false << sim << u"bk"_s << nada << u""_s
+        << false;
+    QTest::newRow("folder: folder clicked, path typed")
+        << f << clicarNovos + teclar(u"<p>/bk"_s) << false << sim << u"bk"_s << nada << u""_s
+        << true;
+    // Keys that only pass the focus on leave the typed path the user's choice; a key that
+    // moves the list's selection makes the list's file the choice, which the box then shows.
+    QTest::newRow("save: file clicked, link and .. put in by accessibility, Shift+Tab")
+        << s
+        << clicarVelho + QStringList{u"acessivel:"_s + linkPonto, u"tecla:shift+tab"_s, u"botao"_s}
+        << true << sim << rede
+        << QStringList{u"<p>/rede/bk/copia.mdb já existe.\nDeseja substituí-la?"_s} << u""_s
+        << false;
+    QTest::newRow("save: folder clicked, name put in by accessibility, End in the list")
+        << s << clicarNovos + QStringList{u"acessivel:novo.mdb"_s, u"tecla:fim"_s, u"botao"_s}
+        << false << sim << u"backups/velho.mdb"_s << velhoExiste << u""_s << true;
+    // A name with a double quote: the button follows the dialog's reading of it.
+    QTest::newRow("open: name with a double quote typed, button")
+        << a << teclar(u"meu \"v\".mdb"_s) << false << sim << u"backups/meu \"v\".mdb"_s << nada
+        << u""_s << false;
+    QTest::newRow("open: name with a double quote put in by accessibility, button")
+        << a << acessivel(u"meu \"v\".mdb"_s) << false << sim << u"backups/meu \"v\".mdb"_s << nada
+        << u""_s << false;
+    QTest::newRow("open: link and .. typed, no file there, button")
+        << a << teclar(linkPonto) << false << sim << u""_s << nada << u"backups"_s << false;
+
     // ".." after a folder that is not there, or is no link: the toolkit's own reading.
     QTest::newRow("open: missing folder and ..")
         << a << digitar(u"nao/../velho.mdb"_s) << false << sim << u"backups/velho.mdb"_s << nada
@@ -444,6 +527,7 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn() {
     QVERIFY(::symlink("../../rede/sub",
                       QFile::encodeName(p + u"/copias/hoje/atalho"_s).constData()) == 0);
     QVERIFY(criar(p + u"/backups/velho.mdb"_s));
+    QVERIFY(criar(p + u"/backups/meu \"v\".mdb"_s));
     if (naRede)
         QVERIFY(criar(p + u"/rede/bk/copia.mdb"_s));
     for (QString& passo : passos)

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -42,7 +43,9 @@ inline bool montarAtalho(const QString& p) {
 class UsuarioDialogo : public QObject {
 public:
     // Steps: "pasta:<folder>" (the dialog opens showing that folder), "digitar:<text>",
-    // "acessivel:<text>" (the box's text replaced through the accessibility interface), "enter",
+    // "acessivel:<text>" (the box's text replaced through the accessibility interface),
+    // "inserir:<text>" (the box's text deleted, then the text inserted, the same way), "enter",
+    // "tecla:<key>" (a key of `teclas` pressed where the focus is),
     // "clicar:<name>", "duplo:<name>" (in the list), "ver:<name>" (until the list shows it),
     // "botao" (the dialog's own button: Salvar, Abrir, Escolher), "cancelar", "esc", "criar:<path>"
     // (another program makes that file).
@@ -107,7 +110,7 @@ private:
                 QTest::keyClicks(nome, QString(c));
             }
             digitadas << nome->text();
-        } else if (acao == QStringLiteral("acessivel")) {
+        } else if (acao == QStringLiteral("acessivel") || acao == QStringLiteral("inserir")) {
             // A screen reader or voice input puts the text in through the accessibility
             // interface, with no key.
             QAccessibleInterface* caixa = QAccessible::queryAccessibleInterface(nome);
@@ -117,8 +120,24 @@ private:
                 qWarning("the file name box has no editable text for accessibility");
                 return;
             }
-            edicao->replaceText(0, int(nome->text().size()), valor);
+            if (acao == QStringLiteral("acessivel")) {
+                edicao->replaceText(0, int(nome->text().size()), valor);
+            } else { // as some readers do: the old text deleted, then the new one inserted
+                edicao->deleteText(0, int(nome->text().size()));
+                edicao->insertText(0, valor);
+            }
             digitadas << nome->text();
+        } else if (acao == QStringLiteral("tecla")) {
+            // A key to wherever the focus is, as the user presses it.
+            const auto tecla = teclas.find(valor);
+            if (tecla == teclas.end()) {
+                qWarning("unknown key: %s", qPrintable(valor));
+                return;
+            }
+            QWidget* foco = QApplication::focusWidget();
+            if (!foco || foco->window() != dialogo)
+                foco = dialogo;
+            QTest::keyClick(foco, tecla->first, tecla->second);
         } else if (acao == QStringLiteral("enter")) {
             focar(dialogo, nome);
             agindo = false;
@@ -212,6 +231,13 @@ private:
             qWarning("the file dialog did not become active");
         nome->setFocus();
     }
+
+    inline static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> teclas{
+        {QStringLiteral("tab"), {Qt::Key_Tab, Qt::NoModifier}},
+        {QStringLiteral("shift+tab"), {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {QStringLiteral("shift"), {Qt::Key_Shift, Qt::NoModifier}},
+        {QStringLiteral("fim"), {Qt::Key_End, Qt::NoModifier}},
+    };
 
     QStringList passos;
     QMessageBox::StandardButton resposta;
