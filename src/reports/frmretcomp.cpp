@@ -60,7 +60,9 @@ void frmretcomp::cmdnatela_Click() {
     if (!relatorios::criterioDatas(this, consulta, chkdata, cbodata1, cbodata2,
                                    QStringLiteral("Data")))
         return;
-    consulta.contem(QStringLiteral("[local]"), cbolocal->currentText());
+    // Files of older versions may hold no value at all (NULL) in the place: such an appointment
+    // compares as empty text, so an empty criterion lists it as it lists every other.
+    consulta.contem(QStringLiteral("IFNULL([local], '')"), cbolocal->currentText());
 
     const auto ler = [](db::Recordset& rs) {
         const QDate hoje = platform::clock().today();

@@ -162,9 +162,11 @@ void frmretlivrocd::cmdnatelacd_Click() {
     if (!relatorios::criterioDatas(this, consulta, chkdatacd, cbodata1cd, cbodata2cd,
                                    QStringLiteral("Data")))
         return;
-    consulta.contem(QStringLiteral("artista"), cboartistacd->currentText());
-    consulta.contem(QStringLiteral("dist"), cbogravcd->currentText());
-    consulta.contem(QStringLiteral("genero"), cbogenerocd->currentText());
+    // Files of older versions may hold no value at all (NULL) in these columns: such a record
+    // compares as empty text, so an empty criterion lists it as it lists every other.
+    consulta.contem(QStringLiteral("IFNULL(artista, '')"), cboartistacd->currentText());
+    consulta.contem(QStringLiteral("IFNULL(dist, '')"), cbogravcd->currentText());
+    consulta.contem(QStringLiteral("IFNULL(genero, '')"), cbogenerocd->currentText());
 
     if (!relatorios::concluir<frmcdresult>(
             consulta, kSelecionarCds,
@@ -179,9 +181,10 @@ void frmretlivrocd::cmdnatelaliv_Click() {
     if (!relatorios::criterioDatas(this, consulta, chkdataliv, cbodata1liv, cbodata2liv,
                                    QStringLiteral("Data")))
         return;
-    consulta.contem(QStringLiteral("autor"), cboautorliv->currentText());
-    consulta.contem(QStringLiteral("editora"), cboeditoraliv->currentText());
-    consulta.contem(QStringLiteral("genero"), cbogeneroliv->currentText());
+    // As for a disc: a missing author, publisher or genre compares as empty text.
+    consulta.contem(QStringLiteral("IFNULL(autor, '')"), cboautorliv->currentText());
+    consulta.contem(QStringLiteral("IFNULL(editora, '')"), cboeditoraliv->currentText());
+    consulta.contem(QStringLiteral("IFNULL(genero, '')"), cbogeneroliv->currentText());
 
     abrirConexao();
     db::Recordset rs;

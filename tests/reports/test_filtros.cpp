@@ -571,7 +571,8 @@ void FiltrosTest::semearCompromissos() {
     comp("2026/12/14", "  9h", "Reunião ", QStringLiteral("Sala 2 "));
     comp("2026/12/15", "", "Almoço", QStringLiteral("Centro "));
     comp("2025/12/20", "20h ", "Festa", QStringLiteral("Sala 5 "));
-    comp("2026/12/14", "8h ", "Sem lugar", QVariant()); // never listed
+    // A file of an older version may hold no place at all (NULL).
+    comp("2026/12/14", "8h ", "Sem lugar", QVariant());
 }
 
 void FiltrosTest::appointmentReport_data() {
@@ -591,15 +592,27 @@ void FiltrosTest::appointmentReport_data() {
     const QStringList festa = {QStringLiteral("20/12/2025"), QStringLiteral("20h "),
                                QStringLiteral("Festa"), QStringLiteral("Sala 5 "),
                                QStringLiteral("-359 dias")};
-    QTest::newRow("sem critérios") << ""
-                                   << ""
-                                   << "" << QList<QStringList>{dentista, reuniao, almoco, festa};
+    const QStringList semLugar = {QStringLiteral("14/12/2026"), QStringLiteral("8h "),
+                                  QStringLiteral("Sem lugar"), QStringLiteral(" "),
+                                  QStringLiteral("0 dias")};
+    // The appointment with no place: an empty criterion, or "%" alone, lists it; a criterion
+    // that needs a character never matches it.
+    QTest::newRow("sem critérios")
+        << ""
+        << ""
+        << "" << QList<QStringList>{dentista, reuniao, almoco, festa, semLugar};
     QTest::newRow("local") << ""
                            << ""
                            << "sala" << QList<QStringList>{reuniao, festa};
+    QTest::newRow("só %") << ""
+                          << ""
+                          << "%" << QList<QStringList>{dentista, reuniao, almoco, festa, semLugar};
     QTest::newRow("virada do ano") << "01/12/2025"
                                    << "12/12/2026"
                                    << "" << QList<QStringList>{dentista, festa};
+    QTest::newRow("só datas") << "14/12/2026"
+                              << "14/12/2026"
+                              << "" << QList<QStringList>{reuniao, semLugar};
     QTest::newRow("data e local") << "01/12/2025"
                                   << "14/12/2026"
                                   << "Sala" << QList<QStringList>{reuniao, festa};

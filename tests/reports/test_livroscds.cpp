@@ -100,10 +100,18 @@ void LivrosCdsTest::semearCds() {
                         {u"tipo"_s, u"DVD"_s},
                         {u"genero"_s, u"Drama "_s},
                         {u"dist"_s, u"Dist 100% "_s}});
+    // A file of an older version, or a row another program wrote, may hold no value (NULL)
+    // where our windows store "".
     semear(u"cadcd"_s, {{u"Data"_s, u"2026/02/01"_s},
                         {u"titulo"_s, u"Sem artista"_s},
+                        {u"artista"_s, QVariant()},
                         {u"genero"_s, u"Rock "_s},
                         {u"dist"_s, u"Selo 1 "_s}});
+    semear(u"cadcd"_s, {{u"Data"_s, u"2024/04/04"_s},
+                        {u"titulo"_s, u"Avulso"_s},
+                        {u"artista"_s, QVariant()},
+                        {u"genero"_s, QVariant()},
+                        {u"dist"_s, QVariant()}});
 }
 
 void LivrosCdsTest::semearLivros() {
@@ -122,6 +130,11 @@ void LivrosCdsTest::semearLivros() {
                          {u"autor"_s, u"Clarice "_s},
                          {u"editora"_s, u"Rocco "_s},
                          {u"genero"_s, u"Romance "_s}});
+    semear(u"livros"_s, {{u"Data"_s, u"2025/12/01"_s},
+                         {u"titulo"_s, u"Sem autor"_s},
+                         {u"autor"_s, QVariant()},
+                         {u"editora"_s, QVariant()},
+                         {u"genero"_s, QVariant()}});
 }
 
 void LivrosCdsTest::criterios(const QList<std::tuple<QCheckBox*, QComboBox*, QString>>& lista) {
@@ -141,11 +154,13 @@ void LivrosCdsTest::cdReport_data() {
     QTest::addColumn<QString>("dist");
     QTest::addColumn<QString>("genero");
     QTest::addColumn<QStringList>("titulos");
-    // The disc without an artist is never listed, whatever the boxes say.
-    QTest::newRow("sem critérios") << ""
-                                   << ""
-                                   << ""
-                                   << "" << u""_s << QStringList{u"Abbey "_s, u"Filme X"_s};
+    // "Sem artista" has no artist, "Avulso" no artist, distributor or genre: an empty
+    // criterion lists them, a typed one never matches a missing value.
+    QTest::newRow("sem critérios")
+        << ""
+        << ""
+        << ""
+        << "" << u""_s << QStringList{u"Abbey "_s, u"Filme X"_s, u"Sem artista"_s, u"Avulso"_s};
     QTest::newRow("artista") << ""
                              << ""
                              << "banda"
@@ -157,7 +172,7 @@ void LivrosCdsTest::cdReport_data() {
     QTest::newRow("gênero com _") << ""
                                   << ""
                                   << ""
-                                  << "" << u"R_ck"_s << QStringList{u"Abbey "_s};
+                                  << "" << u"R_ck"_s << QStringList{u"Abbey "_s, u"Sem artista"_s};
     QTest::newRow("apóstrofo") << ""
                                << ""
                                << "O'Brien"
@@ -166,7 +181,7 @@ void LivrosCdsTest::cdReport_data() {
     QTest::newRow("datas") << "01/01/2026"
                            << "31/12/2026"
                            << ""
-                           << "" << u""_s << QStringList{u"Abbey "_s};
+                           << "" << u""_s << QStringList{u"Abbey "_s, u"Sem artista"_s};
     QTest::newRow("datas e gênero") << "01/01/2025"
                                     << "31/12/2026"
                                     << ""
@@ -253,11 +268,13 @@ void LivrosCdsTest::bookReport_data() {
     QTest::addColumn<QString>("editora");
     QTest::addColumn<QString>("genero");
     QTest::addColumn<QStringList>("titulos");
+    // "Sem autor" has no author, publisher or genre: an empty criterion lists it, a typed one
+    // never matches a missing value.
     QTest::newRow("sem critérios")
         << ""
         << ""
         << ""
-        << "" << u""_s << QStringList{u"Dom Casmurro"_s, u"A hora da estrela"_s};
+        << "" << u""_s << QStringList{u"Dom Casmurro"_s, u"A hora da estrela"_s, u"Sem autor"_s};
     QTest::newRow("autor") << ""
                            << ""
                            << "machado"
@@ -269,7 +286,7 @@ void LivrosCdsTest::bookReport_data() {
     QTest::newRow("datas") << "01/12/2025"
                            << "01/12/2025"
                            << ""
-                           << "" << u""_s << QStringList{u"A hora da estrela"_s};
+                           << "" << u""_s << QStringList{u"A hora da estrela"_s, u"Sem autor"_s};
     // Nothing found: the window is shown all the same, with no rows.
     QTest::newRow("nenhum") << ""
                             << ""

@@ -256,7 +256,7 @@ bool pagerRefusesReads(sqlite3* h, int* rc) {
 }
 
 // The name of the scratch database on its own connection.
-constexpr const char* kScratch = "leitura";
+constexpr const char* kScratch = "scratch";
 
 // A private temporary database with the page size `pageSize`, encrypted under a random key of its
 // own, on a connection of its own: what a copy made only to read every page of a file writes to.
