@@ -489,9 +489,12 @@ void DialogsTest::fileDialogsActAsTheToolkitsOwn_data() {
     QTest::newRow("save: missing folder, .. and a folder with /")
         << s << digitar(u"nao/../novos/"_s) << false << sim << u""_s << nada << u"backups/novos"_s
         << true;
+    // The toolkit's own dialog selects the folder shown for "novos/..", and, where its list is
+    // sorted again while the rest is typed (a busy machine), loses track of that row and keeps
+    // it selected: its Enter then goes into the folder shown and nothing is taken.
     QTest::newRow("open: real folder and ..")
         << a << digitar(u"novos/../velho.mdb"_s) << false << sim << u"backups/velho.mdb"_s << nada
-        << u""_s << true;
+        << u""_s << false;
 }
 
 // The same clicks and keys at the project's dialogs and at the toolkit's own: both hand back
