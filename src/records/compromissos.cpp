@@ -73,6 +73,8 @@ void filtrarCompromissos() {
     auto* w = paineis::compromissos();
     if (!w)
         return;
+    if (!w->cbodata1comp->checkText() || !w->cbodata2comp->checkText())
+        return;
     const QString ordenacao = ordem(w);
     const QDate inicio = w->cbodata1comp->date();
     const QDate fim = w->cbodata2comp->date();

@@ -14,7 +14,8 @@
 // Lists every appointment in lstcompromisso, in the order of the panel's option buttons, and
 // marks those of today.
 void carregarCompromissos();
-// Lists the appointments dated between the two pickers of the panel, both days included.
+// Lists the appointments dated between the two pickers of the panel, both days included. A
+// picker that shows text that is no date says so ("Data inválida") and the list stays as it was.
 void filtrarCompromissos();
 // Opens frmcadcompromisso to add an appointment.
 void adicionarCompromisso();

@@ -226,9 +226,10 @@ void frmcadlucrodesp::cmdok_Click() {
         brancos += quebra + QStringLiteral("Descrição");
     if (values::trimSpaces(txtvalor->text()).isEmpty())
         brancos += quebra + QStringLiteral("Valor");
-    if (values::trimSpaces(txtdata->text()).isEmpty())
+    // The date fields as they show: text in them that is no date is reported by the save.
+    if (values::trimSpaces(txtdata->lineEdit()->text()).isEmpty())
         brancos += quebra + QStringLiteral("Data");
-    if (values::trimSpaces(txtvencimento->text()).isEmpty())
+    if (values::trimSpaces(txtvencimento->lineEdit()->text()).isEmpty())
         brancos += quebra + QStringLiteral("Vencimento");
     if (!brancos.isEmpty()) {
         platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,

@@ -3,6 +3,7 @@
 #include "comum/conexao.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/kit/datepicker.h"
 #include "platform/kit/recordlist.h"
 #include "platform/services.h"
 #include "platform/values.h"
@@ -566,6 +567,8 @@ void JanelaCadastro::loadEvent() {
 bool JanelaCadastro::gravarRegistro(std::shared_ptr<db::Recordset>& global, const QString& tabela,
                                     bool adicionar, const QVariant& chave, const Campos& campos,
                                     const QString& textoErro) {
+    if (!kit::checkDates(this))
+        return false;
     QString erro;
     bool gravou = false;
     bool recusado = false;

@@ -262,8 +262,11 @@ protected:
     void loadEvent() override;
 
     // The write of the window's save: in add mode a new row, else the row whose código is
-    // `chave` (inserir or alterar on conexao). An edit without a key (no edit opener filled
-    // the window) writes nothing. An edit of the record the edit opener showed the window
+    // `chave` (inserir or alterar on conexao). First every date field of the window makes
+    // the check it makes when the user leaves it (kit::checkDates): one that shows text that
+    // is no date, put in without the field having the focus, shows "Data inválida", writes
+    // nothing and gives false, and the window stays open. An edit without a key (no edit opener
+    // filled the window) writes nothing. An edit of the record the edit opener showed the window
     // writes only while the row under the key is still that record, as the window read it (a
     // restored backup may hold another one there): otherwise nothing is written, the reason is
     // kRegistroMudou (or that the record is gone), and the list the window was opened from is

@@ -57,10 +57,12 @@ QComboBox* criterio(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char*
 }
 
 bool criterioDatas(QWidget* janela, Consulta& consulta, const QCheckBox* caixa,
-                   const kit::DatePicker* inicio, const kit::DatePicker* fim, const QString& coluna,
+                   kit::DatePicker* inicio, kit::DatePicker* fim, const QString& coluna,
                    const QString& faltando) {
     if (!caixa->isChecked())
         return true;
+    if (!inicio->checkText() || !fim->checkText())
+        return false;
     if (!fim->hasDate() || !inicio->hasDate()) {
         platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro, faltando,
                                     platform::MsgButtons::Ok, janela);

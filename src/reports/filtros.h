@@ -42,10 +42,11 @@ QComboBox* criterio(QWidget* pai, QVBoxLayout* v, QCheckBox*& caixa, const char*
                     const QString& textoCaixa, const char* nomeCombo, const QString& rotulo);
 
 // The date part of a report query: with `caixa` ticked, "coluna BETWEEN ? AND ?" over the two
-// pickers' dates. False (after the exclamation message `faltando`, over `janela`) when a
-// date is missing; true with the box not ticked.
+// pickers' dates. False when a picker shows text that is no date (its "Data inválida"
+// message, kit::DatePicker::checkText) or, after the exclamation message `faltando` over
+// `janela`, when a date is missing; true with the box not ticked.
 bool criterioDatas(QWidget* janela, Consulta& consulta, const QCheckBox* caixa,
-                   const kit::DatePicker* inicio, const kit::DatePicker* fim, const QString& coluna,
+                   kit::DatePicker* inicio, kit::DatePicker* fim, const QString& coluna,
                    const QString& faltando = kDataFaltando);
 
 // The cells of one record, in list order.

@@ -127,6 +127,8 @@ void frmretlucrodesp::cmdnatela_Click() {
     if (emCurso)
         return;
     contas::Totais totais;
+    if (!cbodatainicialp->checkText() || !cbodatafinalp->checkText())
+        return;
     if (!cbodatainicialp->hasDate() || !cbodatafinalp->hasDate()) {
         platform::messageBox().show(platform::MsgIcon::Exclamation, registro::kTituloErro,
                                     kDatasFaltando, platform::MsgButtons::Ok, this);

@@ -82,6 +82,8 @@ private slots:
     void chooserCancelAndReload();
     void proceduresAreRegistered();
     void bothBookAndCdPanels();
+    void reportChecksTheDatesShown_data();
+    void reportChecksTheDatesShown();
 
     void contactReport_data();
     void contactReport();
@@ -261,6 +263,123 @@ void FiltrosTest::bothBookAndCdPanels() {
     QCOMPARE(f->cboartistacd->currentText(), QString());
     QCOMPARE(itens(f->cboartistacd), QStringList{QStringLiteral("Banda ")});
     QCOMPARE(itens(f->cbogravcd), QStringList{QStringLiteral("Selo ")});
+}
+
+namespace {
+
+// A filter window's dates: its opener, the check box that turns the dates on (none: always
+// on), the two fields with their captions as the messages name them, and "Visualizar na tela".
+struct FiltroDatas {
+    void (*abrir)();
+    const char* janela;
+    const char* caixa;
+    const char* campos[2];
+    const char* legendas[2];
+    const char* botao;
+};
+
+const FiltroDatas kFiltrosDatas[] = {
+    {abrirRelatorioContatos,
+     "frmretcontato",
+     "chkdata",
+     {"cbodata1", "cbodata2"},
+     {"Mostrar apenas dados entre", "e"},
+     "cmdnatela"},
+    {abrirRelatorioCompromissos,
+     "frmretcomp",
+     "chkdata",
+     {"cbodata1", "cbodata2"},
+     {"Mostrar apenas dados entre", "e"},
+     "cmdnatela"},
+    {abrirRelatorioCds,
+     "frmretlivrocd",
+     "chkdatacd",
+     {"cbodata1cd", "cbodata2cd"},
+     {"Mostrar apenas dados entre", "e"},
+     "cmdnatelacd"},
+    {abrirRelatorioLivros,
+     "frmretlivrocd",
+     "chkdataliv",
+     {"cbodata1liv", "cbodata2liv"},
+     {"Mostrar apenas dados entre", "e"},
+     "cmdnatelaliv"},
+    {abrirRelatorioContas,
+     "frmretlucrodesp",
+     nullptr,
+     {"cbodatainicialp", "cbodatafinalp"},
+     {"Data inicial", "Data final"},
+     "cmdnatela"},
+};
+
+} // namespace
+
+void FiltrosTest::reportChecksTheDatesShown_data() {
+    QTest::addColumn<int>("filtro"); // in kFiltrosDatas
+    QTest::addColumn<int>("campo");  // 0 the first date, 1 the last
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("data"); // the text is a date
+
+    QTest::newRow("contatos, dia que não existe")
+        << 0 << 0 << QStringLiteral("31/02/1982") << false;
+    QTest::newRow("compromissos, mês 13") << 1 << 1 << QStringLiteral("12/13/2020") << false;
+    QTest::newRow("cds, ano pela metade") << 2 << 0 << QStringLiteral("01/02/19") << false;
+    QTest::newRow("livros, zeros") << 3 << 1 << QStringLiteral("00000000") << false;
+    QTest::newRow("contas, inicial") << 4 << 0 << QStringLiteral("31/06/2024") << false;
+    QTest::newRow("contas, final") << 4 << 1 << QStringLiteral("29/02/2027") << false;
+    // Dates, put in the same way, run the report.
+    QTest::newRow("contatos, data") << 0 << 0 << QStringLiteral("1/1/1980") << true;
+    QTest::newRow("livros, data") << 3 << 1 << QStringLiteral("31122026") << true;
+    QTest::newRow("contas, data") << 4 << 1 << QStringLiteral("29/02/2028") << true;
+}
+
+// The dates are on and filled; then, the focus on "Visualizar na tela", a screen reader puts
+// the text into one of them and the button is clicked.
+void FiltrosTest::reportChecksTheDatesShown() {
+    QFETCH(int, filtro);
+    QFETCH(int, campo);
+    QFETCH(QString, texto);
+    QFETCH(bool, data);
+    const FiltroDatas& d = kFiltrosDatas[filtro];
+    const QString janela = QString::fromLatin1(d.janela);
+    d.abrir();
+    QWidget* f = kit::loadedForms().value(0);
+    QVERIFY(f && f->objectName() == janela);
+    if (d.caixa)
+        f->findChild<QCheckBox*>(QString::fromLatin1(d.caixa))->setChecked(true);
+    kit::DatePicker* datas[2];
+    for (int i = 0; i < 2; ++i) {
+        datas[i] = f->findChild<kit::DatePicker*>(QString::fromLatin1(d.campos[i]));
+        QVERIFY(datas[i] && datas[i]->isEnabled());
+    }
+    datas[0]->setDate(QDate(2026, 1, 1));
+    datas[1]->setDate(QDate(2026, 1, 31));
+    const QString antes = datas[campo]->lineEdit()->text();
+    auto* botao = f->findChild<QPushButton*>(QString::fromLatin1(d.botao));
+    botao->setFocus(Qt::OtherFocusReason);
+    escreverAcessivel(datas[campo]->lineEdit(), texto);
+    QCOMPARE(datas[campo]->lineEdit()->text(), texto);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (data) {
+        // The report ran: it found nothing ("Info") or its result window took the place of
+        // the filter window.
+        QCOMPARE(env->messages.count(QStringLiteral("Data inválida")), 0);
+        QVERIFY(env->messages.count(QStringLiteral("Info")) == 1 ||
+                janelasAbertas() != QStringList{janela});
+        return;
+    }
+    QCOMPARE(env->messages.shown.size(), 1);
+    const ShownMessage& m = env->messages.shown[0];
+    QCOMPARE(m.icon, MsgIcon::Exclamation);
+    QCOMPARE(m.title, QStringLiteral("Data inválida"));
+    QCOMPARE(m.text,
+             QString::fromUtf8(d.legendas[campo]) + QStringLiteral(": \"") + texto +
+                 QStringLiteral("\" não é uma data válida.\nDigite a data como dd/mm/aaaa."));
+    // Nothing ran: the filter window alone is open, with the date it held shown again.
+    QCOMPARE(janelasAbertas(), QStringList{janela});
+    QVERIFY(f->isVisible());
+    QCOMPARE(datas[campo]->lineEdit()->text(), antes);
 }
 
 // ---- Contacts

@@ -20,8 +20,10 @@
 #include "platform/kit/recordlist.h"
 #include "shell/frmprincipal.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -181,6 +183,15 @@ inline void clicarNaBarra(QToolBar* barra, const QString& texto) {
     QWidget* botao = barra->widgetForAction(achada);
     QVERIFY2(botao && botao->isVisible(), qPrintable(texto));
     QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
+}
+
+// Puts `texto` in place of the box's whole text through the accessibility interface, as a
+// screen reader or voice input does: no key is pressed and the focus stays where it is.
+inline void escreverAcessivel(QLineEdit* caixa, const QString& texto) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(caixa);
+    QAccessibleEditableTextInterface* edicao = i ? i->editableTextInterface() : nullptr;
+    QVERIFY2(edicao, "a caixa não tem texto editável para a acessibilidade");
+    edicao->replaceText(0, int(caixa->text().size()), texto);
 }
 
 // Triggers the toolbar's action <toolbar name>_<chave>, as a click on the button does.

@@ -230,11 +230,18 @@ void DatePicker::typed(const QString& text) {
 // year cut short) is not dropped without a word when the user moves on in the window; leaving
 // the window for another one, or for the calendar, only puts the held date back.
 void DatePicker::finishTyping() {
+    if (leavingWindow)
+        setDate(held);
+    else
+        checkText();
+}
+
+bool DatePicker::checkText() {
     const QString typedText = edit->text().trimmed();
     const bool notADate = !typedText.isEmpty() && !parse(typedText).isValid();
     setDate(held);
-    if (!notADate || leavingWindow)
-        return;
+    if (!notADate)
+        return true;
     QString caption = edit->accessibleName();
     if (caption.endsWith(u':'))
         caption.chop(1);
@@ -243,6 +250,18 @@ void DatePicker::finishTyping() {
         QStringLiteral("%1: \"%2\" não é uma data válida.\nDigite a data como dd/mm/aaaa.")
             .arg(caption, typedText),
         platform::MsgButtons::Ok, this);
+    return false;
+}
+
+bool checkDates(QWidget* window) {
+    if (!window)
+        return true;
+    const auto pickers = window->findChildren<DatePicker*>();
+    for (DatePicker* picker : pickers) {
+        if (!picker->checkText())
+            return false;
+    }
+    return true;
 }
 
 void DatePicker::picked(const QDate& date) {

@@ -44,6 +44,14 @@ public:
     // "ddmmyyyy"; null when none.
     static QDate parse(const QString& text);
 
+    // The check the field makes when the user leaves it, made again by an action that reads
+    // the date (a save, a report): text may come in without the field ever having the focus
+    // (a screen reader, voice input, a drop), and is then never left unchecked. Text that is no
+    // date shows the "Data inválida" message, naming the field and the text, and the field
+    // shows the held date again (empty when it holds none); false then, and the action goes
+    // no further. A date, or no text, is true.
+    bool checkText();
+
 public slots:
     // Drops the calendar down, on the held date or on today when there is none.
     void showCalendar();
@@ -77,5 +85,9 @@ private:
 // A month calendar with its grid, as the date field's drop-down shows it; its buttons to the
 // previous and next month, which show only an arrow, carry a name for screen readers.
 QCalendarWidget* newCalendar(QWidget* parent, const char* name);
+
+// checkText on every date field of `window`, in the order they were made, up to the first
+// whose text is no date: false then (after that field's message).
+bool checkDates(QWidget* window);
 
 } // namespace kit
