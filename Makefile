@@ -40,12 +40,13 @@ test: deps check-format
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release -DPANDORIM_TESTS=OFF -DPANDORIM_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	@# Every benchmark program runs (not CMake's folders beside them); any failure fails the target.
+	@# Every benchmark program runs (not CMake's folders beside them), with a home, settings and
+	@# temporary folder of its own; any failure fails the target.
 	@cd $(BENCH_DIR) && falhas=""; \
 	for b in bench/bench_*; do \
 		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
 		echo "== $$b"; \
-		QT_QPA_PLATFORM=offscreen "./$$b" || falhas="$$falhas $$b"; \
+		QT_QPA_PLATFORM=offscreen bash "$(CURDIR)/tests/support/isolado.sh" "./$$b" || falhas="$$falhas $$b"; \
 	done; \
 	if [ -n "$$falhas" ]; then echo "benchmarks que falharam:$$falhas"; exit 1; fi
 

@@ -45,6 +45,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -192,9 +193,13 @@ QStringList botoesSemNome(QWidget* janela) {
 class JanelasTest : public QObject {
     Q_OBJECT
 private slots:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    // The windows close while the test's environment stands: what a window saves as it closes
+    // (the settings window its start screen) goes to the test's settings.
     void cleanup() {
         kit::unloadAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        env.reset();
     }
     void cancelClosesProgressWindowAndRaisesFlag();
     void fixarJanelaStates();
@@ -206,10 +211,12 @@ private slots:
     void resizerMinimisedThenRestored();
     void everyShownButtonHasAName_data();
     void everyShownButtonHasAName();
+
+private:
+    std::unique_ptr<TestEnvironment> env;
 };
 
 void JanelasTest::cancelClosesProgressWindowAndRaisesFlag() {
-    TestEnvironment env;
     cancelarCarregamento = false;
     QPointer<frmcarregando> f = kit::showForm<frmcarregando>();
     QVERIFY(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -236,7 +243,6 @@ void JanelasTest::cancelClosesProgressWindowAndRaisesFlag() {
 }
 
 void JanelasTest::fixarJanelaStates() {
-    TestEnvironment env;
     QWidget w;
     w.show();
     fixarJanela(u"Ativo"_s, &w);
@@ -252,14 +258,12 @@ void JanelasTest::fixarJanelaStates() {
 }
 
 void JanelasTest::abrirArquivoOpensLocalFile() {
-    TestEnvironment env;
     abrirArquivo(u"/tmp/lista de contatos.html"_s, nullptr);
-    QCOMPARE(env.shell.opened.size(), 1);
-    QCOMPARE(env.shell.opened[0], QUrl::fromLocalFile(u"/tmp/lista de contatos.html"_s));
+    QCOMPARE(env->shell.opened.size(), 1);
+    QCOMPARE(env->shell.opened[0], QUrl::fromLocalFile(u"/tmp/lista de contatos.html"_s));
 }
 
 void JanelasTest::calendarOpensOnToday() {
-    TestEnvironment env;
     auto* c = kit::showForm<frmcalendario>();
     QCOMPARE(c->Calendar1->selectedDate(), QDate(2026, 12, 14));
     QCOMPARE(c->windowTitle(), u"Calendário"_s);
@@ -287,7 +291,6 @@ void JanelasTest::resizer() {
     QFETCH(int, novaLargura);
     QFETCH(QRect, antes);
     QFETCH(QRect, depois);
-    TestEnvironment env;
     QWidget janela;
     janela.resize(800, 600);
     auto* c = new QLabel(&janela);
@@ -300,26 +303,24 @@ void JanelasTest::resizer() {
     r.FormResized(&janela);
     QCOMPARE(c->geometry(), depois);
     QCOMPARE(r.origWidth, novaLargura);
-    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(env->messages.shown.isEmpty());
 }
 
 void JanelasTest::resizerNotInitialised() {
-    TestEnvironment env;
     QWidget janela;
     auto* c = new QLabel(&janela);
     c->setGeometry(10, 10, 50, 20);
     c->setProperty("tag", u"2222"_s);
     ControlResizer r;
     r.FormResized(&janela);
-    QCOMPARE(env.messages.shown.size(), 1);
-    QCOMPARE(env.messages.shown[0].text,
+    QCOMPARE(env->messages.shown.size(), 1);
+    QCOMPARE(env->messages.shown[0].text,
              u"Ocorreu o seguinte erro: 80000\r\nInitiate resize module before resizing"_s);
-    QCOMPARE(env.messages.shown[0].icon, platform::MsgIcon::Exclamation);
+    QCOMPARE(env->messages.shown[0].icon, platform::MsgIcon::Exclamation);
     QCOMPARE(c->geometry(), QRect(10, 10, 50, 20));
 }
 
 void JanelasTest::resizerMinimisedThenRestored() {
-    TestEnvironment env;
     QWidget janela;
     janela.resize(800, 600);
     auto* c = new QLabel(&janela);
@@ -351,7 +352,6 @@ void JanelasTest::everyShownButtonHasAName_data() {
 // shows only a picture, a short name of its own.
 void JanelasTest::everyShownButtonHasAName() {
     QFETCH(QString, janela);
-    TestEnvironment env;
     const Janela& j = janelas().at(janela);
     QPointer<QWidget> w = j.abrir();
     QVERIFY(w);

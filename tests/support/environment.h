@@ -1,7 +1,9 @@
 #pragma once
 // What every test stands on: the fakes installed in place of the desktop services, a
 // temporary program folder holding a fresh data file and the background picture, a
-// temporary XDG_CONFIG_HOME, and a fixed clock.
+// temporary XDG_CONFIG_HOME, and a fixed clock. Under all of it, for the test program's whole
+// life, a home, configuration, data, cache and runtime folder and a temporary folder of the
+// program's own (see prepararProcessoDeTeste).
 
 #include "fakes.h"
 
@@ -15,6 +17,8 @@ class TestEnvironment {
 public:
     // withDataFile: copy the freshly built dados.mdb into the program folder.
     explicit TestEnvironment(bool withDataFile = true);
+    // Puts XDG_CONFIG_HOME back (the program's own) and removes the environment's folder with
+    // all a test left in it, whatever the bytes of the names.
     ~TestEnvironment();
     TestEnvironment(const TestEnvironment&) = delete;
     TestEnvironment& operator=(const TestEnvironment&) = delete;
@@ -48,10 +52,24 @@ private:
     bool hadConfigHome = false;
 };
 
+// Removes a file, or a folder and all it holds, whatever the bytes of the names in it (QDir's
+// removal reads a name as UTF-8 and leaves one that is not); a folder the owner cannot read or
+// write is given those rights first, and links are removed, never followed. True when nothing
+// of it is left.
+bool removerPasta(const QByteArray& caminho);
+
 } // namespace testing_support
 
-// The C locale for the process (as a user's shell may not give it); the QtTest mains below
-// run it first.
+// Prepares the process of a test program, before anything of the toolkit is made; the QtTest
+// mains below run it first:
+// - the C locale (as a user's shell may not give it);
+// - HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_STATE_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR,
+//   TMPDIR and SQLITE_TMPDIR in one fresh folder of the program's own under the system's
+//   temporary folder, removed when the program ends: no test, window or toolkit setting
+//   (the file dialogs' QtProject.conf) writes into the user's files or leaves anything in the
+//   temporary folder. The toolkit's own settings are fixed to that folder's configuration
+//   folder for the program's life, whatever XDG_CONFIG_HOME a test sets. A program a test
+//   starts from this one (this program run again) stays in its parent's folders.
 void prepararProcessoDeTeste();
 
 // A QtTest main that runs under the C locale, offscreen, with the programs' Brazilian
