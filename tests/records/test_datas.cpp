@@ -19,13 +19,6 @@ namespace {
 
 const QString kTituloInvalida = u"Data inválida"_s;
 
-int indiceDoTipo(const char* nome) {
-    for (int i = 0; i < tiposRegistro().size(); ++i)
-        if (qstrcmp(tiposRegistro()[i].nome, nome) == 0)
-            return i;
-    qFatal("tipo desconhecido: %s", nome);
-}
-
 QString mensagemInvalida(const QString& legenda, const QString& texto) {
     return legenda + u": \""_s + texto +
            u"\" não é uma data válida.\nDigite a data como dd/mm/aaaa."_s;

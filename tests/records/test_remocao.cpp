@@ -24,13 +24,6 @@ const QString kNaoExiste =
 const QString kNadaSelecionado =
     u"Ocorreu o seguinte erro: Nenhum item está selecionado na lista."_s;
 
-int indiceDoTipo(const char* nome) {
-    for (int i = 0; i < tiposRegistro().size(); ++i)
-        if (qstrcmp(tiposRegistro()[i].nome, nome) == 0)
-            return i;
-    qFatal("tipo desconhecido: %s", nome);
-}
-
 } // namespace
 
 class RemocaoTest : public QObject {

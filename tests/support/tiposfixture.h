@@ -229,6 +229,14 @@ inline const QList<TipoRegistro>& tiposRegistro() {
     return t;
 }
 
+// The index in tiposRegistro() of the kind of that name.
+inline int indiceDoTipo(const char* nome) {
+    for (int i = 0; i < tiposRegistro().size(); ++i)
+        if (qstrcmp(tiposRegistro()[i].nome, nome) == 0)
+            return i;
+    qFatal("tipo desconhecido: %s", nome);
+}
+
 // The rows of a test run once for each kind: a column "tipo", the kind's index.
 inline void linhasPorTipo() {
     QTest::addColumn<int>("tipo");
