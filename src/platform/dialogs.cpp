@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -167,9 +166,7 @@ public:
     QString chosen; // the file or folder, once accepted here rather than by the toolkit
 
     void accept() override {
-        // The text counts where the user put it in last, or where the list holds no choice.
-        const bool byText = typedLast || listed().isEmpty();
-        const QString file = byText ? typedFileTheToolkitMisreads() : QString();
+        const QString file = textCounts() ? typedFileTheToolkitMisreads() : QString();
         if (file.isEmpty()) {
             // The toolkit can select a row again on its own, with no signal, when it sorts its
             // list (the folder's contents come in, a file appears).
@@ -299,19 +296,23 @@ private:
         return view ? view->selectionModel() : nullptr;
     }
 
-    // The rows selected in that list.
-    QList<QPersistentModelIndex> listed() const {
-        QList<QPersistentModelIndex> rows;
-        if (const QItemSelectionModel* s = selection())
-            for (const QModelIndex& row : s->selectedRows())
-                rows << row;
-        return rows;
+    // The text counts where the user put it in last, or where the list holds no choice.
+    bool textCounts() const {
+        const QItemSelectionModel* s = selection();
+        return typedLast || !s || s->selectedRows().isEmpty();
+    }
+
+    // A name put in the box as the toolkit reads it: from the folder shown where it is
+    // relative, "~" read as the toolkit reads it.
+    QString fromFolderShown(const QString& name) const {
+        const QString here = directory().absolutePath() + u'/';
+        const QString path = QFileInfo::exists(here + name) ? name : expandTilde(name);
+        return QDir::isRelativePath(path) ? here + path : path;
     }
 
     // The files and folders the box's text names: the one the dialog reads where the toolkit
-    // would misread the text; otherwise each name as the toolkit reads it, from the folder
-    // shown, "~" read as it reads it (a text naming another folder's file names that file,
-    // "" the folder shown).
+    // would misread the text; otherwise each name as the toolkit reads it (a text naming
+    // another folder's file names that file, "" the folder shown).
     QStringList namedByText() const {
         const QString misread = typedFileTheToolkitMisreads();
         if (!misread.isEmpty())
@@ -319,7 +320,6 @@ private:
         const QString text = nameBox() ? nameBox()->text() : QString();
         if (text.startsWith(QStringLiteral("//")) || text.startsWith(u'\\'))
             return {};
-        const QString here = directory().absolutePath() + u'/';
         QStringList names;
         if (text.contains(u'"')) {
             const QStringList parts = text.split(u'"');
@@ -329,10 +329,8 @@ private:
             names << text;
         }
         QStringList paths;
-        for (const QString& name : std::as_const(names)) {
-            const QString path = QFileInfo::exists(here + name) ? name : expandTilde(name);
-            paths << (QDir::isRelativePath(path) ? here + path : path);
-        }
+        for (const QString& name : std::as_const(names))
+            paths << fromFolderShown(name);
         return paths;
     }
 
@@ -357,7 +355,7 @@ private:
     // Where the dialog reads the text itself, its button says whether that reading can be
     // taken; elsewhere it is as the toolkit sets it.
     void followButton() {
-        if (!button || settingButton || !(typedLast || listed().isEmpty()))
+        if (!button || settingButton || !textCounts())
             return;
         const QString file = typedFileTheToolkitMisreads();
         if (file.isEmpty())
@@ -377,11 +375,7 @@ private:
         const QString typed = nameBox() ? nameBox()->text() : QString();
         if (typed.isEmpty() || typed == QStringLiteral(".."))
             return QString();
-        // From the folder shown where it is relative, "~" read as the toolkit reads it.
-        const QString here = directory().absolutePath() + u'/';
-        QString path = QFileInfo::exists(here + typed) ? typed : expandTilde(typed);
-        if (QDir::isRelativePath(path))
-            path = here + path;
+        const QString path = fromFolderShown(typed);
         const bool quoted = typed.contains(u'"');
         if (!linkBeforeDotDot(path))
             return quoted ? QDir::cleanPath(path) : QString();

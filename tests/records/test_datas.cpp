@@ -19,11 +19,6 @@ namespace {
 
 const QString kTituloInvalida = u"Data inválida"_s;
 
-QString mensagemInvalida(const QString& legenda, const QString& texto) {
-    return legenda + u": \""_s + texto +
-           u"\" não é uma data válida.\nDigite a data como dd/mm/aaaa."_s;
-}
-
 } // namespace
 
 class DatasTest : public QObject {
@@ -134,7 +129,7 @@ void DatasTest::saveChecksTheDateShown() {
     const QVariantMap antes = t.ler(banco, chave);
 
     campoDe<QWidget>(f, t.campoEditavel)->setFocus(Qt::OtherFocusReason);
-    escreverAcessivel(data->lineEdit(), texto);
+    QVERIFY(escreverAcessivel(data->lineEdit(), texto));
     QCOMPARE(data->lineEdit()->text(), texto);
     QVERIFY(!data->lineEdit()->hasFocus());
     env->messages.clear();
@@ -145,7 +140,7 @@ void DatasTest::saveChecksTheDateShown() {
         const ShownMessage& m = env->messages.shown[0];
         QCOMPARE(m.icon, MsgIcon::Exclamation);
         QCOMPARE(m.title, kTituloInvalida);
-        QCOMPARE(m.text, mensagemInvalida(legenda, texto));
+        QCOMPARE(m.text, mensagemDataInvalida(legenda, texto));
         QCOMPARE(janelaDeEdicao(w), f);
         QCOMPARE(t.ler(banco, chave), antes);
         // As when the user leaves the field: it shows the date it holds again, or nothing.
@@ -175,20 +170,20 @@ void DatasTest::appointmentFilterChecksTheDatesShown() {
     const QString filtrando = w->lblcompromissos->text();
 
     w->lstcompromisso->setFocus(Qt::OtherFocusReason);
-    escreverAcessivel(w->cbodata1comp->lineEdit(), u"31/11/2026"_s);
+    QVERIFY(escreverAcessivel(w->cbodata1comp->lineEdit(), u"31/11/2026"_s));
     QCOMPARE(w->cbodata1comp->lineEdit()->text(), u"31/11/2026"_s);
     QTest::mouseClick(w->cmdverificarcomp, Qt::LeftButton);
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(env->messages.shown[0].icon, MsgIcon::Exclamation);
     QCOMPARE(env->messages.shown[0].title, kTituloInvalida);
     QCOMPARE(env->messages.shown[0].text,
-             mensagemInvalida(u"Verificar entre as datas"_s, u"31/11/2026"_s));
+             mensagemDataInvalida(u"Verificar entre as datas"_s, u"31/11/2026"_s));
     QCOMPARE(colunaDaLista(w->lstcompromisso, t.colunaLista), QStringList{u"Dia 10"_s});
     QCOMPARE(w->lblcompromissos->text(), filtrando);
     QCOMPARE(w->cbodata1comp->lineEdit()->text(), u"01/12/2026"_s);
 
     // A date put in the same way is taken.
-    escreverAcessivel(w->cbodata2comp->lineEdit(), u"21/12/2026"_s);
+    QVERIFY(escreverAcessivel(w->cbodata2comp->lineEdit(), u"21/12/2026"_s));
     QTest::mouseClick(w->cmdverificarcomp, Qt::LeftButton);
     QCOMPARE(env->messages.shown.size(), 1);
     QCOMPARE(colunaDaLista(w->lstcompromisso, t.colunaLista),

@@ -356,7 +356,7 @@ void FiltrosTest::reportChecksTheDatesShown() {
     const QString antes = datas[campo]->lineEdit()->text();
     auto* botao = f->findChild<QPushButton*>(QString::fromLatin1(d.botao));
     botao->setFocus(Qt::OtherFocusReason);
-    escreverAcessivel(datas[campo]->lineEdit(), texto);
+    QVERIFY(escreverAcessivel(datas[campo]->lineEdit(), texto));
     QCOMPARE(datas[campo]->lineEdit()->text(), texto);
     QTest::mouseClick(botao, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -373,9 +373,7 @@ void FiltrosTest::reportChecksTheDatesShown() {
     const ShownMessage& m = env->messages.shown[0];
     QCOMPARE(m.icon, MsgIcon::Exclamation);
     QCOMPARE(m.title, QStringLiteral("Data inválida"));
-    QCOMPARE(m.text,
-             QString::fromUtf8(d.legendas[campo]) + QStringLiteral(": \"") + texto +
-                 QStringLiteral("\" não é uma data válida.\nDigite a data como dd/mm/aaaa."));
+    QCOMPARE(m.text, mensagemDataInvalida(QString::fromUtf8(d.legendas[campo]), texto));
     // Nothing ran: the filter window alone is open, with the date it held shown again.
     QCOMPARE(janelasAbertas(), QStringList{janela});
     QVERIFY(f->isVisible());

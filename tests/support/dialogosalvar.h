@@ -8,9 +8,10 @@
 // are done, a dialog still open is closed with Esc, and the folder it showed then is kept. The
 // messages it met are kept, as the box showed them.
 
+#include "acessivel.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -111,20 +112,9 @@ private:
             }
             digitadas << nome->text();
         } else if (acao == QStringLiteral("acessivel") || acao == QStringLiteral("inserir")) {
-            // A screen reader or voice input puts the text in through the accessibility
-            // interface, with no key.
-            QAccessibleInterface* caixa = QAccessible::queryAccessibleInterface(nome);
-            QAccessibleEditableTextInterface* edicao =
-                caixa ? caixa->editableTextInterface() : nullptr;
-            if (!edicao) {
+            if (!escreverAcessivel(nome, valor, acao == QStringLiteral("inserir"))) {
                 qWarning("the file name box has no editable text for accessibility");
                 return;
-            }
-            if (acao == QStringLiteral("acessivel")) {
-                edicao->replaceText(0, int(nome->text().size()), valor);
-            } else { // as some readers do: the old text deleted, then the new one inserted
-                edicao->deleteText(0, int(nome->text().size()));
-                edicao->insertText(0, valor);
             }
             digitadas << nome->text();
         } else if (acao == QStringLiteral("tecla")) {

@@ -12,6 +12,7 @@
 //     fecharJanelas<frmcadlivro>();                      // in cleanup(), then encerrar()
 //     encerrar(banco, env);
 
+#include "acessivel.h"
 #include "comum/conexao.h"
 #include "environment.h"
 #include "platform/db/connection.h"
@@ -20,10 +21,8 @@
 #include "platform/kit/recordlist.h"
 #include "shell/frmprincipal.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -185,13 +184,10 @@ inline void clicarNaBarra(QToolBar* barra, const QString& texto) {
     QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
 }
 
-// Puts `texto` in place of the box's whole text through the accessibility interface, as a
-// screen reader or voice input does: no key is pressed and the focus stays where it is.
-inline void escreverAcessivel(QLineEdit* caixa, const QString& texto) {
-    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(caixa);
-    QAccessibleEditableTextInterface* edicao = i ? i->editableTextInterface() : nullptr;
-    QVERIFY2(edicao, "a caixa não tem texto editável para a acessibilidade");
-    edicao->replaceText(0, int(caixa->text().size()), texto);
+// The message a date field shows for text that is no date, the field named by its caption.
+inline QString mensagemDataInvalida(const QString& legenda, const QString& texto) {
+    return legenda + QStringLiteral(": \"") + texto +
+           QStringLiteral("\" não é uma data válida.\nDigite a data como dd/mm/aaaa.");
 }
 
 // Triggers the toolbar's action <toolbar name>_<chave>, as a click on the button does.
